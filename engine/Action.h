@@ -1,0 +1,179 @@
+#pragma once
+// Actions: small values composed into sequences, spawns and repeats.
+// A finished action lands exactly on its end value. An action started in
+// frame N first advances in frame N+1, so a 1 s move ends 60 frames later.
+// Inside a sequence, time left over by a finished step goes to the next one,
+// and a zero-duration step takes effect in the frame the sequence reaches it.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Geometry.h"
+
+namespace engine {
+
+class Node;
+class Action;
+using ActionPtr = std::unique_ptr<Action>;
+
+class Action {
+public:
+    virtual ~Action() = default;
+    virtual ActionPtr clone() const = 0;
+
+    // Captures the target's start values. Called when the action is run.
+    virtual void start(Node* target);
+    // Advances by dt; returns the time left over once finished (0 if not finished).
+    virtual float step(float dt) = 0;
+    virtual bool isDone() const = 0;
+    virtual void stop() { target_ = nullptr; }
+    // Total duration; repeat-forever reports a negative value.
+    virtual float duration() const { return 0; }
+
+    Node* target() const { return target_; }
+    void setTag(int tag) { tag_ = tag; }
+    int tag() const { return tag_; }
+
+protected:
+    Node* target_ = nullptr;
+    int tag_ = -1;
+};
+
+// A timed action maps elapsed time to t in [0, 1] and calls update(t);
+// update(1) is called exactly once on finishing.
+class IntervalAction : public Action {
+public:
+    explicit IntervalAction(float duration) : duration_(duration) {}
+    void start(Node* target) override;
+    float step(float dt) override;
+    bool isDone() const override { return done_; }
+    float duration() const override { return duration_; }
+    virtual void update(float t) = 0;
+    float elapsed() const { return elapsed_; }
+
+protected:
+    float duration_;
+    float elapsed_ = 0;
+    bool done_ = false;
+};
+
+// --- Frame animation -------------------------------------------------------
+struct Animation {
+    std::vector<std::string> frames;  // picture file names
+    float delayPerFrame = 0.1f;
+    bool restoreOriginalFrame = false;  // show the sprite's picture from before when done
+    int loops = 1;
+};
+
+// --- Timed actions ---------------------------------------------------------
+ActionPtr moveTo(float duration, Vec2 position);
+ActionPtr moveBy(float duration, Vec2 delta);
+ActionPtr scaleTo(float duration, float scale);
+ActionPtr scaleTo(float duration, float scaleX, float scaleY);
+ActionPtr scaleBy(float duration, float scale);
+ActionPtr rotateTo(float duration, float degrees);
+ActionPtr rotateBy(float duration, float degrees);
+ActionPtr skewTo(float duration, float skewX, float skewY);
+ActionPtr skewBy(float duration, float skewX, float skewY);
+ActionPtr jumpTo(float duration, Vec2 position, float height, int jumps);
+ActionPtr jumpBy(float duration, Vec2 delta, float height, int jumps);
+ActionPtr fadeTo(float duration, uint8_t opacity);
+ActionPtr fadeIn(float duration);
+ActionPtr fadeOut(float duration);
+ActionPtr tintTo(float duration, Color3 color);
+// On a ProgressBar: percentage 0..100.
+ActionPtr progressTo(float duration, float percentage);
+ActionPtr progressFromTo(float duration, float from, float to);
+ActionPtr delayTime(float duration);
+ActionPtr animate(const Animation& animation);
+
+// --- Composition ------------------------------------------------------------
+ActionPtr sequence(std::vector<ActionPtr> steps);
+ActionPtr spawn(std::vector<ActionPtr> together);
+ActionPtr repeat(ActionPtr action, unsigned times);
+ActionPtr repeatForever(ActionPtr action);
+
+template <class... A>
+ActionPtr sequence(ActionPtr first, A&&... rest) {
+    std::vector<ActionPtr> v;
+    v.push_back(std::move(first));
+    (v.push_back(std::forward<A>(rest)), ...);
+    return sequence(std::move(v));
+}
+template <class... A>
+ActionPtr spawn(ActionPtr first, A&&... rest) {
+    std::vector<ActionPtr> v;
+    v.push_back(std::move(first));
+    (v.push_back(std::forward<A>(rest)), ...);
+    return spawn(std::move(v));
+}
+
+// --- Easing (wrap a timed action) --------------------------------------------
+ActionPtr easeBounceIn(ActionPtr action);
+ActionPtr easeBounceOut(ActionPtr action);
+ActionPtr easeElasticOut(ActionPtr action, float period = 0.3f);
+ActionPtr easeBackIn(ActionPtr action);
+ActionPtr easeBackOut(ActionPtr action);
+ActionPtr easeBackInOut(ActionPtr action);
+ActionPtr easeIn(ActionPtr action, float rate);
+ActionPtr easeOut(ActionPtr action, float rate);
+ActionPtr easeInOut(ActionPtr action, float rate);
+
+// Easing curves themselves, t in [0, 1].
+namespace ease {
+float bounceIn(float t);
+float bounceOut(float t);
+float elasticOut(float t, float period);
+float backIn(float t);
+float backOut(float t);
+float backInOut(float t);
+}  // namespace ease
+
+// --- Instant actions ----------------------------------------------------------
+ActionPtr place(Vec2 position);
+ActionPtr show();
+ActionPtr hide();
+ActionPtr flipX(bool flipped);
+ActionPtr removeSelf();
+ActionPtr callFunc(std::function<void()> fn);
+// Calls a member function of `object` (usually the screen).
+template <class T>
+ActionPtr call(T* object, void (T::*fn)()) {
+    return callFunc([object, fn] { (object->*fn)(); });
+}
+// Calls a member function with the node that runs the action.
+ActionPtr callWithNode(std::function<void(Node*)> fn);
+template <class T>
+ActionPtr call(T* object, void (T::*fn)(Node*)) {
+    return callWithNode([object, fn](Node* n) { (object->*fn)(n); });
+}
+
+// Steps every running action once a frame, in the order they were run.
+class ActionManager {
+public:
+    Action* add(ActionPtr action, Node* target, bool paused);
+    void removeAll(Node* target);
+    void remove(Action* action);
+    void removeByTag(Node* target, int tag);
+    Action* getByTag(const Node* target, int tag) const;
+    size_t count(const Node* target) const;
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    // Actions run during this call first advance in the next frame.
+    void tick(float dt);
+
+private:
+    struct Running {
+        ActionPtr action;
+        Node* target;
+        bool paused;
+        bool fresh;
+        bool removed;
+    };
+    std::vector<Running> running_;
+    bool ticking_ = false;
+};
+
+}  // namespace engine

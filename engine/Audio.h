@@ -1,0 +1,96 @@
+#pragma once
+// One background track and any number of effects, behind a backend.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual void playMusic(const std::string& path, bool loop) = 0;
+    virtual void pauseMusic() = 0;
+    virtual void resumeMusic() = 0;
+    virtual void setMusicVolume(float v) = 0;
+    virtual void playEffect(unsigned id, const std::string& path, bool loop) = 0;
+    virtual void stopEffect(unsigned id) = 0;
+    virtual void stopAllEffects() = 0;
+    virtual void pauseAllEffects() = 0;
+    virtual void resumeAllEffects() = 0;
+    virtual void setEffectsVolume(float v) = 0;
+};
+
+class NullAudioBackend : public AudioBackend {
+public:
+    void playMusic(const std::string&, bool) override {}
+    void pauseMusic() override {}
+    void resumeMusic() override {}
+    void setMusicVolume(float) override {}
+    void playEffect(unsigned, const std::string&, bool) override {}
+    void stopEffect(unsigned) override {}
+    void stopAllEffects() override {}
+    void pauseAllEffects() override {}
+    void resumeAllEffects() override {}
+    void setEffectsVolume(float) override {}
+};
+
+// Remembers every call, for tests.
+class RecordingAudioBackend : public AudioBackend {
+public:
+    struct Call {
+        std::string op;    // "playMusic", "pauseMusic", ..., "playEffect", "stopEffect", ...
+        std::string file;  // as asked for (the name, not the path)
+        unsigned id = 0;
+        bool loop = false;
+        float value = 0;
+    };
+    std::vector<Call> calls;
+
+    void playMusic(const std::string& path, bool loop) override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    void setMusicVolume(float v) override;
+    void playEffect(unsigned id, const std::string& path, bool loop) override;
+    void stopEffect(unsigned id) override;
+    void stopAllEffects() override;
+    void pauseAllEffects() override;
+    void resumeAllEffects() override;
+    void setEffectsVolume(float v) override;
+};
+
+class AudioEngine {
+public:
+    explicit AudioEngine(std::unique_ptr<AudioBackend> backend);
+    void setBackend(std::unique_ptr<AudioBackend> backend);
+    AudioBackend& backend() { return *backend_; }
+
+    void playBackgroundMusic(const std::string& file, bool loop);
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    void setBackgroundMusicVolume(float v);
+    float backgroundMusicVolume() const { return musicVolume_; }
+    bool isBackgroundMusicPaused() const { return musicPaused_; }
+    const std::string& backgroundMusic() const { return music_; }
+
+    // Returns a non-zero id, kept by callers that must stop the effect later.
+    unsigned playEffect(const std::string& file, bool loop = false);
+    void stopEffect(unsigned id);
+    void stopAllEffects();
+    void pauseAllEffects();
+    void resumeAllEffects();
+    void setEffectsVolume(float v);
+    float effectsVolume() const { return effectsVolume_; }
+
+private:
+    std::unique_ptr<AudioBackend> backend_;
+    std::string music_;
+    float musicVolume_ = 1;
+    float effectsVolume_ = 1;
+    bool musicPaused_ = false;
+    unsigned nextId_ = 1;
+};
+
+}  // namespace engine

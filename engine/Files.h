@@ -1,0 +1,31 @@
+#pragma once
+// Asset search paths and the writable directory.
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileSystem {
+public:
+    void setSearchPaths(std::vector<std::string> paths) { searchPaths_ = std::move(paths); }
+    void addSearchPath(std::string path) { searchPaths_.push_back(std::move(path)); }
+    const std::vector<std::string>& searchPaths() const { return searchPaths_; }
+    // The first existing file of that name on the search paths, or "".
+    std::string fullPathFor(const std::string& name) const;
+    bool exists(const std::string& name) const { return !fullPathFor(name).empty(); }
+
+    void setWritablePath(std::string dir);
+    // Ends with '/'.
+    const std::string& writablePath() const { return writable_; }
+
+    static bool readFile(const std::string& path, std::string& out);
+    // Temporary file, then rename; false and nothing left behind on failure.
+    static bool writeFileAtomically(const std::string& path, const std::string& data);
+
+private:
+    std::vector<std::string> searchPaths_;
+    std::string writable_ = "./";
+};
+
+}  // namespace engine

@@ -1,0 +1,207 @@
+#pragma once
+// The scene tree. A parent owns its children; everything else (screens,
+// actions, timers) holds plain non-owning pointers. A node that was created
+// and never added is owned by whoever holds its std::unique_ptr.
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Geometry.h"
+#include "engine/Scheduler.h"
+
+namespace engine {
+
+class Action;
+class RenderQueue;
+using ActionPtr = std::unique_ptr<Action>;
+
+inline constexpr int kNoTag = -1;
+
+class Node {
+public:
+    Node();
+    virtual ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    static std::unique_ptr<Node> create() { return std::make_unique<Node>(); }
+
+    // The most derived class's name without the engine namespace
+    // ("Sprite", "Pool_View"); used by dumps and traces.
+    std::string className() const;
+
+    // --- Geometry -----------------------------------------------------------
+    void setPosition(Vec2 p) { position_ = p; }
+    void setPosition(float x, float y) { position_ = {x, y}; }
+    Vec2 getPosition() const { return position_; }
+    float getPositionX() const { return position_.x; }
+    float getPositionY() const { return position_.y; }
+    void setPositionX(float x) { position_.x = x; }
+    void setPositionY(float y) { position_.y = y; }
+
+    // Normalised: (0, 0) bottom-left of the content, (1, 1) top-right.
+    void setAnchorPoint(Vec2 a) { anchor_ = a; }
+    Vec2 getAnchorPoint() const { return anchor_; }
+    Vec2 getAnchorPointInPoints() const { return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height}; }
+    // Layers and scenes: the position is the bottom-left corner, the anchor is
+    // only the centre of scaling and rotation.
+    void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorForPosition_ = ignore; }
+    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorForPosition_; }
+
+    virtual void setContentSize(Size s) { contentSize_ = s; }
+    Size getContentSize() const { return contentSize_; }
+
+    void setScale(float s) { scaleX_ = scaleY_ = s; }
+    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+    void setScaleX(float s) { scaleX_ = s; }
+    void setScaleY(float s) { scaleY_ = s; }
+    float getScale() const { return scaleX_; }  // the x scale when they differ
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+
+    // Degrees, clockwise.
+    void setRotation(float deg) { rotation_ = deg; }
+    float getRotation() const { return rotation_; }
+    void setSkewX(float deg) { skewX_ = deg; }
+    void setSkewY(float deg) { skewY_ = deg; }
+    float getSkewX() const { return skewX_; }
+    float getSkewY() const { return skewY_; }
+
+    void setVisible(bool v) { visible_ = v; }
+    bool isVisible() const { return visible_; }
+    virtual void setOpacity(uint8_t o) { opacity_ = o; }
+    uint8_t getOpacity() const { return opacity_; }
+    virtual void setColor(Color3 c) { color_ = c; }
+    Color3 getColor() const { return color_; }
+
+    void setTag(int tag) { tag_ = tag; }
+    int getTag() const { return tag_; }
+
+    // Content space -> parent space (anchor, scale, rotation and skew included).
+    Affine nodeToParentTransform() const;
+    Affine nodeToWorldTransform() const;
+    Affine worldToNodeTransform() const;
+    Vec2 convertToNodeSpace(Vec2 world) const;
+    Vec2 convertToWorldSpace(Vec2 local) const;
+    // The axis-aligned box around the transformed content rectangle, in the parent's space.
+    Rect boundingBox() const;
+    // The same box in world space.
+    Rect worldBoundingBox() const;
+
+    // --- Tree ---------------------------------------------------------------
+    // Takes ownership; children of equal z are drawn in the order they were added.
+    Node* addChild(std::unique_ptr<Node> child, int z = 0, int tag = kNoTag);
+    template <class T>
+    T* addChild(std::unique_ptr<T> child, int z = 0, int tag = kNoTag) {
+        T* raw = child.get();
+        addChild(std::unique_ptr<Node>(std::move(child)), z, tag);
+        return raw;
+    }
+    // Detaches the child and destroys it at the end of the frame (so a node may
+    // remove itself from inside its own callback).
+    void removeChild(Node* child);
+    void removeFromParent();
+    void removeAllChildren();
+    void removeChildByTag(int tag);
+    // Detaches and hands ownership back to the caller (exit runs if it was running).
+    std::unique_ptr<Node> detachFromParent();
+
+    Node* getParent() const { return parent_; }
+    const std::vector<Node*>& getChildren() const { return childrenView_; }
+    size_t getChildrenCount() const { return childrenView_.size(); }
+    Node* getChildByTag(int tag) const;
+    int getZOrder() const { return z_; }
+    void reorderChild(Node* child, int z);
+    // Children in drawing order (z ascending, then order of adding).
+    std::vector<Node*> sortedChildren() const;
+
+    // --- Lifecycle ----------------------------------------------------------
+    // Entering the running scene starts the node's timers and actions; exiting stops them.
+    virtual void onEnter();
+    virtual void onEnterTransitionDidFinish();
+    virtual void onExit();
+    bool isRunning() const { return running_; }
+
+    // --- Actions ------------------------------------------------------------
+    Action* runAction(ActionPtr action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    Action* getActionByTag(int tag) const;
+    size_t numberOfRunningActions() const;
+
+    // Pauses / resumes this node's actions and timers (not its children's).
+    void pauseSchedulerAndActions();
+    void resumeSchedulerAndActions();
+    bool isPaused() const { return paused_; }
+
+    // --- Timers -------------------------------------------------------------
+    // At most one timer per operation on a node. Scheduling an operation that
+    // is pending adds nothing; a running repeating timer only takes the new interval.
+    template <class T>
+    void scheduleOnce(void (T::*fn)(), float delay) {
+        scheduleTimer(TimerKey::of(fn), [this, fn] { (static_cast<T*>(this)->*fn)(); }, delay, false);
+    }
+    template <class T>
+    void schedule(void (T::*fn)(), float interval) {
+        scheduleTimer(TimerKey::of(fn), [this, fn] { (static_cast<T*>(this)->*fn)(); }, interval, true);
+    }
+    template <class T>
+    void unschedule(void (T::*fn)()) { unscheduleTimer(TimerKey::of(fn)); }
+    template <class T>
+    bool isScheduled(void (T::*fn)()) const { return isTimerScheduled(TimerKey::of(fn)); }
+    void unscheduleAllTimers();
+
+    // Per-frame update: update(dt) runs every frame while scheduled.
+    void scheduleUpdate();
+    void unscheduleUpdate();
+    virtual void update(float dt);
+
+    // Timers by explicit key, for callers that are not member functions.
+    void scheduleTimer(TimerKey key, std::function<void()> fn, float delayOrInterval, bool repeat);
+    void unscheduleTimer(TimerKey key);
+    bool isTimerScheduled(TimerKey key) const;
+
+    // --- Drawing ------------------------------------------------------------
+    // Walks the subtree in drawing order and queues what each node shows.
+    void visit(RenderQueue& queue, const Affine& parentToWorld, float parentOpacity) const;
+    // What this node itself shows (nothing for a plain node).
+    virtual void draw(RenderQueue& queue, const Affine& nodeToWorld, float opacity) const;
+    // Children are multiplied by this node's opacity when set (off by default).
+    void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
+    bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
+
+    // Stable order of adding among siblings; used for drawing ties.
+    unsigned orderOfArrival() const { return orderOfArrival_; }
+
+private:
+    void enterTree();
+    void exitTree();
+
+    Vec2 position_;
+    Vec2 anchor_;
+    Size contentSize_;
+    float scaleX_ = 1, scaleY_ = 1;
+    float rotation_ = 0;
+    float skewX_ = 0, skewY_ = 0;
+    bool visible_ = true;
+    bool ignoreAnchorForPosition_ = false;
+    bool cascadeOpacity_ = false;
+    uint8_t opacity_ = 255;
+    Color3 color_;
+    int tag_ = kNoTag;
+    int z_ = 0;
+    unsigned orderOfArrival_ = 0;
+
+    Node* parent_ = nullptr;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<Node*> childrenView_;  // same order as children_
+
+    bool running_ = false;
+    bool paused_ = false;
+};
+
+}  // namespace engine

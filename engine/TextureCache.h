@@ -1,0 +1,55 @@
+#pragma once
+// Pictures by file name. The size comes from the PNG header (libpng); pixels
+// are decoded when first drawn. Emptying the cache forgets pictures nobody
+// shows; the ones still shown stay loaded.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Texture {
+    std::string name;
+    std::string path;  // empty when the file was not found
+    int width = 0;
+    int height = 0;
+    bool decoded = false;
+    std::vector<uint8_t> rgba;  // width * height * 4, top row first, once decoded
+    unsigned glName = 0;        // owned by the renderer
+    int users = 0;              // sprites showing it
+};
+
+// PNG helpers (libpng).
+bool readPngSize(const std::string& path, int& width, int& height);
+bool decodePng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba);
+bool decodePngMemory(const unsigned char* data, size_t size, int& width, int& height, std::vector<uint8_t>& rgba);
+// Writes atomically (temporary file, then rename); false and nothing left behind on failure.
+bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgbaTopRowFirst);
+
+class TextureCache {
+public:
+    // Never null: a missing picture gives a 0 x 0 texture, logged once.
+    Texture* get(const std::string& picture);
+    // For textures built in memory (embedded particle images).
+    Texture* getFromMemory(const std::string& key, const unsigned char* png, size_t size);
+    bool decode(Texture* t);
+    void removeUnused();
+    void removeAll();  // the settings panel's "empty the cache": keeps what is shown
+    size_t size() const { return textures_.size(); }
+    // Called by the renderer's backend to free GL names of dropped textures.
+    void setReleaseHook(void (*hook)(unsigned glName)) { releaseHook_ = hook; }
+    // Every picture name asked for, for the missing-asset report.
+    const std::vector<std::string>& requested() const { return requested_; }
+    const std::vector<std::string>& missing() const { return missing_; }
+
+private:
+    std::map<std::string, std::unique_ptr<Texture>> textures_;
+    std::vector<std::string> requested_;
+    std::vector<std::string> missing_;
+    void (*releaseHook_)(unsigned) = nullptr;
+};
+
+}  // namespace engine

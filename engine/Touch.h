@@ -1,0 +1,92 @@
+#pragma once
+// Touches and their dispatch. Targeted (single-touch) delegates go first, in
+// priority order (lower first); a swallowing delegate that claims a touch
+// keeps it from everyone after it. All-at-once delegates then receive the
+// touches nobody swallowed, as a set.
+
+#include <vector>
+
+#include "engine/Geometry.h"
+
+namespace engine {
+
+class Touch {
+public:
+    Touch(int id, Vec2 viewPoint) : id_(id), view_(viewPoint), previousView_(viewPoint), startView_(viewPoint) {}
+    int id() const { return id_; }
+    // View pixels, origin top-left, as the host delivers them.
+    Vec2 locationInView() const { return view_; }
+    Vec2 previousLocationInView() const { return previousView_; }
+    Vec2 startLocationInView() const { return startView_; }
+    // GL coordinates in design units (origin bottom-left).
+    Vec2 location() const;
+    Vec2 previousLocation() const;
+    Vec2 startLocation() const;
+    void moveTo(Vec2 viewPoint) { previousView_ = view_; view_ = viewPoint; }
+
+private:
+    int id_;
+    Vec2 view_, previousView_, startView_;
+};
+
+using TouchSet = std::vector<Touch*>;
+
+class TargetedTouchDelegate {
+public:
+    virtual ~TargetedTouchDelegate() = default;
+    // Returning true claims the touch: moved/ended/cancelled of it come here.
+    virtual bool touchBegan(Touch*) { return false; }
+    virtual void touchMoved(Touch*) {}
+    virtual void touchEnded(Touch*) {}
+    virtual void touchCancelled(Touch*) {}
+};
+
+class StandardTouchDelegate {
+public:
+    virtual ~StandardTouchDelegate() = default;
+    virtual void touchesBegan(const TouchSet&) {}
+    virtual void touchesMoved(const TouchSet&) {}
+    virtual void touchesEnded(const TouchSet&) {}
+    virtual void touchesCancelled(const TouchSet&) {}
+};
+
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+class TouchDispatcher {
+public:
+    inline static constexpr int kMenuPriority = -128;
+
+    // Changes made while a touch is being dispatched take effect after it.
+    void addTargetedDelegate(TargetedTouchDelegate* d, int priority, bool swallows);
+    void addStandardDelegate(StandardTouchDelegate* d, int priority);
+    void removeDelegate(const void* d);
+    bool isRegistered(const void* d) const;
+
+    void setDispatchEvents(bool on) { enabled_ = on; }
+    bool isDispatchingEvents() const { return enabled_; }
+
+    // The host's path: view-pixel positions by pointer id.
+    void handleTouches(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& pointers);
+    void cancelAll();
+
+private:
+    struct Handler {
+        void* delegate;
+        TargetedTouchDelegate* targeted;
+        StandardTouchDelegate* standard;
+        int priority;
+        bool swallows;
+        std::vector<Touch*> claimed;
+        bool removed = false;
+    };
+    std::vector<Handler> handlers_;  // kept sorted: targeted then standard, each by priority, stable
+    std::vector<Handler> pendingAdds_;
+    std::vector<Touch*> live_;  // owned
+    bool dispatching_ = false;
+    bool enabled_ = true;
+
+    void dispatch(TouchPhase phase, std::vector<Touch*> touches);
+    void applyPending();
+};
+
+}  // namespace engine
