@@ -14,6 +14,7 @@
 #include "engine/Director.h"
 #include "engine/Files.h"
 #include "engine/Graphics.h"
+#include "engine/HostChannel.h"
 #include "engine/Scheduler.h"
 #include "engine/Settings.h"
 #include "engine/TextureCache.h"
@@ -38,6 +39,7 @@ public:
     virtual void onLog(const std::string& text) {}
     virtual void onMessageBox(const std::string& title, const std::string& text) {}
     virtual void onFileWritten(const std::string& name, int width, int height) {}
+    virtual void onHostCall(const HostCall& call) {}
 };
 
 class Engine {
@@ -59,6 +61,10 @@ public:
     FileSystem& files() { return *files_; }
     TextureCache& textures() { return *textures_; }
     Renderer& renderer() { return *renderer_; }
+    // Every call is also reported to listeners (onHostCall).
+    HostChannel& host() { return *host_; }
+    void setHost(std::unique_ptr<HostChannel> h);
+    void callHost(const HostCall& call);
     void setRenderer(std::unique_ptr<Renderer> r);
 
     void addListener(EngineListener* l);
@@ -85,6 +91,7 @@ private:
     std::unique_ptr<FileSystem> files_;
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<HostChannel> host_;
     std::vector<EngineListener*> listeners_;
     Engine* previous_ = nullptr;
 

@@ -1,0 +1,44 @@
+#include "ScreenFrame.h"
+
+#include "LevelSelection.h"
+#include "engine/Audio.h"
+#include "engine/Director.h"
+
+using namespace engine;
+
+namespace layout {
+
+float W() { return director().winSize().width; }
+float H() { return director().winSize().height; }
+Vec2 pos(float x, float y) { return {W() / 1024 * x, H() / 768 * y}; }
+float fit() { return (W() / 1024 + H() / 768) / 2; }
+float stretchedX() { return W() / 1024; }
+float stretchedY() { return H() / 768; }
+float dx(float d) { return W() / 1024 * d; }
+float dy(float d) { return H() / 768 * d; }
+
+}  // namespace layout
+
+bool ScreenLayer::init() {
+    setTouchEnabled(true);
+    return true;
+}
+
+void ScreenLayer::EnabledKeyBack() { setKeypadEnabled(true); }
+
+void ScreenLayer::finishBuild() {
+    setKeypadEnabled(false);
+    scheduleOnce(&ScreenLayer::EnabledKeyBack, 1.0f);
+}
+
+Vec2 ScreenLayer::touchLocation(const TouchSet& touches) const {
+    if (touches.empty()) return {};
+    return convertToNodeSpace(touches.front()->location());
+}
+
+void ActivityScreen::keyBackClicked() {
+    setKeypadEnabled(false);
+    setTouchEnabled(false);
+    audio().stopAllEffects();
+    director().replaceSceneWithFade(LevelSelection::scene(), 1.0f);
+}

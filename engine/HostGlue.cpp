@@ -1,0 +1,43 @@
+#include "engine/HostGlue.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+HostGlue::~HostGlue() = default;
+
+void HostGlue::rendererInit(int widthPixels, int heightPixels) {
+    Engine& engine = Engine::current();
+    if (!app_) {
+        engine.bindEngineThread();
+        engine.director().setFrameSize(Size(float(widthPixels), float(heightPixels)));
+        app_ = makeApp_();
+        app_->applicationDidFinishLaunching();
+        return;
+    }
+    engine.renderer().invalidateGLState();
+    log("event_come_to_foreground");
+    if (onContextRecreated_) onContextRecreated_();
+}
+
+void HostGlue::step() {
+    Director& director = Engine::current().director();
+    director.stepFrame(float(director.animationInterval()));
+}
+
+void HostGlue::touches(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& pointersInViewPixels) {
+    Engine::current().touches().handleTouches(phase, pointersInViewPixels);
+}
+
+void HostGlue::backKey() { Engine::current().dispatchBackKey(); }
+
+void HostGlue::pause() {
+    if (app_) app_->applicationDidEnterBackground();
+}
+
+void HostGlue::resume() {
+    if (app_) app_->applicationWillEnterForeground();
+}
+
+}  // namespace engine
