@@ -1,0 +1,1 @@
+"""Builds the placeholder asset pack: labelled pictures, particle lists and tones."""

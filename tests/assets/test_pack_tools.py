@@ -1,0 +1,290 @@
+"""The placeholder pack's generator and checker, run as the build runs them."""
+
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import wave
+from collections import defaultdict
+
+ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
+GENERATE = os.path.join(ASSETS, 'generate.py')
+CHECK = os.path.join(ASSETS, 'check_pack.py')
+REAL_MANIFEST = os.path.join(ASSETS, 'manifest.tsv')
+sys.path.insert(0, ASSETS)
+
+import check_pack  # noqa: E402
+from check_pack import read_png  # noqa: E402
+from packgen import manifest, picture, sound  # noqa: E402
+
+FIXTURE = '\n'.join([
+    '# name\tkind\tsize\tlook\tscreens',
+    'placeholder-particle.png\tpicture\t32x32\tround\tparticles',
+    'tiny.png\tpicture\t1x1\t255\ttest',
+    'thin.png\tpicture\t3x40\t255\ttest',
+    'eyeball.png\tpicture\t15x15\t255\ttest',
+    'label board.png\tpicture\t300x200\t255\ttest',
+    'ANameWithoutAnyPlaceToBreakIt0123456789.png\tpicture\t90x60\t255\ttest',
+    'see-through.png\tpicture\t64x48\t72\ttest',
+    'sparkle.plist\tparticles\t-\tburst\ttest',
+    'fountain.plist\tparticles\t-\tstream\ttest',
+    'click.mp3\tsound\t-\t-\ttest',
+    'voice line.mp3\tsound\t-\t-\ttest',
+]) + '\n'
+
+
+def run(script, *args):
+    return subprocess.run([sys.executable, '-B', script, *args], capture_output=True, text=True)
+
+
+def write(path, text):
+    with open(path, 'w', encoding='utf-8') as f:
+        f.write(text)
+
+
+def generate(manifest_text, out, workdir):
+    path = os.path.join(workdir, 'manifest.tsv')
+    write(path, manifest_text)
+    return run(GENERATE, '--manifest', path, '--out', out)
+
+
+def check(pack, manifest_path, *extra):
+    return run(CHECK, '--manifest', manifest_path, '--pack', pack, *extra)
+
+
+def write_bytes(path, data):
+    with open(path, 'wb') as f:
+        f.write(data)
+
+
+def read_bytes(path):
+    with open(path, 'rb') as f:
+        return f.read()
+
+
+def files_of(directory):
+    return {name: read_bytes(os.path.join(directory, name)) for name in sorted(os.listdir(directory))}
+
+
+class GeneratedPackTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.mkdtemp(prefix='tiara-pack-')
+        cls.pack = os.path.join(cls.tmp, 'pack')
+        done = generate(FIXTURE, cls.pack, cls.tmp)
+        assert done.returncode == 0, done.stderr
+        cls.manifest = os.path.join(cls.tmp, 'manifest.tsv')
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.tmp)
+
+    def fresh_copy(self):
+        copy = tempfile.mkdtemp(prefix='tiara-pack-copy-')
+        self.addCleanup(shutil.rmtree, copy)
+        target = os.path.join(copy, 'pack')
+        shutil.copytree(self.pack, target)
+        return target
+
+    def test_the_same_manifest_gives_the_same_bytes(self):
+        other = os.path.join(self.tmp, 'again')
+        self.assertEqual(generate(FIXTURE, other, self.tmp).returncode, 0)
+        self.assertEqual(files_of(self.pack), files_of(other))
+
+    def test_a_fresh_pack_passes_the_check(self):
+        done = check(self.pack, self.manifest)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+
+    def test_each_kind_of_damage_is_reported_with_the_file_name(self):
+        def replace(name, data):
+            return lambda pack: write_bytes(os.path.join(pack, name), data)
+
+        def cut(name, keep):
+            def damage(pack):
+                path = os.path.join(pack, name)
+                data = read_bytes(path)
+                write_bytes(path, data[:keep(len(data))])
+            return damage
+
+        def flip_pixel_byte(pack):
+            path = os.path.join(pack, 'label board.png')
+            data = bytearray(read_bytes(path))
+            data[data.index(b'IDAT') + 10] ^= 0xFF
+            write_bytes(path, bytes(data))
+
+        def stereo_sound(pack):
+            with wave.open(os.path.join(pack, 'voice line.mp3'), 'wb') as w:
+                w.setnchannels(2)
+                w.setsampwidth(2)
+                w.setframerate(22050)
+                w.writeframes(struct.pack('<hh', 1000, -1000) * 5000)
+
+        def silent_sound(pack):
+            with wave.open(os.path.join(pack, 'click.mp3'), 'wb') as w:
+                w.setnchannels(1)
+                w.setsampwidth(2)
+                w.setframerate(22050)
+                w.writeframes(bytes(2 * 5000))
+
+        cases = [
+            ('a missing picture', lambda p: os.remove(os.path.join(p, 'eyeball.png')), 'missing: eyeball.png'),
+            ('a picture of another size', replace('label board.png', picture.encode_png(10, 10, bytes(400))),
+             'label board.png: is 10x10, the manifest says 300x200'),
+            ('a cut-off picture', cut('label board.png', lambda n: n // 2), 'label board.png: truncated'),
+            ('a changed pixel byte', flip_pixel_byte, 'label board.png: bad checksum in IDAT'),
+            ('a picture that is no PNG', replace('see-through.png', b'GIF89a'), 'see-through.png: not a PNG'),
+            ('a sound that is no WAV', replace('click.mp3', b'ID3\x03\x00' + bytes(100)), 'click.mp3: not a WAV'),
+            ('a stereo sound', stereo_sound, 'voice line.mp3: is 2 channel(s)'),
+            ('a silent sound', silent_sound, 'click.mp3: is silent'),
+            ('a cut-off particle list', cut('sparkle.plist', lambda n: n - 40), 'sparkle.plist: does not parse'),
+            ('a particle list that is no XML', replace('fountain.plist', b'bplist00'),
+             'fountain.plist: not an XML property list'),
+            ('a particle list without its texture', lambda p: os.remove(os.path.join(p, 'placeholder-particle.png')),
+             "sparkle.plist: names a texture the pack lacks: 'placeholder-particle.png'"),
+            ('a file the manifest does not list', replace('old name.png', b''), 'not in the manifest: old name.png'),
+        ]
+        entries = manifest.read(self.manifest)
+        for what, damage, expected in cases:
+            with self.subTest(what):
+                pack = self.fresh_copy()
+                damage(pack)
+                problems = check_pack.check(entries, pack)
+                self.assertTrue(any(expected in p for p in problems), problems)
+
+    def test_names_only_lists_just_the_names_real_art_lacks(self):
+        art = tempfile.mkdtemp(prefix='tiara-art-')
+        self.addCleanup(shutil.rmtree, art)
+        entries = manifest.read(self.manifest)
+        for entry in entries:
+            if entry.name != 'click.mp3':
+                write(os.path.join(art, entry.name), 'real art of any format')
+        write(os.path.join(art, 'extra.png'), 'art the game does not use')
+
+        done = check(art, self.manifest, '--names-only')
+        self.assertEqual(done.returncode, 1)
+        self.assertEqual(done.stdout.splitlines(), ['missing: click.mp3'])
+
+        write(os.path.join(art, 'click.mp3'), 'now complete')
+        self.assertEqual(check(art, self.manifest, '--names-only').returncode, 0)
+
+    def test_blocks_keep_their_frame_and_show_their_name(self):
+        for entry in manifest.read(self.manifest):
+            if entry.kind != 'picture' or entry.look == 'round':
+                continue
+            with self.subTest(entry.name):
+                width, height, rows = read_png(os.path.join(self.pack, entry.name))
+                pixels = [[row[4 * x:4 * x + 4] for x in range(width)] for _, row in rows]
+                frame = {pixels[y][x] for y in range(height) for x in range(width)
+                         if min(x, y, width - 1 - x, height - 1 - y) < picture.BORDER}
+                self.assertEqual(len(frame), 1, 'the name spills onto the frame')
+                inside = [pixels[y][x] for y in range(picture.BORDER, height - picture.BORDER)
+                          for x in range(picture.BORDER, width - picture.BORDER)]
+                if width >= 15 and height >= 15:
+                    fill = bytes((*picture.colour_for(entry.name), int(entry.look)))
+                    self.assertIn(fill, inside)
+                    self.assertTrue(any(p != fill for p in inside), 'no name drawn')
+
+    def test_the_particle_dot_is_round_and_soft(self):
+        width, height, rows = read_png(os.path.join(self.pack, 'placeholder-particle.png'))
+        alpha = [[row[4 * x + 3] for x in range(width)] for _, row in rows]
+        self.assertEqual(alpha[0][0], 0)
+        self.assertEqual(alpha[height - 1][width - 1], 0)
+        self.assertGreater(alpha[height // 2][width // 2], 240)
+        self.assertLess(alpha[height // 2][width - 2], alpha[height // 2][width // 2])
+
+
+class ManifestRulesTest(unittest.TestCase):
+    GOOD = '# comment\nfirst.png\tpicture\t10x10\t255\ttest\n'
+
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp(prefix='tiara-manifest-')
+        self.addCleanup(shutil.rmtree, self.tmp)
+        self.out = os.path.join(self.tmp, 'pack')
+
+    def test_bad_lines_are_refused_with_their_line_number(self):
+        cases = [
+            ('../escape.png\tpicture\t10x10\t255\ttest', 'path separator'),
+            ('sub/dir.png\tpicture\t10x10\t255\ttest', 'path separator'),
+            ('.hidden.png\tpicture\t10x10\t255\ttest', 'must not start with a dot'),
+            (' padded.png\tpicture\t10x10\t255\ttest', 'blanks'),
+            ('song.png\tsound\t-\t-\ttest', 'a sound must be named "<something>.mp3"'),
+            ('flat.png\tpicture\t0x10\t255\ttest', 'picture sides must be 1 to 4096'),
+            ('huge.png\tpicture\t5000x10\t255\ttest', 'picture sides must be 1 to 4096'),
+            ('nosize.png\tpicture\t10\t255\ttest', 'needs a size like 120x80'),
+            ('clear.png\tpicture\t10x10\t0\ttest', 'opacity of 1 to 255'),
+            ('shiny.png\tpicture\t10x10\tglossy\ttest', 'opacity of 1 to 255'),
+            ('forever.plist\tparticles\t-\tforever\ttest', 'one of burst, stream'),
+            ('sized.mp3\tsound\t10x10\t-\ttest', 'only pictures have a size'),
+            ('short.png\tpicture\t10x10\t255', 'expected 5 tab-separated columns'),
+            ('first.png\tpicture\t20x20\t255\ttest', "'first.png' is already listed on line 2"),
+            ('upper.png\tpicture\t10x10\t255\tTitle', 'lower-case words'),
+            ('what.gif\tmovie\t-\t-\ttest', 'unknown kind'),
+        ]
+        for line, expected in cases:
+            with self.subTest(line):
+                with self.assertRaises(manifest.ManifestError) as raised:
+                    manifest.parse(self.GOOD + line + '\n', 'manifest.tsv')
+                self.assertRegex(str(raised.exception), r'^manifest\.tsv:3: .*' + re.escape(expected))
+
+    def test_a_bad_manifest_stops_the_build_and_writes_nothing(self):
+        done = generate(self.GOOD + 'song.png\tsound\t-\t-\ttest\n', self.out, self.tmp)
+        self.assertEqual(done.returncode, 1)
+        self.assertIn('manifest.tsv:3: a sound must be named', done.stderr)
+        self.assertFalse(os.path.exists(self.out))
+
+    def test_particle_lists_need_one_round_texture(self):
+        done = generate(self.GOOD + 'sparkle.plist\tparticles\t-\tburst\ttest\n', self.out, self.tmp)
+        self.assertEqual(done.returncode, 1)
+        self.assertIn('exactly one picture that looks "round"', done.stderr)
+
+    def test_a_directory_that_is_not_a_pack_is_left_alone(self):
+        os.mkdir(self.out)
+        write(os.path.join(self.out, 'notes.txt'), 'mine')
+        done = generate(self.GOOD, self.out, self.tmp)
+        self.assertNotEqual(done.returncode, 0)
+        self.assertIn('not an asset pack', done.stderr)
+        self.assertEqual(os.listdir(self.out), ['notes.txt'])
+
+    def test_rebuilding_drops_files_of_removed_entries(self):
+        second = 'second.mp3\tsound\t-\t-\ttest\n'
+        self.assertEqual(generate(self.GOOD + second, self.out, self.tmp).returncode, 0)
+        self.assertIn('second.mp3', os.listdir(self.out))
+        self.assertEqual(generate(self.GOOD, self.out, self.tmp).returncode, 0)
+        self.assertEqual(sorted(os.listdir(self.out)), ['.tiara-asset-pack', 'first.png'])
+        self.assertEqual(sorted(os.listdir(self.tmp)), ['manifest.tsv', 'pack'])
+
+
+class RealManifestTest(unittest.TestCase):
+    """Frames of one animation and numbered variants must be told apart on screen and by ear."""
+
+    def numbered_families(self, kind):
+        families = defaultdict(list)
+        for entry in manifest.read(REAL_MANIFEST):
+            if entry.kind == kind:
+                stem, extension = os.path.splitext(entry.name)
+                families[re.sub(r'[0-9]+', '#', stem) + extension].append(entry.name)
+        return {family: names for family, names in families.items() if len(names) > 1}
+
+    def test_numbered_pictures_have_colours_of_their_own(self):
+        families = self.numbered_families('picture')
+        self.assertIn('water_#.png', families)
+        for family, names in families.items():
+            with self.subTest(family):
+                colours = [picture.colour_for(n) for n in names]
+                self.assertEqual(len(set(colours)), len(names))
+
+    def test_numbered_sounds_have_tunes_of_their_own(self):
+        families = self.numbered_families('sound')
+        self.assertIn('#.sparcle for dangling light.mp3', families)
+        for family, names in families.items():
+            with self.subTest(family):
+                plans = [sound.tone_plan(n) for n in names]
+                self.assertEqual(len(set(map(repr, plans))), len(names))
+
+
+if __name__ == '__main__':
+    unittest.main()
