@@ -1,6 +1,7 @@
 #include "GameApplication.h"
 
 #include "HomeScreen.h"
+#include "SettingPanal.h"
 #include "SharedState.h"
 #include "demoClass.h"
 #include "engine/Engine.h"
@@ -52,12 +53,14 @@ void GameApplication::applicationWillEnterForeground() {
     director().startAnimation();
     audio().resumeBackgroundMusic();
     if (music == 1) audio().setBackgroundMusicVolume(1);
+    // Back from the share sheet: the activity that shared runs again.
+    SettingPanal::resumeAfterShare();
 }
 
 void GameApplication::openURL(const std::string& url) {
-    Engine::current().callHost({"activityBase", "openURL", "(Ljava/lang/String;)V", {url}});
+    Engine::current().callHost({"activityBase", "openURL", "(Ljava/lang/String;)V", {url}, {}, {}});
 }
 
 void GameApplication::ShowFullScreenAd() {
-    Engine::current().callHost({"activityBase", "showInterstitialAd", "()V", {}});
+    Engine::current().callHost({"activityBase", "showInterstitialAd", "()V", {}, {}, {}});
 }
