@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/Geometry.h"
@@ -31,6 +32,8 @@ public:
     virtual void stop() { target_ = nullptr; }
     // Total duration; repeat-forever reports a negative value.
     virtual float duration() const { return 0; }
+    // True while started on a target and not stopped.
+    bool isRunning() const { return target_ != nullptr; }
 
     Node* target() const { return target_; }
     void setTag(int tag) { tag_ = tag; }
@@ -51,11 +54,11 @@ public:
     bool isDone() const override { return done_; }
     float duration() const override { return duration_; }
     virtual void update(float t) = 0;
-    float elapsed() const { return elapsed_; }
+    float elapsed() const { return float(elapsed_); }
 
 protected:
     float duration_;
-    float elapsed_ = 0;
+    double elapsed_ = 0;  // double, so 60 frames of 1/60 s make exactly 1 s
     bool done_ = false;
 };
 
@@ -155,25 +158,34 @@ class ActionManager {
 public:
     Action* add(ActionPtr action, Node* target, bool paused);
     void removeAll(Node* target);
+    // Everything about a target that is going away, its paused mark included.
+    void forgetTarget(const Node* target);
     void remove(Action* action);
     void removeByTag(Node* target, int tag);
     Action* getByTag(const Node* target, int tag) const;
     size_t count(const Node* target) const;
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
-    // Actions run during this call first advance in the next frame.
+    // Marks the start of a frame: actions run from here on first advance in
+    // the next frame. The director calls it; a tick() without it opens a frame of its own.
+    void beginFrame();
+    // Actions run during this frame first advance in the next frame.
     void tick(float dt);
+    size_t totalCount() const;
 
 private:
     struct Running {
         ActionPtr action;
         Node* target;
-        bool paused;
-        bool fresh;
+        unsigned long long frame;  // the frame it was run in
         bool removed;
     };
     std::vector<Running> running_;
+    std::unordered_set<const Node*> pausedTargets_;
+    unsigned long long frame_ = 0;
+    bool frameOpen_ = false;
     bool ticking_ = false;
+    void sweep();
 };
 
 }  // namespace engine

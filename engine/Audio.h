@@ -43,11 +43,14 @@ public:
     struct Call {
         std::string op;    // "playMusic", "pauseMusic", ..., "playEffect", "stopEffect", ...
         std::string file;  // as asked for (the name, not the path)
+        std::string path;  // what the backend was given
         unsigned id = 0;
         bool loop = false;
         float value = 0;
     };
     std::vector<Call> calls;
+    // Names of the effects played, in order.
+    std::vector<std::string> effectsPlayed() const;
 
     void playMusic(const std::string& path, bool loop) override;
     void pauseMusic() override;
@@ -91,6 +94,8 @@ private:
     float effectsVolume_ = 1;
     bool musicPaused_ = false;
     unsigned nextId_ = 1;
+    std::vector<std::string> missingLogged_;
+    std::string resolve(const std::string& file);
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Geometry.h"
 #include "engine/Layer.h"
@@ -12,6 +13,7 @@ namespace engine {
 
 class Scene;
 class TransitionScene;
+class RenderQueue;
 
 enum class ResolutionPolicy { ExactFit };
 
@@ -50,8 +52,12 @@ public:
 
     // --- Frame loop -------------------------------------------------------
     // One frame: host callbacks queued from other threads, actions, updates,
-    // timers, the scene change, destruction of removed nodes, drawing.
+    // timers, the scene change, destruction of removed nodes. Drawing is
+    // separate (buildRenderQueue), so players and the simulator draw when they want.
     void stepFrame(float dt);
+    bool isInFrame() const { return inFrame_; }
+    // Queues what the running scene shows (a transition shows its two scenes).
+    void buildRenderQueue(RenderQueue& queue) const;
     // Background: no timer, action or touch runs until startAnimation().
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }
@@ -61,11 +67,19 @@ public:
 
     // Nodes removed during a frame are destroyed at its end.
     void releaseLater(std::unique_ptr<Node> node);
+    size_t pendingReleases() const { return graveyard_.size(); }
+    // Ends the running scene (it exits) and destroys every scene and removed
+    // node; the engine calls it first when it shuts down.
+    void purge();
 
 private:
     friend class TransitionScene;
     void applyPendingScene();
     void finishTransition();
+    void request(std::unique_ptr<Scene> scene, int kind, float duration);
+    void startScene(std::unique_ptr<Scene> scene, int kind, float duration);
+    void completeTransition();
+    void flushGraveyard();
 
     Size frameSize_{1024, 768};
     Size designSize_{1024, 768};
@@ -74,10 +88,13 @@ private:
     unsigned long long frames_ = 0;
     double elapsed_ = 0;
 
+    bool inFrame_ = false;
+
     std::unique_ptr<Scene> running_;
-    std::unique_ptr<Scene> pending_;
     struct PendingTransition;
     std::unique_ptr<PendingTransition> pendingTransition_;
+    TransitionScene* transition_ = nullptr;  // the running scene while a transition shows
+    bool transitionDone_ = false;
     std::vector<std::unique_ptr<Node>> graveyard_;
 };
 
@@ -96,6 +113,7 @@ public:
     Scene* incoming() const { return in_.get(); }
     Scene* outgoing() const { return out_.get(); }
     std::unique_ptr<Scene> takeIncoming();
+    std::unique_ptr<Scene> takeOutgoing();
 
     void onEnter() override;
     void onExit() override;
@@ -105,7 +123,7 @@ public:
 private:
     Kind kind_;
     float duration_;
-    float elapsed_ = 0;
+    double elapsed_ = 0;
     std::unique_ptr<Scene> in_;
     std::unique_ptr<Scene> out_;
 };

@@ -15,6 +15,7 @@
 #include "engine/Files.h"
 #include "engine/Graphics.h"
 #include "engine/HostChannel.h"
+#include "engine/Keypad.h"
 #include "engine/Scheduler.h"
 #include "engine/Settings.h"
 #include "engine/TextureCache.h"
@@ -56,6 +57,7 @@ public:
     Scheduler& scheduler() { return *scheduler_; }
     ActionManager& actions() { return *actions_; }
     TouchDispatcher& touches() { return *touches_; }
+    KeypadDispatcher& keypad() { return *keypad_; }
     AudioEngine& audio() { return *audio_; }
     Settings& settings() { return *settings_; }
     FileSystem& files() { return *files_; }
@@ -69,10 +71,23 @@ public:
 
     void addListener(EngineListener* l);
     void removeListener(EngineListener* l);
+    // A listener added or removed from inside a notification is safe.
     template <class F>
     void notify(F&& f) {
-        for (EngineListener* l : listeners_) f(*l);
+        if (listeners_.empty()) return;
+        const std::vector<EngineListener*> snapshot = listeners_;
+        for (EngineListener* l : snapshot)
+            if (hasListener(l)) f(*l);
     }
+    bool hasListener(const EngineListener* l) const;
+
+    // The Android back key, to the keypad-enabled layers of the running scene.
+    // Skipped while the frame loop is stopped.
+    void dispatchBackKey();
+
+    // Log lines go to listeners and, unless turned off, to stderr.
+    void setLogToStderr(bool on) { logToStderr_ = on; }
+    bool logToStderr() const { return logToStderr_; }
 
     // The one thread that runs frames. Work posted from any other thread runs
     // at the start of the next frame; posted from the engine thread it runs now.
@@ -86,6 +101,7 @@ private:
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actions_;
     std::unique_ptr<TouchDispatcher> touches_;
+    std::unique_ptr<KeypadDispatcher> keypad_;
     std::unique_ptr<AudioEngine> audio_;
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<FileSystem> files_;
@@ -94,6 +110,7 @@ private:
     std::unique_ptr<HostChannel> host_;
     std::vector<EngineListener*> listeners_;
     Engine* previous_ = nullptr;
+    bool logToStderr_ = true;
 
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
@@ -107,5 +124,6 @@ inline Settings& settings() { return Engine::current().settings(); }
 inline FileSystem& files() { return Engine::current().files(); }
 inline TextureCache& textures() { return Engine::current().textures(); }
 inline TouchDispatcher& touchDispatcher() { return Engine::current().touches(); }
+inline Scheduler& scheduler() { return Engine::current().scheduler(); }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Asset search paths and the writable directory.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,12 @@ public:
     std::string fullPathFor(const std::string& name) const;
     bool exists(const std::string& name) const { return !fullPathFor(name).empty(); }
 
+    // Creates the directory when it does not exist yet.
     void setWritablePath(std::string dir);
     // Ends with '/'.
     const std::string& writablePath() const { return writable_; }
+    // Told the new writable path (the engine moves the settings file there).
+    void setWritablePathListener(std::function<void(const std::string&)> fn) { onWritable_ = std::move(fn); }
 
     static bool readFile(const std::string& path, std::string& out);
     // Temporary file, then rename; false and nothing left behind on failure.
@@ -26,6 +30,7 @@ public:
 private:
     std::vector<std::string> searchPaths_;
     std::string writable_ = "./";
+    std::function<void(const std::string&)> onWritable_;
 };
 
 }  // namespace engine

@@ -31,7 +31,13 @@ public:
     void onEnter() override;
     void onExit() override;
 
+protected:
+    // The layer stopped taking touches (switched off, or it left the running
+    // scene): a touch it was following will not come back to it.
+    virtual void touchesWereDropped() {}
+
 private:
+    void unregisterTouches();
     bool touchEnabled_ = false;
     bool keypadEnabled_ = false;
 };

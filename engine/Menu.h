@@ -45,6 +45,7 @@ public:
         return create(normal, selected, [target, fn](Node* sender) { (target->*fn)(sender); });
     }
 
+    // Swaps the normal picture; the item's size follows it.
     void setNormalPicture(const std::string& picture);
     void setSelectedPicture(const std::string& picture);
     Sprite* normalImage() const { return normal_; }
@@ -84,6 +85,8 @@ public:
     void touchCancelled(Touch*) override;
 
 protected:
+    // A touch being tracked is lost when touches go off: unselect, back to waiting.
+    void touchesWereDropped() override;
     // The enabled, visible item under the touch, or null.
     MenuItem* itemForTouch(Touch* touch) const;
     void setState(State s) { state_ = s; }

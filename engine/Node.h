@@ -178,8 +178,10 @@ public:
     unsigned orderOfArrival() const { return orderOfArrival_; }
 
 private:
-    void enterTree();
-    void exitTree();
+    // Actions and timers advance only while the node is running and not paused.
+    bool isHeld() const { return paused_ || !running_; }
+    void applyHold();
+    Node* takeChild(Node* child, std::unique_ptr<Node>& out);
 
     Vec2 position_;
     Vec2 anchor_;

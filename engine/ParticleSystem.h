@@ -55,6 +55,7 @@ public:
     };
 
     explicit ParticleSystem(const std::string& file);
+    ~ParticleSystem() override;
     static std::unique_ptr<ParticleSystem> create(const std::string& file);
 
     const std::string& file() const { return file_; }
@@ -63,6 +64,7 @@ public:
 
     void resetSystem();  // start again from nothing
     void stopSystem();   // stop emitting; live particles fade out
+    Texture* texture() const { return texture_; }
     bool isActive() const { return active_; }
     size_t particleCount() const { return particles_.size(); }
     const std::vector<Particle>& particles() const { return particles_; }
@@ -74,9 +76,13 @@ public:
 private:
     void emitOne();
 
+    void advance(Particle& p, float dt) const;
+    float random11() const;  // -1 .. 1, from engine::arc4random()
+    float emissionInterval() const;
+
     std::string file_;
     ParticleConfig config_;
-    Texture* texture_ = nullptr;
+    Texture* texture_ = nullptr;  // counted as a user while this system lives
     bool loaded_ = false;
     bool active_ = false;
     float elapsed_ = 0;

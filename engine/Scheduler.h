@@ -6,6 +6,8 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -39,6 +41,8 @@ public:
     void schedule(Node* target, TimerKey key, std::function<void()> fn, float interval, bool repeat);
     void unschedule(Node* target, TimerKey key);
     void unscheduleAll(Node* target);
+    // Everything about a target that is going away, its paused mark included.
+    void forgetTarget(const Node* target);
     bool isScheduled(const Node* target, TimerKey key) const;
 
     void scheduleUpdate(Node* target);
@@ -48,11 +52,18 @@ public:
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
 
+    bool isTargetPaused(const Node* target) const { return isPausedTarget(target); }
+
+    // Marks the start of a frame: what is scheduled from here on (in any phase
+    // of this frame) first advances in the next frame. The director calls it;
+    // a tick() without it opens a frame of its own.
+    void beginFrame();
     // Runs updates (in order of scheduling), then due timers (in order of scheduling).
-    // Timers scheduled during this call first advance in the next frame.
+    // Timers scheduled during this frame first advance in the next frame.
     void tick(float dt);
 
     size_t timerCount() const;
+    bool isUpdateScheduled(const Node* target) const;
 
 private:
     struct Timer {
@@ -63,16 +74,25 @@ private:
         double elapsed = 0;
         bool repeat;
         bool cancelled = false;
-        bool fresh = true;  // scheduled during the current tick
+        unsigned long long frame = 0;  // the frame it was scheduled in
     };
-    std::vector<Timer> timers_;
-    std::vector<Node*> updates_;
-    std::vector<Node*> pausedTargets_;
+    struct Update {
+        Node* target;
+        bool cancelled = false;
+        unsigned long long frame = 0;
+    };
+    // Timers live on the heap so a callback that schedules more cannot move the running one.
+    std::vector<std::unique_ptr<Timer>> timers_;
+    std::vector<Update> updates_;
+    std::unordered_set<const Node*> pausedTargets_;
+    unsigned long long frame_ = 0;
+    bool frameOpen_ = false;
     bool ticking_ = false;
 
     bool isPausedTarget(const Node* target) const;
     Timer* find(const Node* target, TimerKey key);
     const Timer* find(const Node* target, TimerKey key) const;
+    void sweep();
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@ class Sprite : public Node {
 public:
     Sprite();
     explicit Sprite(const std::string& picture);
+    ~Sprite() override;
     static std::unique_ptr<Sprite> create(const std::string& picture);
     static std::unique_ptr<Sprite> create();  // no picture yet
 

@@ -26,6 +26,8 @@ struct Texture {
 bool readPngSize(const std::string& path, int& width, int& height);
 bool decodePng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba);
 bool decodePngMemory(const unsigned char* data, size_t size, int& width, int& height, std::vector<uint8_t>& rgba);
+// The PNG file's bytes for an RGBA image, top row first.
+bool encodePng(int width, int height, const std::vector<uint8_t>& rgbaTopRowFirst, std::string& png);
 // Writes atomically (temporary file, then rename); false and nothing left behind on failure.
 bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgbaTopRowFirst);
 

@@ -4,6 +4,7 @@
 // keeps it from everyone after it. All-at-once delegates then receive the
 // touches nobody swallowed, as a set.
 
+#include <memory>
 #include <vector>
 
 #include "engine/Geometry.h"
@@ -56,22 +57,31 @@ class TouchDispatcher {
 public:
     inline static constexpr int kMenuPriority = -128;
 
-    // Changes made while a touch is being dispatched take effect after it.
+    // Changes made while a touch is being dispatched take effect after it; a
+    // delegate removed during a dispatch is not called again by it.
+    // A delegate is known by the object it belongs to: removeDelegate(this)
+    // from a layer finds its registration whichever base it was added through.
     void addTargetedDelegate(TargetedTouchDelegate* d, int priority, bool swallows);
     void addStandardDelegate(StandardTouchDelegate* d, int priority);
     void removeDelegate(const void* d);
+    void removeAllDelegates();
     bool isRegistered(const void* d) const;
+    size_t delegateCount() const;
 
     void setDispatchEvents(bool on) { enabled_ = on; }
     bool isDispatchingEvents() const { return enabled_; }
 
-    // The host's path: view-pixel positions by pointer id.
+    // The host's path: view-pixel positions by pointer id. Nothing is delivered
+    // while the frame loop is stopped or a scene transition shows.
     void handleTouches(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& pointers);
+    // Ends every touch in progress: claimers get touchCancelled, all-at-once
+    // delegates touchesCancelled (used when a transition starts).
     void cancelAll();
+    size_t liveTouchCount() const { return live_.size(); }
 
 private:
     struct Handler {
-        void* delegate;
+        const void* delegate;  // the object the delegate belongs to
         TargetedTouchDelegate* targeted;
         StandardTouchDelegate* standard;
         int priority;
@@ -81,12 +91,19 @@ private:
     };
     std::vector<Handler> handlers_;  // kept sorted: targeted then standard, each by priority, stable
     std::vector<Handler> pendingAdds_;
-    std::vector<Touch*> live_;  // owned
-    bool dispatching_ = false;
+    std::vector<std::unique_ptr<Touch>> live_;
+    // Touches a swallowing delegate claimed when they began: they stay away from
+    // all-at-once delegates to the end, even if the claimer goes away meanwhile.
+    std::vector<Touch*> swallowed_;
+    int dispatching_ = 0;  // nesting depth
     bool enabled_ = true;
 
-    void dispatch(TouchPhase phase, std::vector<Touch*> touches);
+    void dispatch(TouchPhase phase, const std::vector<Touch*>& touches);
     void applyPending();
+    void insertSorted(Handler h);
+    bool canDeliver() const;
+    Touch* findLive(int id) const;
+    void dropLive(Touch* t);
 };
 
 }  // namespace engine

@@ -1,0 +1,294 @@
+#include "engine/Node.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "engine/Action.h"
+#include "engine/Engine.h"
+#include "engine/RenderQueue.h"
+
+namespace engine {
+
+namespace {
+// Siblings of equal z are drawn in the order they were added or reordered.
+unsigned nextOrderOfArrival = 0;
+
+std::vector<Node*> snapshotOf(const std::vector<Node*>& v) { return v; }
+
+bool contains(const std::vector<Node*>& v, const Node* n) { return std::find(v.begin(), v.end(), n) != v.end(); }
+}  // namespace
+
+Node::Node() = default;
+
+Node::~Node() {
+    // Children first, while this node is still whole.
+    for (auto& child : children_) child->parent_ = nullptr;
+    children_.clear();
+    childrenView_.clear();
+    if (Engine::exists()) {
+        Engine& engine = Engine::current();
+        engine.actions().forgetTarget(this);
+        engine.scheduler().forgetTarget(this);
+    }
+}
+
+std::string Node::className() const {
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = (status == 0 && demangled) ? demangled : mangled;
+    std::free(demangled);
+    const std::string prefix = "engine::";
+    if (name.compare(0, prefix.size(), prefix) == 0) name.erase(0, prefix.size());
+    return name;
+}
+
+// --- Geometry ----------------------------------------------------------------
+
+Affine Node::nodeToParentTransform() const {
+    const Vec2 anchor = getAnchorPointInPoints();
+    Affine t = Affine::translation(-anchor.x, -anchor.y);
+    if (skewX_ != 0 || skewY_ != 0) {
+        const Affine skew{1, std::tan(degreesToRadians(skewY_)), std::tan(degreesToRadians(skewX_)), 1, 0, 0};
+        t = skew.after(t);
+    }
+    t = Affine{scaleX_, 0, 0, scaleY_, 0, 0}.after(t);
+    if (rotation_ != 0) {
+        const float r = degreesToRadians(rotation_);
+        const float c = std::cos(r), s = std::sin(r);
+        // Clockwise: X = cos*x + sin*y, Y = -sin*x + cos*y.
+        t = Affine{c, -s, s, c, 0, 0}.after(t);
+    }
+    Vec2 offset = position_;
+    if (ignoreAnchorForPosition_) offset += anchor;
+    return Affine::translation(offset.x, offset.y).after(t);
+}
+
+Affine Node::nodeToWorldTransform() const {
+    Affine t = nodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) t = p->nodeToParentTransform().after(t);
+    return t;
+}
+
+Affine Node::worldToNodeTransform() const { return nodeToWorldTransform().inverted(); }
+
+Vec2 Node::convertToNodeSpace(Vec2 world) const { return worldToNodeTransform().apply(world); }
+
+Vec2 Node::convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
+
+Rect Node::boundingBox() const {
+    return nodeToParentTransform().applyToRect({0, 0, contentSize_.width, contentSize_.height});
+}
+
+Rect Node::worldBoundingBox() const {
+    return nodeToWorldTransform().applyToRect({0, 0, contentSize_.width, contentSize_.height});
+}
+
+// --- Tree --------------------------------------------------------------------
+
+Node* Node::addChild(std::unique_ptr<Node> child, int z, int tag) {
+    if (!child) return nullptr;
+    Node* raw = child.get();
+    raw->parent_ = this;
+    raw->z_ = z;
+    if (tag != kNoTag) raw->tag_ = tag;
+    raw->orderOfArrival_ = ++nextOrderOfArrival;
+    children_.push_back(std::move(child));
+    childrenView_.push_back(raw);
+    if (running_ && !raw->running_) {
+        raw->onEnter();
+        if (raw->parent_ == this && raw->running_) raw->onEnterTransitionDidFinish();
+    }
+    return raw;
+}
+
+// Exits the child if it is running, then hands it over detached.
+Node* Node::takeChild(Node* child, std::unique_ptr<Node>& out) {
+    if (!child || child->parent_ != this) return nullptr;
+    if (child->running_) child->onExit();
+    // The exit may have changed the children; look again.
+    auto it = std::find_if(children_.begin(), children_.end(), [child](const auto& c) { return c.get() == child; });
+    if (it == children_.end()) return nullptr;
+    out = std::move(*it);
+    children_.erase(it);
+    childrenView_.erase(std::find(childrenView_.begin(), childrenView_.end(), child));
+    child->parent_ = nullptr;
+    return child;
+}
+
+void Node::removeChild(Node* child) {
+    std::unique_ptr<Node> owned;
+    if (!takeChild(child, owned)) return;
+    if (Engine::exists())
+        Engine::current().director().releaseLater(std::move(owned));
+}
+
+void Node::removeFromParent() {
+    if (parent_) parent_->removeChild(this);
+}
+
+void Node::removeAllChildren() {
+    for (Node* child : snapshotOf(childrenView_)) {
+        if (contains(childrenView_, child)) removeChild(child);
+    }
+}
+
+void Node::removeChildByTag(int tag) {
+    if (Node* child = getChildByTag(tag)) removeChild(child);
+}
+
+std::unique_ptr<Node> Node::detachFromParent() {
+    std::unique_ptr<Node> owned;
+    if (parent_) parent_->takeChild(this, owned);
+    return owned;
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* child : childrenView_)
+        if (child->tag_ == tag) return child;
+    return nullptr;
+}
+
+void Node::reorderChild(Node* child, int z) {
+    if (!child || child->parent_ != this) return;
+    child->z_ = z;
+    child->orderOfArrival_ = ++nextOrderOfArrival;
+}
+
+std::vector<Node*> Node::sortedChildren() const {
+    std::vector<Node*> sorted = childrenView_;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Node* a, const Node* b) {
+        if (a->z_ != b->z_) return a->z_ < b->z_;
+        return a->orderOfArrival_ < b->orderOfArrival_;
+    });
+    return sorted;
+}
+
+// --- Lifecycle -----------------------------------------------------------------
+
+void Node::onEnter() {
+    running_ = true;
+    for (Node* child : snapshotOf(childrenView_)) {
+        if (contains(childrenView_, child) && !child->running_) child->onEnter();
+    }
+    applyHold();
+}
+
+void Node::onEnterTransitionDidFinish() {
+    for (Node* child : snapshotOf(childrenView_)) {
+        if (contains(childrenView_, child)) child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::onExit() {
+    running_ = false;
+    applyHold();
+    for (Node* child : snapshotOf(childrenView_)) {
+        if (contains(childrenView_, child) && child->running_) child->onExit();
+    }
+}
+
+void Node::applyHold() {
+    if (!Engine::exists()) return;
+    Engine& engine = Engine::current();
+    if (isHeld()) {
+        engine.actions().pauseTarget(this);
+        engine.scheduler().pauseTarget(this);
+    } else {
+        engine.actions().resumeTarget(this);
+        engine.scheduler().resumeTarget(this);
+    }
+}
+
+// --- Actions -------------------------------------------------------------------
+
+Action* Node::runAction(ActionPtr action) {
+    if (!action || !Engine::exists()) return nullptr;
+    return Engine::current().actions().add(std::move(action), this, isHeld());
+}
+
+void Node::stopAllActions() {
+    if (Engine::exists()) Engine::current().actions().removeAll(this);
+}
+
+void Node::stopAction(Action* action) {
+    if (action && Engine::exists()) Engine::current().actions().remove(action);
+}
+
+void Node::stopActionByTag(int tag) {
+    if (Engine::exists()) Engine::current().actions().removeByTag(this, tag);
+}
+
+Action* Node::getActionByTag(int tag) const {
+    return Engine::exists() ? Engine::current().actions().getByTag(this, tag) : nullptr;
+}
+
+size_t Node::numberOfRunningActions() const {
+    return Engine::exists() ? Engine::current().actions().count(this) : 0;
+}
+
+void Node::pauseSchedulerAndActions() {
+    paused_ = true;
+    applyHold();
+}
+
+void Node::resumeSchedulerAndActions() {
+    paused_ = false;
+    applyHold();
+}
+
+// --- Timers --------------------------------------------------------------------
+
+void Node::scheduleTimer(TimerKey key, std::function<void()> fn, float delayOrInterval, bool repeat) {
+    if (!Engine::exists()) return;
+    Scheduler& scheduler = Engine::current().scheduler();
+    if (isHeld()) scheduler.pauseTarget(this);
+    scheduler.schedule(this, key, std::move(fn), delayOrInterval, repeat);
+}
+
+void Node::unscheduleTimer(TimerKey key) {
+    if (Engine::exists()) Engine::current().scheduler().unschedule(this, key);
+}
+
+bool Node::isTimerScheduled(TimerKey key) const {
+    return Engine::exists() && Engine::current().scheduler().isScheduled(this, key);
+}
+
+void Node::unscheduleAllTimers() {
+    if (Engine::exists()) Engine::current().scheduler().unscheduleAll(this);
+}
+
+void Node::scheduleUpdate() {
+    if (!Engine::exists()) return;
+    Scheduler& scheduler = Engine::current().scheduler();
+    if (isHeld()) scheduler.pauseTarget(this);
+    scheduler.scheduleUpdate(this);
+}
+
+void Node::unscheduleUpdate() {
+    if (Engine::exists()) Engine::current().scheduler().unscheduleUpdate(this);
+}
+
+void Node::update(float) {}
+
+// --- Drawing -------------------------------------------------------------------
+
+void Node::visit(RenderQueue& queue, const Affine& parentToWorld, float parentOpacity) const {
+    if (!visible_) return;
+    const Affine world = parentToWorld.after(nodeToParentTransform());
+    const float opacity = parentOpacity * float(opacity_) / 255.0f;
+    const float childOpacity = cascadeOpacity_ ? opacity : 1.0f;
+    const std::vector<Node*> sorted = sortedChildren();
+    size_t i = 0;
+    for (; i < sorted.size() && sorted[i]->z_ < 0; ++i) sorted[i]->visit(queue, world, childOpacity);
+    draw(queue, world, opacity);
+    for (; i < sorted.size(); ++i) sorted[i]->visit(queue, world, childOpacity);
+}
+
+void Node::draw(RenderQueue&, const Affine&, float) const {}
+
+}  // namespace engine

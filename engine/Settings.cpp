@@ -1,0 +1,159 @@
+// The settings file: one "type key value" line per entry, for example
+//   bool Ad_Gravity_Bottom true
+//   float Scale_Ratio 1
+// The type is the first word and the value the last, so keys may contain
+// spaces; a backslash or line break in a key is escaped.
+#include "engine/Settings.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "engine/Engine.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+
+std::string escapeKey(const std::string& key) {
+    std::string out;
+    for (char c : key) {
+        if (c == '\\') out += "\\\\";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else out += c;
+    }
+    return out;
+}
+
+bool unescapeKey(const std::string& text, std::string& key) {
+    key.clear();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            key += text[i];
+            continue;
+        }
+        if (++i == text.size()) return false;
+        if (text[i] == '\\') key += '\\';
+        else if (text[i] == 'n') key += '\n';
+        else if (text[i] == 'r') key += '\r';
+        else return false;
+    }
+    return true;
+}
+
+// The shortest text that reads back as the same float; JSON has no NaN or infinity.
+std::string floatText(float v) {
+    if (!std::isfinite(v)) return "null";
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return std::string(buffer, result.ptr);
+}
+
+// The file keeps every float, "nan" and "inf" included.
+std::string fileFloatText(float v) {
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return std::string(buffer, result.ptr);
+}
+
+bool parseLine(const std::string& line, std::string& key, std::variant<bool, float>& value) {
+    const size_t first = line.find(' ');
+    const size_t last = line.rfind(' ');
+    if (first == std::string::npos || last == first) return false;
+    const std::string type = line.substr(0, first);
+    const std::string valueText = line.substr(last + 1);
+    if (!unescapeKey(line.substr(first + 1, last - first - 1), key)) return false;
+    if (type == "bool") {
+        if (valueText == "true") value = true;
+        else if (valueText == "false") value = false;
+        else return false;
+        return true;
+    }
+    if (type == "float") {
+        float f = 0;
+        auto [end, ec] = std::from_chars(valueText.data(), valueText.data() + valueText.size(), f);
+        if (ec != std::errc() || end != valueText.data() + valueText.size()) return false;
+        value = f;
+        return true;
+    }
+    return false;
+}
+
+void notifySetting(const char* op, const std::string& key, const std::string& json) {
+    if (Engine::exists()) Engine::current().notify([&](EngineListener& l) { l.onSetting(op, key, json); });
+}
+
+}  // namespace
+
+Settings::Settings(std::string path) : path_(std::move(path)) { load(); }
+
+void Settings::setPath(std::string path) {
+    path_ = std::move(path);
+    load();
+}
+
+void Settings::load() {
+    values_.clear();
+    if (path_.empty()) return;
+    std::string text;
+    if (!FileSystem::readFile(path_, text)) return;  // no file yet: nothing stored
+    std::map<std::string, std::variant<bool, float>> read;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (line.empty()) continue;
+        std::string key;
+        std::variant<bool, float> value;
+        if (!parseLine(line, key, value)) {
+            log("settings: damaged file %s (line %d); starting empty", path_.c_str(), number);
+            return;
+        }
+        read[key] = value;
+    }
+    values_ = std::move(read);
+}
+
+bool Settings::getBool(const std::string& key, bool fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end() || !std::holds_alternative<bool>(it->second)) return fallback;
+    return std::get<bool>(it->second);
+}
+
+float Settings::getFloat(const std::string& key, float fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end() || !std::holds_alternative<float>(it->second)) return fallback;
+    return std::get<float>(it->second);
+}
+
+void Settings::setBool(const std::string& key, bool value) {
+    values_[key] = value;
+    notifySetting("setBool", key, value ? "true" : "false");
+}
+
+void Settings::setFloat(const std::string& key, float value) {
+    values_[key] = value;
+    notifySetting("setFloat", key, floatText(value));
+}
+
+bool Settings::flush() {
+    notifySetting("flush", "", "");
+    if (path_.empty()) return true;
+    std::string text;
+    for (const auto& [key, value] : values_) {
+        if (std::holds_alternative<bool>(value))
+            text += "bool " + escapeKey(key) + (std::get<bool>(value) ? " true\n" : " false\n");
+        else
+            text += "float " + escapeKey(key) + " " + fileFloatText(std::get<float>(value)) + "\n";
+    }
+    if (FileSystem::writeFileAtomically(path_, text)) return true;
+    log("settings: could not write %s", path_.c_str());
+    return false;
+}
+
+}  // namespace engine

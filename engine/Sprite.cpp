@@ -1,0 +1,51 @@
+#include "engine/Sprite.h"
+
+#include "engine/Engine.h"
+#include "engine/RenderQueue.h"
+#include "engine/TextureCache.h"
+
+namespace engine {
+
+Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
+
+Sprite::Sprite(const std::string& picture) : Sprite() { setPicture(picture); }
+
+Sprite::~Sprite() {
+    if (texture_ && Engine::exists()) --texture_->users;
+}
+
+std::unique_ptr<Sprite> Sprite::create(const std::string& picture) { return std::make_unique<Sprite>(picture); }
+
+std::unique_ptr<Sprite> Sprite::create() { return std::make_unique<Sprite>(); }
+
+void Sprite::setPicture(const std::string& picture) {
+    Texture* next = (picture.empty() || !Engine::exists()) ? nullptr : Engine::current().textures().get(picture);
+    if (next) ++next->users;
+    if (texture_ && Engine::exists()) --texture_->users;
+    texture_ = next;
+    picture_ = picture;
+    setContentSize(texture_ ? Size(float(texture_->width), float(texture_->height)) : Size());
+}
+
+void Sprite::draw(RenderQueue& queue, const Affine& nodeToWorld, float opacity) const {
+    if (!texture_ || texture_->width == 0 || texture_->height == 0) return;
+    const Size s = getContentSize();
+    Quad q;
+    q.texture = texture_;
+    q.corners[0] = nodeToWorld.apply({0, 0});
+    q.corners[1] = nodeToWorld.apply({s.width, 0});
+    q.corners[2] = nodeToWorld.apply({0, s.height});
+    q.corners[3] = nodeToWorld.apply({s.width, s.height});
+    // Texture (0, 0) is the picture's top-left corner.
+    const float u0 = flipX_ ? 1.f : 0.f, u1 = flipX_ ? 0.f : 1.f;
+    const float vBottom = flipY_ ? 0.f : 1.f, vTop = flipY_ ? 1.f : 0.f;
+    q.uv[0] = {u0, vBottom};
+    q.uv[1] = {u1, vBottom};
+    q.uv[2] = {u0, vTop};
+    q.uv[3] = {u1, vTop};
+    const Color3 c = getColor();
+    q.color = {c.r / 255.f, c.g / 255.f, c.b / 255.f, opacity};
+    queue.add(q);
+}
+
+}  // namespace engine

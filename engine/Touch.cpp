@@ -1,0 +1,199 @@
+#include "engine/Touch.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+
+namespace engine {
+
+namespace {
+bool contains(const std::vector<Touch*>& v, const Touch* t) { return std::find(v.begin(), v.end(), t) != v.end(); }
+void eraseTouch(std::vector<Touch*>& v, const Touch* t) { v.erase(std::remove(v.begin(), v.end(), t), v.end()); }
+Vec2 toGL(Vec2 view) { return Engine::exists() ? Engine::current().director().convertToGL(view) : view; }
+}  // namespace
+
+Vec2 Touch::location() const { return toGL(view_); }
+Vec2 Touch::previousLocation() const { return toGL(previousView_); }
+Vec2 Touch::startLocation() const { return toGL(startView_); }
+
+// --- Registration ------------------------------------------------------------------
+
+void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* d, int priority, bool swallows) {
+    if (!d) return;
+    Handler h{dynamic_cast<const void*>(d), d, nullptr, priority, swallows, {}, false};
+    if (isRegistered(h.delegate)) return;
+    if (dispatching_) pendingAdds_.push_back(std::move(h));
+    else insertSorted(std::move(h));
+}
+
+void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* d, int priority) {
+    if (!d) return;
+    Handler h{dynamic_cast<const void*>(d), nullptr, d, priority, false, {}, false};
+    if (isRegistered(h.delegate)) return;
+    if (dispatching_) pendingAdds_.push_back(std::move(h));
+    else insertSorted(std::move(h));
+}
+
+void TouchDispatcher::insertSorted(Handler h) {
+    // Targeted first, then all-at-once; each by ascending priority, equal ones in order of adding.
+    auto after = [&h](const Handler& x) {
+        const bool xTargeted = x.targeted != nullptr, hTargeted = h.targeted != nullptr;
+        if (xTargeted != hTargeted) return hTargeted;  // h targeted goes before any standard one
+        return h.priority < x.priority;
+    };
+    auto it = std::find_if(handlers_.begin(), handlers_.end(), after);
+    handlers_.insert(it, std::move(h));
+}
+
+namespace {
+bool matches(const void* key, const void* owner, const void* targeted, const void* standard) {
+    return key == owner || (targeted && key == targeted) || (standard && key == standard);
+}
+}  // namespace
+
+void TouchDispatcher::removeDelegate(const void* d) {
+    if (!d) return;
+    for (Handler& h : handlers_)
+        if (matches(d, h.delegate, h.targeted, h.standard)) h.removed = true;
+    pendingAdds_.erase(std::remove_if(pendingAdds_.begin(), pendingAdds_.end(),
+                                      [d](const Handler& h) { return matches(d, h.delegate, h.targeted, h.standard); }),
+                       pendingAdds_.end());
+    if (!dispatching_) applyPending();
+}
+
+void TouchDispatcher::removeAllDelegates() {
+    for (Handler& h : handlers_) h.removed = true;
+    pendingAdds_.clear();
+    if (!dispatching_) applyPending();
+}
+
+bool TouchDispatcher::isRegistered(const void* d) const {
+    for (const Handler& h : handlers_)
+        if (!h.removed && matches(d, h.delegate, h.targeted, h.standard)) return true;
+    for (const Handler& h : pendingAdds_)
+        if (matches(d, h.delegate, h.targeted, h.standard)) return true;
+    return false;
+}
+
+size_t TouchDispatcher::delegateCount() const {
+    return size_t(std::count_if(handlers_.begin(), handlers_.end(), [](const Handler& h) { return !h.removed; })) +
+           pendingAdds_.size();
+}
+
+void TouchDispatcher::applyPending() {
+    handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(), [](const Handler& h) { return h.removed; }),
+                    handlers_.end());
+    std::vector<Handler> adds = std::move(pendingAdds_);
+    pendingAdds_.clear();
+    for (Handler& h : adds) {
+        if (!isRegistered(h.delegate)) insertSorted(std::move(h));
+    }
+}
+
+// --- Delivery ----------------------------------------------------------------------
+
+bool TouchDispatcher::canDeliver() const {
+    if (!enabled_) return false;
+    if (!Engine::exists()) return true;
+    const Director& director = Engine::current().director();
+    return director.isAnimating() && !director.isInTransition();
+}
+
+Touch* TouchDispatcher::findLive(int id) const {
+    for (const auto& t : live_)
+        if (t->id() == id) return t.get();
+    return nullptr;
+}
+
+void TouchDispatcher::dropLive(Touch* t) {
+    for (Handler& h : handlers_) eraseTouch(h.claimed, t);
+    for (Handler& h : pendingAdds_) eraseTouch(h.claimed, t);
+    eraseTouch(swallowed_, t);
+    live_.erase(std::remove_if(live_.begin(), live_.end(), [t](const auto& p) { return p.get() == t; }), live_.end());
+}
+
+void TouchDispatcher::handleTouches(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& pointers) {
+    const bool ending = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
+    if (!canDeliver()) {
+        // Nobody hears of it, but a finger that lifts is forgotten.
+        if (ending)
+            for (const auto& [id, point] : pointers)
+                if (Touch* t = findLive(id)) dropLive(t);
+        return;
+    }
+    std::vector<Touch*> set;
+    for (const auto& [id, point] : pointers) {
+        Touch* t = findLive(id);
+        if (phase == TouchPhase::Began) {
+            if (t) continue;  // already down: a repeated report changes nothing
+            live_.push_back(std::make_unique<Touch>(id, point));
+            set.push_back(live_.back().get());
+        } else if (t) {
+            t->moveTo(point);
+            set.push_back(t);
+        }
+    }
+    if (set.empty()) return;
+    dispatch(phase, set);
+    if (ending)
+        for (Touch* t : set) dropLive(t);
+}
+
+void TouchDispatcher::cancelAll() {
+    if (live_.empty()) return;
+    std::vector<Touch*> set;
+    for (const auto& t : live_) set.push_back(t.get());
+    dispatch(TouchPhase::Cancelled, set);
+    for (Touch* t : set) dropLive(t);
+}
+
+void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Touch*>& touches) {
+    ++dispatching_;
+    std::vector<Touch*> remaining = touches;
+
+    // Targeted delegates: handlers_ keeps its size during a dispatch (changes wait).
+    for (size_t i = 0; i < handlers_.size() && handlers_[i].targeted; ++i) {
+        for (Touch* t : touches) {
+            if (handlers_[i].removed) break;
+            if (!contains(remaining, t)) continue;
+            bool claimed = false;
+            if (phase == TouchPhase::Began) {
+                claimed = handlers_[i].targeted->touchBegan(t);
+                if (claimed && !handlers_[i].removed) handlers_[i].claimed.push_back(t);
+            } else if (contains(handlers_[i].claimed, t)) {
+                claimed = true;
+                TargetedTouchDelegate* d = handlers_[i].targeted;
+                if (phase == TouchPhase::Moved) {
+                    d->touchMoved(t);
+                } else {
+                    eraseTouch(handlers_[i].claimed, t);
+                    if (phase == TouchPhase::Ended) d->touchEnded(t);
+                    else d->touchCancelled(t);
+                }
+            }
+            if (claimed && handlers_[i].swallows) {
+                eraseTouch(remaining, t);
+                if (phase == TouchPhase::Began) swallowed_.push_back(t);
+            }
+        }
+    }
+    for (Touch* t : swallowed_) eraseTouch(remaining, t);
+
+    // All-at-once delegates get what nobody swallowed.
+    if (!remaining.empty()) {
+        for (size_t i = 0; i < handlers_.size(); ++i) {
+            if (handlers_[i].targeted || handlers_[i].removed) continue;
+            StandardTouchDelegate* d = handlers_[i].standard;
+            switch (phase) {
+                case TouchPhase::Began: d->touchesBegan(remaining); break;
+                case TouchPhase::Moved: d->touchesMoved(remaining); break;
+                case TouchPhase::Ended: d->touchesEnded(remaining); break;
+                case TouchPhase::Cancelled: d->touchesCancelled(remaining); break;
+            }
+        }
+    }
+
+    if (--dispatching_ == 0) applyPending();
+}
+
+}  // namespace engine

@@ -1,0 +1,362 @@
+// Actions over simulated frames: landing exactly, zero-duration steps in the
+// frame they are reached, leftover time carried, and stopping from inside.
+#include "EngineTestFixture.h"
+#include "TestNodes.h"
+#include "engine/Action.h"
+#include "engine/Sprite.h"
+
+using namespace engine;
+
+namespace {
+
+class ActionTest : public EngineTest {
+protected:
+    Scene* scene = nullptr;
+    Node* node = nullptr;
+    void SetUp() override {
+        auto s = Scene::create();
+        node = s->addChild(Node::create());
+        scene = s.get();
+        director().runWithScene(std::move(s));
+    }
+    unsigned long long frame() { return director().frameCount(); }
+};
+
+TEST_F(ActionTest, AOneSecondMoveLandsExactlyOnItsEndInThe60thFrame) {
+    node->setPosition(10.3f, -7.1f);
+    node->runAction(moveTo(1.0f, {201.7f, 99.9f}));
+    step(59);
+    EXPECT_NE(node->getPosition(), Vec2(201.7f, 99.9f));
+    EXPECT_EQ(node->numberOfRunningActions(), 1u);
+    step();
+    EXPECT_EQ(node->getPosition(), Vec2(201.7f, 99.9f));
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTest, AnActionRunFromACallbackFirstAdvancesNextFrame) {
+    node->runAction(callFunc([this] { node->runAction(moveBy(0.5f, {30, 0})); }));
+    step();  // the call runs; the move is fresh
+    EXPECT_EQ(node->getPositionX(), 0);
+    step(29);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 29);
+    step();
+    EXPECT_EQ(node->getPositionX(), 30);
+}
+
+TEST_F(ActionTest, SequenceRunsStepsInTurnAndZeroDurationStepsChainInOneFrame) {
+    std::vector<unsigned long long> calls;
+    auto mark = [&] { calls.push_back(frame()); };
+    node->runAction(sequence(callFunc(mark), delayTime(0), callFunc(mark), moveBy(0.5f, {10, 0}), callFunc(mark),
+                             place({1, 2}), callFunc(mark)));
+    step(60);
+    EXPECT_EQ(calls, (std::vector<unsigned long long>{1, 1, 30, 30}));  // the move has all of frame 1
+    EXPECT_EQ(node->getPosition(), Vec2(1, 2));
+}
+
+TEST_F(ActionTest, SequenceCarriesLeftoverTimeIntoTheNextStep) {
+    // 0.01 s of delay leaves 1/60 - 0.01 s of the first frame for the move.
+    node->runAction(sequence(delayTime(0.01f), moveBy(1.0f, {600, 0})));
+    step();
+    EXPECT_NEAR(node->getPositionX(), 600 * (1.0 / 60 - 0.01), 1e-3);
+}
+
+TEST_F(ActionTest, TwoHalfSecondStepsEndTogetherWithOneSecond) {
+    node->runAction(sequence(moveBy(0.5f, {10, 0}), moveBy(0.5f, {0, 10})));
+    Node* other = scene->addChild(Node::create());
+    other->runAction(moveBy(1.0f, {10, 10}));
+    step(60);
+    EXPECT_EQ(node->getPosition(), Vec2(10, 10));
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+    EXPECT_EQ(other->numberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTest, SpawnIsDoneWhenItsLongestPartIs) {
+    bool after = false;
+    node->runAction(sequence(spawn(moveTo(1.0f, {100, 0}), scaleTo(0.5f, 3)), callFunc([&] { after = true; })));
+    step(30);
+    EXPECT_EQ(node->getScale(), 3);
+    EXPECT_FALSE(after);
+    step(30);
+    EXPECT_EQ(node->getPosition(), Vec2(100, 0));
+    EXPECT_TRUE(after);
+}
+
+TEST_F(ActionTest, RepeatRestartsItsChildCarryingLeftover) {
+    node->runAction(repeat(moveBy(0.5f, {10, 0}), 3));
+    step(90);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 30);
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTest, RepeatForeverWithAZeroDurationChildRunsOnceAFrame) {
+    int calls = 0;
+    node->runAction(repeatForever(sequence(callFunc([&] { ++calls; }))));
+    step(5);
+    EXPECT_EQ(calls, 5);
+    EXPECT_EQ(node->numberOfRunningActions(), 1u);
+}
+
+TEST_F(ActionTest, RepeatForeverOfATimedActionKeepsItsRhythm) {
+    std::vector<unsigned long long> ends;
+    node->runAction(repeatForever(sequence(rotateBy(0.5f, 90), callFunc([&] { ends.push_back(frame()); }))));
+    step(120);
+    EXPECT_EQ(ends, (std::vector<unsigned long long>{30, 60, 90, 120}));
+    EXPECT_NEAR(node->getRotation(), 360, 1e-3);
+}
+
+TEST_F(ActionTest, PropertyActionsLandOnTheirEndValues) {
+    auto sprite = Sprite::create();
+    Sprite* s = scene->addChild(std::move(sprite));
+    s->setRotation(350);
+    s->setOpacity(10);
+    s->runAction(spawn(scaleTo(1, 2, 3), rotateTo(1, 10), skewTo(1, 5, -5), fadeTo(1, 200),
+                       tintTo(1, {10, 20, 30}), jumpTo(1, {50, 60}, 40, 3)));
+    step(60);
+    EXPECT_EQ(s->getScaleX(), 2);
+    EXPECT_EQ(s->getScaleY(), 3);
+    EXPECT_EQ(s->getRotation(), 10);
+    EXPECT_EQ(s->getSkewX(), 5);
+    EXPECT_EQ(s->getSkewY(), -5);
+    EXPECT_EQ(s->getOpacity(), 200);
+    EXPECT_EQ(s->getColor(), (Color3{10, 20, 30}));
+    EXPECT_EQ(s->getPosition(), Vec2(50, 60));
+}
+
+TEST_F(ActionTest, RotateToTakesTheShorterWayRound) {
+    struct Case {
+        float from, to, midway;
+    };
+    const Case cases[] = {{350, 10, 360}, {10, 350, 0}, {0, 270, -45}, {720, 90, 45}, {-90, 80, -5}};
+    for (const Case& c : cases) {
+        Node* n = scene->addChild(Node::create());
+        n->setRotation(c.from);
+        n->runAction(rotateTo(1.0f, c.to));
+        step(30);
+        EXPECT_NEAR(n->getRotation(), c.midway, 0.01) << c.from << " -> " << c.to;
+        step(30);
+        EXPECT_EQ(n->getRotation(), c.to);
+    }
+}
+
+TEST_F(ActionTest, JumpRisesByItsHeightHalfWayThroughEachJump) {
+    node->runAction(jumpBy(1.0f, {100, 0}, 40, 2));
+    step(15);  // t = 0.25: the top of the first jump
+    EXPECT_NEAR(node->getPositionX(), 25, 1e-3);
+    EXPECT_NEAR(node->getPositionY(), 40, 1e-3);
+    step(15);  // t = 0.5: back on the ground
+    EXPECT_NEAR(node->getPositionY(), 0, 1e-3);
+    step(30);
+    EXPECT_EQ(node->getPosition(), Vec2(100, 0));
+}
+
+TEST_F(ActionTest, ScaleByAndMoveByAreRelativeToTheStart) {
+    node->setScale(2);
+    node->setPosition(5, 5);
+    node->runAction(sequence(scaleBy(0.5f, 1.5f), moveBy(0.5f, {10, -5})));
+    step(60);
+    EXPECT_EQ(node->getScale(), 3);
+    EXPECT_EQ(node->getPosition(), Vec2(15, 0));
+}
+
+TEST_F(ActionTest, InstantActionsShowHideAndFlip) {
+    Sprite* s = scene->addChild(Sprite::create());
+    s->runAction(sequence(hide(), flipX(true)));
+    step();
+    EXPECT_FALSE(s->isVisible());
+    EXPECT_TRUE(s->isFlipX());
+    s->runAction(show());
+    step();
+    EXPECT_TRUE(s->isVisible());
+}
+
+TEST_F(ActionTest, EasedActionsLandOnTheirEndValue) {
+    using Wrap = ActionPtr (*)(ActionPtr);
+    const Wrap wraps[] = {
+        easeBounceIn, easeBounceOut, [](ActionPtr a) { return easeElasticOut(std::move(a)); }, easeBackIn,
+        easeBackOut,  easeBackInOut, [](ActionPtr a) { return easeIn(std::move(a), 2); },
+        [](ActionPtr a) { return easeOut(std::move(a), 3); }, [](ActionPtr a) { return easeInOut(std::move(a), 2); }};
+    std::vector<Node*> nodes;
+    for (Wrap wrap : wraps) {
+        Node* n = scene->addChild(Node::create());
+        n->setPosition(1.1f, 2.2f);
+        n->runAction(wrap(moveTo(1.3f, {333.3f, -44.4f})));
+        nodes.push_back(n);
+    }
+    step(78);
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        EXPECT_EQ(nodes[i]->getPosition(), Vec2(333.3f, -44.4f)) << "easing " << i;
+        EXPECT_EQ(nodes[i]->numberOfRunningActions(), 0u) << "easing " << i;
+    }
+}
+
+TEST_F(ActionTest, EasingCurvesFollowTheirFormulas) {
+    struct Point {
+        const char* name;
+        float (*curve)(float);
+        float t, expected;
+    };
+    const Point points[] = {
+        {"bounceOut start", ease::bounceOut, 0, 0},
+        {"bounceOut first piece", ease::bounceOut, 0.2f, 7.5625f * 0.04f},
+        {"bounceOut second piece", ease::bounceOut, 0.5f, 7.5625f * (0.5f - 1.5f / 2.75f) * (0.5f - 1.5f / 2.75f) + 0.75f},
+        {"bounceOut last piece", ease::bounceOut, 0.95f, 7.5625f * (0.95f - 2.625f / 2.75f) * (0.95f - 2.625f / 2.75f) + 0.984375f},
+        {"bounceOut end", ease::bounceOut, 1, 1},
+        {"bounceIn mirrors bounceOut", ease::bounceIn, 0.3f, 1 - ease::bounceOut(0.7f)},
+        {"backIn dips below 0", ease::backIn, 0.5f, 0.25f * (2.70158f * 0.5f - 1.70158f)},
+        {"backIn end", ease::backIn, 1, 1},
+        {"backOut overshoots", ease::backOut, 0.5f, 0.25f * (2.70158f * -0.5f + 1.70158f) + 1},
+        {"backOut end", ease::backOut, 1, 1},
+        {"backInOut middle", ease::backInOut, 0.5f, 0.5f},
+        {"backInOut end", ease::backInOut, 1, 1},
+    };
+    for (const Point& p : points) EXPECT_NEAR(p.curve(p.t), p.expected, 1e-5) << p.name;
+
+    EXPECT_EQ(ease::elasticOut(0, 0.3f), 0);
+    EXPECT_EQ(ease::elasticOut(1, 0.3f), 1);
+    const float t = 0.3f, period = 0.3f;
+    EXPECT_NEAR(ease::elasticOut(t, period),
+                std::pow(2.0f, -10 * t) * std::sin((t - period / 4) * 6.2831853f / period) + 1, 1e-5);
+}
+
+TEST_F(ActionTest, RemovingTheNodeFromItsOwnCallbackIsSafe) {
+    bool later = false;
+    node->runAction(sequence(moveBy(0.1f, {1, 0}), callFunc([this] { node->removeFromParent(); }),
+                             delayTime(0.5f), callFunc([&] { later = true; })));
+    node->runAction(repeatForever(rotateBy(1, 90)));
+    step(6);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    step(60);
+    EXPECT_FALSE(later);
+    EXPECT_EQ(engine().actions().totalCount(), 0u);
+}
+
+TEST_F(ActionTest, RemoveSelfTakesTheNodeOutAtTheEndOfItsSequence) {
+    node->runAction(sequence(fadeOut(0.5f), removeSelf()));
+    step(29);
+    EXPECT_EQ(scene->getChildrenCount(), 1u);
+    step();
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+TEST_F(ActionTest, StoppingAllActionsFromACallbackEndsTheSequenceAtOnce) {
+    int after = 0;
+    node->runAction(sequence(callFunc([this] { node->stopAllActions(); }), callFunc([&] { ++after; }),
+                             moveBy(1, {10, 0})));
+    node->runAction(moveBy(1, {0, 10}));
+    step(60);
+    EXPECT_EQ(after, 0);
+    EXPECT_EQ(node->getPosition(), Vec2(0, 0));
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTest, AnActionCanStopItselfByTagAndStartAnother) {
+    Action* a = node->runAction(repeatForever(sequence(delayTime(0.1f), callFunc([this] {
+        node->stopActionByTag(5);
+        node->runAction(moveBy(0.5f, {10, 0}));
+    }))));
+    a->setTag(5);
+    EXPECT_EQ(node->getActionByTag(5), a);
+    step(6 + 30);
+    EXPECT_EQ(node->getActionByTag(5), nullptr);
+    EXPECT_EQ(node->getPosition(), Vec2(10, 0));
+}
+
+TEST_F(ActionTest, PauseAndResumeHoldOnlyThisNodesActionsAndTimers) {
+    Node* child = node->addChild(Node::create());
+    node->runAction(moveBy(1, {60, 0}));
+    child->runAction(moveBy(1, {60, 0}));
+    step(30);
+    node->pauseSchedulerAndActions();
+    step(30);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 30);
+    EXPECT_EQ(child->getPositionX(), 60);  // children keep going
+    node->resumeSchedulerAndActions();
+    step(30);
+    EXPECT_EQ(node->getPositionX(), 60);
+}
+
+TEST_F(ActionTest, ANodeNeverAddedHoldsItsActionsAndOwnsThem) {
+    {
+        auto loose = Sprite::create();
+        loose->runAction(moveTo(0.5f, {100, 100}));
+        loose->runAction(repeatForever(rotateBy(1, 360)));
+        step(60);
+        EXPECT_EQ(loose->getPosition(), Vec2(0, 0));
+        EXPECT_EQ(loose->numberOfRunningActions(), 2u);
+    }
+    EXPECT_EQ(engine().actions().totalCount(), 0u);
+    step(10);  // nothing dangles
+}
+
+TEST_F(ActionTest, ActionsStartWhenTheNodeEntersAndPauseWhenItLeaves) {
+    auto loose = Node::create();
+    loose->runAction(moveBy(1, {60, 0}));
+    step(10);
+    Node* added = node->addChild(std::move(loose));
+    step(30);
+    EXPECT_FLOAT_EQ(added->getPositionX(), 30);
+    std::unique_ptr<Node> out = added->detachFromParent();
+    step(30);
+    EXPECT_FLOAT_EQ(out->getPositionX(), 30);
+    node->addChild(std::move(out));
+    step(30);
+    EXPECT_EQ(added->getPositionX(), 60);
+}
+
+TEST_F(ActionTest, ClonedActionsRunIndependently) {
+    ActionPtr original = sequence(moveBy(0.5f, {10, 0}), scaleTo(0.5f, 2));
+    Node* other = scene->addChild(Node::create());
+    node->runAction(original->clone());
+    step(30);
+    other->runAction(std::move(original));
+    step(60);
+    EXPECT_EQ(node->getPosition(), Vec2(10, 0));
+    EXPECT_EQ(other->getPosition(), Vec2(10, 0));
+    EXPECT_EQ(other->getScale(), 2);
+}
+
+// --- Frame animation ------------------------------------------------------------
+
+class AnimateTest : public ActionTest {
+protected:
+    Sprite* sprite = nullptr;
+    void SetUp() override {
+        ActionTest::SetUp();
+        for (const char* name : {"base.png", "f0.png", "f1.png", "f2.png"}) writePicture(name, 8, 8);
+        sprite = scene->addChild(Sprite::create("base.png"));
+    }
+};
+
+TEST_F(AnimateTest, ShowsEachFrameForItsDelayAndTheFirstAtOnce) {
+    Animation a;
+    a.frames = {"f0.png", "f1.png", "f2.png"};
+    a.delayPerFrame = 0.1f;
+    sprite->runAction(animate(a));
+    EXPECT_EQ(sprite->picture(), "f0.png");
+    std::vector<std::string> seen;
+    for (int i = 0; i < 18; ++i) {
+        step();
+        seen.push_back(sprite->picture());
+    }
+    const std::vector<std::string> expected = {
+        "f0.png", "f0.png", "f0.png", "f0.png", "f0.png", "f1.png", "f1.png", "f1.png", "f1.png",
+        "f1.png", "f1.png", "f2.png", "f2.png", "f2.png", "f2.png", "f2.png", "f2.png", "f2.png"};
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(AnimateTest, LoopsRepeatTheListAndTheOriginalPictureComesBack) {
+    Animation a;
+    a.frames = {"f0.png", "f1.png"};
+    a.delayPerFrame = 0.5f;
+    a.loops = 2;
+    a.restoreOriginalFrame = true;
+    sprite->runAction(animate(a));
+    step(90);  // 1.5 s: the second loop's first frame
+    EXPECT_EQ(sprite->picture(), "f1.png");
+    step(1);
+    EXPECT_EQ(sprite->picture(), "f1.png");
+    step(29);
+    EXPECT_EQ(sprite->picture(), "base.png");
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+// The scene tree: placement, bounding boxes, drawing order, and ownership.
+#include "EngineTestFixture.h"
+#include "TestNodes.h"
+#include "engine/RenderQueue.h"
+#include "engine/Sprite.h"
+
+using namespace engine;
+
+namespace {
+
+void expectRect(const Rect& r, float x, float y, float w, float h, const std::string& what) {
+    EXPECT_NEAR(r.origin.x, x, 1e-3) << what;
+    EXPECT_NEAR(r.origin.y, y, 1e-3) << what;
+    EXPECT_NEAR(r.size.width, w, 1e-3) << what;
+    EXPECT_NEAR(r.size.height, h, 1e-3) << what;
+}
+
+using NodeTest = EngineTest;
+
+TEST_F(NodeTest, BoundingBoxFollowsAnchorScaleRotationAndSkew) {
+    struct Case {
+        const char* what;
+        Vec2 anchor;
+        float sx, sy, rotation, skewX, skewY;
+        Rect expected;  // content 100 x 50 at position (200, 300)
+    };
+    const Case cases[] = {
+        {"anchor at the centre", {0.5f, 0.5f}, 1, 1, 0, 0, 0, {150, 275, 100, 50}},
+        {"anchor bottom-left", {0, 0}, 1, 1, 0, 0, 0, {200, 300, 100, 50}},
+        {"anchor top-right", {1, 1}, 1, 1, 0, 0, 0, {100, 250, 100, 50}},
+        {"scaled about the anchor", {0.5f, 0.5f}, 2, 0.5f, 0, 0, 0, {100, 287.5f, 200, 25}},
+        {"mirrored by a negative scale", {0, 0}, -1, 1, 0, 0, 0, {100, 300, 100, 50}},
+        {"rotated 90 clockwise about the anchor", {0.5f, 0.5f}, 1, 1, 90, 0, 0, {175, 250, 50, 100}},
+        // Clockwise: the content's +x axis turns to -y, so a bottom-left anchor hangs below.
+        {"rotated 90 about the bottom-left", {0, 0}, 1, 1, 90, 0, 0, {200, 200, 50, 100}},
+        {"skewed 45 along x", {0, 0}, 1, 1, 0, 45, 0, {200, 300, 150, 50}},
+        {"skewed 45 along y", {0, 0}, 1, 1, 0, 0, 45, {200, 300, 100, 150}},
+    };
+    for (const Case& c : cases) {
+        auto n = Node::create();
+        n->setContentSize({100, 50});
+        n->setPosition(200, 300);
+        n->setAnchorPoint(c.anchor);
+        n->setScale(c.sx, c.sy);
+        n->setRotation(c.rotation);
+        n->setSkewX(c.skewX);
+        n->setSkewY(c.skewY);
+        expectRect(n->boundingBox(), c.expected.origin.x, c.expected.origin.y, c.expected.size.width,
+                   c.expected.size.height, c.what);
+    }
+}
+
+TEST_F(NodeTest, RotationIsClockwise) {
+    auto n = Node::create();
+    n->setRotation(90);
+    const Vec2 p = n->convertToWorldSpace({10, 0});
+    EXPECT_NEAR(p.x, 0, 1e-4);
+    EXPECT_NEAR(p.y, -10, 1e-4);
+}
+
+TEST_F(NodeTest, LayersArePlacedByTheirCornerAndScaleAboutTheirCentre) {
+    auto layer = Layer::create();
+    EXPECT_EQ(layer->getContentSize(), Size(1024, 768));
+    EXPECT_TRUE(layer->isIgnoreAnchorPointForPosition());
+    layer->setPosition(10, 20);
+    expectRect(layer->boundingBox(), 10, 20, 1024, 768, "unscaled layer");
+    layer->setScale(0.5f);
+    expectRect(layer->boundingBox(), 10 + 256, 20 + 192, 512, 384, "half-size layer");
+}
+
+TEST_F(NodeTest, WorldBoundingBoxAndSpaceConversionsComposeTheParents) {
+    auto parent = Node::create();
+    parent->setPosition(100, 100);
+    parent->setScale(2);
+    Node* child = parent->addChild(Node::create());
+    child->setContentSize({10, 10});
+    child->setPosition(5, 5);
+    expectRect(child->boundingBox(), 5, 5, 10, 10, "in the parent");
+    expectRect(child->worldBoundingBox(), 110, 110, 20, 20, "in the world");
+    const Vec2 local = child->convertToNodeSpace({120, 120});
+    EXPECT_NEAR(local.x, 5, 1e-4);
+    EXPECT_NEAR(local.y, 5, 1e-4);
+}
+
+TEST_F(NodeTest, ChildrenDrawByZThenByOrderOfAdding) {
+    auto parent = Node::create();
+    Node* a = parent->addChild(Node::create(), 1);
+    Node* b = parent->addChild(Node::create(), -1);
+    Node* c = parent->addChild(Node::create(), 1);
+    Node* d = parent->addChild(Node::create(), 0);
+    EXPECT_EQ(parent->sortedChildren(), (std::vector<Node*>{b, d, a, c}));
+    EXPECT_EQ(parent->getChildren(), (std::vector<Node*>{a, b, c, d}));
+    parent->reorderChild(a, 1);  // reordering counts as arriving now
+    EXPECT_EQ(parent->sortedChildren(), (std::vector<Node*>{b, d, c, a}));
+}
+
+TEST_F(NodeTest, VisitQueuesNegativeZBelowTheParentAndSkipsHiddenSubtrees) {
+    writePicture("p.png", 4, 4);
+    writePicture("under.png", 4, 4);
+    writePicture("over.png", 4, 4);
+    auto parent = Sprite::create("p.png");
+    Sprite* over = parent->addChild(Sprite::create("over.png"), 2);
+    parent->addChild(Sprite::create("under.png"), -1);
+    Sprite* hidden = parent->addChild(Sprite::create("over.png"), 3);
+    hidden->setVisible(false);
+    hidden->addChild(Sprite::create("p.png"));
+    RenderQueue queue;
+    parent->visit(queue, Affine::identity(), 1);
+    std::vector<std::string> order;
+    for (const Quad& q : queue.quads()) order.push_back(q.texture->name);
+    EXPECT_EQ(order, (std::vector<std::string>{"under.png", "p.png", "over.png"}));
+    (void)over;
+}
+
+TEST_F(NodeTest, OpacityCascadesOnlyWhenAsked) {
+    writePicture("p.png", 4, 4);
+    auto parent = Sprite::create("p.png");
+    parent->setOpacity(128);
+    parent->addChild(Sprite::create("p.png"));
+    RenderQueue plain;
+    parent->visit(plain, Affine::identity(), 1);
+    ASSERT_EQ(plain.quads().size(), 2u);
+    EXPECT_FLOAT_EQ(plain.quads()[1].color.a, 1);
+    parent->setCascadeOpacityEnabled(true);
+    RenderQueue cascaded;
+    parent->visit(cascaded, Affine::identity(), 1);
+    EXPECT_NEAR(cascaded.quads()[1].color.a, 128 / 255.0, 1e-6);
+}
+
+TEST_F(NodeTest, ClassNameIsTheMostDerivedClassWithoutTheEngineNamespace) {
+    EXPECT_EQ(Node::create()->className(), "Node");
+    EXPECT_EQ(Sprite::create()->className(), "Sprite");
+    JournalLayer layer(nullptr, "x");
+    EXPECT_EQ(layer.className(), "JournalLayer");
+}
+
+TEST_F(NodeTest, RemovedChildIsDetachedAtOnceAndDestroyedAtTheEndOfTheFrame) {
+    JournalPtr journal = makeJournal();
+    JournalLayer* layer = nullptr;
+    runScene(journalScene(journal, "L", &layer));
+    Scene* scene = director().runningScene();
+    journal->clear();
+    layer->removeFromParent();
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    EXPECT_EQ(layer->getParent(), nullptr);
+    EXPECT_EQ(*journal, (Journal{"L exit"}));
+    step();
+    EXPECT_EQ(*journal, (Journal{"L exit", "L destroyed"}));
+}
+
+TEST_F(NodeTest, AddingToARunningParentEntersTheWholeSubtree) {
+    JournalPtr journal = makeJournal();
+    runScene(Scene::create());
+    auto outer = std::make_unique<JournalLayer>(journal, "outer");
+    outer->addChild(std::make_unique<JournalLayer>(journal, "inner"));
+    director().runningScene()->addChild(std::move(outer));
+    EXPECT_EQ(*journal, (Journal{"outer enter", "inner enter", "outer entered", "inner entered"}));
+}
+
+TEST_F(NodeTest, DetachHandsOwnershipBack) {
+    JournalPtr journal = makeJournal();
+    JournalLayer* layer = nullptr;
+    runScene(journalScene(journal, "L", &layer));
+    std::unique_ptr<Node> owned = layer->detachFromParent();
+    ASSERT_EQ(owned.get(), layer);
+    EXPECT_FALSE(layer->isRunning());
+    step(2);
+    EXPECT_EQ(journal->back(), "L exit");  // still alive: the caller owns it
+    owned.reset();
+    EXPECT_EQ(journal->back(), "L destroyed");
+}
+
+TEST_F(NodeTest, ChildrenByTagAndRemoveAll) {
+    auto parent = Node::create();
+    Node* tagged = parent->addChild(Node::create(), 0, 42);
+    parent->addChild(Node::create());
+    EXPECT_EQ(parent->getChildByTag(42), tagged);
+    EXPECT_EQ(parent->getChildByTag(7), nullptr);
+    parent->removeChildByTag(42);
+    EXPECT_EQ(parent->getChildrenCount(), 1u);
+    parent->removeAllChildren();
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+    step();
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// Timers on the simulated clock: keyed by (target, operation), at most one per key.
+#include <functional>
+
+#include "EngineTestFixture.h"
+#include "TestNodes.h"
+
+using namespace engine;
+
+namespace {
+
+// Notes the frame of every call.
+class Probe : public Layer {
+public:
+    std::vector<unsigned long long> fires;
+    std::vector<unsigned long long> otherFires;
+    std::function<void(Probe&)> onFire;
+    void tick() {
+        fires.push_back(Engine::current().director().frameCount());
+        if (onFire) onFire(*this);
+    }
+    void other() { otherFires.push_back(Engine::current().director().frameCount()); }
+};
+
+struct TimerCase {
+    const char* name;
+    // Steps: (frame after which it runs, what it does); frame 0 is before the first step.
+    std::vector<std::pair<int, std::function<void(Probe&)>>> script;
+    int frames;
+    std::vector<unsigned long long> fires;
+};
+
+void PrintTo(const TimerCase& c, std::ostream* os) { *os << c.name; }
+
+class TimerRule : public EngineTest, public ::testing::WithParamInterface<TimerCase> {};
+
+TEST_P(TimerRule, FiresInTheExpectedFrames) {
+    const TimerCase& c = GetParam();
+    auto scene = Scene::create();
+    Probe* probe = scene->addChild(std::make_unique<Probe>());
+    director().runWithScene(std::move(scene));
+    for (int frame = 0; frame <= c.frames; ++frame) {
+        for (auto& [at, what] : c.script)
+            if (at == frame) what(*probe);
+        if (frame < c.frames) step();
+    }
+    EXPECT_EQ(probe->fires, c.fires) << c.name;
+}
+
+const TimerCase kTimerCases[] = {
+    {"once after 1 s fires in the 60th frame",
+     {{0, [](Probe& p) { p.scheduleOnce(&Probe::tick, 1.0f); }}}, 120, {60}},
+    {"once after 1.3 s fires in frame 78",
+     {{0, [](Probe& p) { p.scheduleOnce(&Probe::tick, 1.3f); }}}, 120, {78}},
+    {"once with delay 0 fires in the next frame",
+     {{0, [](Probe& p) { p.scheduleOnce(&Probe::tick, 0); }}}, 5, {1}},
+    {"scheduled between frames 10 and 11 counts from frame 11",
+     {{10, [](Probe& p) { p.scheduleOnce(&Probe::tick, 0.5f); }}}, 60, {40}},
+    {"a pending one-shot scheduled again keeps its first time",
+     {{0, [](Probe& p) { p.scheduleOnce(&Probe::tick, 1.0f); }},
+      {30, [](Probe& p) { p.scheduleOnce(&Probe::tick, 1.0f); }}},
+     150, {60}},
+    {"a pending one-shot is not turned into a repeating timer",
+     {{0, [](Probe& p) { p.scheduleOnce(&Probe::tick, 0.5f); }},
+      {10, [](Probe& p) { p.schedule(&Probe::tick, 0.25f); }}},
+     120, {30}},
+    {"repeating every 0.5 s keeps its rhythm",
+     {{0, [](Probe& p) { p.schedule(&Probe::tick, 0.5f); }}}, 90, {30, 60, 90}},
+    {"a running repeating timer takes the new interval and keeps its elapsed time",
+     {{0, [](Probe& p) { p.schedule(&Probe::tick, 1.0f); }},
+      {30, [](Probe& p) { p.schedule(&Probe::tick, 0.5f); }}},
+     90, {31, 60, 90}},
+    {"a repeating timer faster than the frame fires once a frame",
+     {{0, [](Probe& p) { p.schedule(&Probe::tick, 0.001f); }}}, 3, {1, 2, 3}},
+    {"interval 0 fires every frame",
+     {{0, [](Probe& p) { p.schedule(&Probe::tick, 0); }}}, 3, {1, 2, 3}},
+    {"unscheduled before it is due never fires",
+     {{0, [](Probe& p) { p.scheduleOnce(&Probe::tick, 1.0f); }},
+      {59, [](Probe& p) { p.unschedule(&Probe::tick); }}},
+     120, {}},
+    {"scheduled again after it fired starts over",
+     {{0, [](Probe& p) { p.scheduleOnce(&Probe::tick, 0.5f); }},
+      {30, [](Probe& p) { p.scheduleOnce(&Probe::tick, 0.5f); }}},
+     90, {30, 60}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scheduler, TimerRule, ::testing::ValuesIn(kTimerCases));
+
+class SchedulerTest : public EngineTest {
+protected:
+    Probe* probe = nullptr;
+    void SetUp() override {
+        auto scene = Scene::create();
+        probe = scene->addChild(std::make_unique<Probe>());
+        director().runWithScene(std::move(scene));
+    }
+};
+
+TEST_F(SchedulerTest, OneShotCanScheduleItselfAgainFromItsCallback) {
+    probe->onFire = [](Probe& p) {
+        if (p.fires.size() < 3) p.scheduleOnce(&Probe::tick, 0.5f);
+    };
+    probe->scheduleOnce(&Probe::tick, 0.5f);
+    step(200);
+    EXPECT_EQ(probe->fires, (std::vector<unsigned long long>{30, 60, 90}));
+}
+
+TEST_F(SchedulerTest, UnschedulingItselfOrAnotherFromACallbackIsSafe) {
+    probe->onFire = [](Probe& p) {
+        p.unschedule(&Probe::tick);
+        p.unschedule(&Probe::other);
+    };
+    probe->schedule(&Probe::tick, 0.1f);
+    probe->schedule(&Probe::other, 0.1f);  // due in the same frame, after tick
+    step(60);
+    EXPECT_EQ(probe->fires, (std::vector<unsigned long long>{6}));
+    EXPECT_TRUE(probe->otherFires.empty());
+    EXPECT_EQ(engine().scheduler().timerCount(), 0u);
+}
+
+TEST_F(SchedulerTest, ATimerScheduledInsideACallbackFirstAdvancesNextFrame) {
+    probe->onFire = [](Probe& p) { p.scheduleOnce(&Probe::other, 0); };
+    probe->scheduleOnce(&Probe::tick, 0);
+    step(3);
+    EXPECT_EQ(probe->fires, (std::vector<unsigned long long>{1}));
+    EXPECT_EQ(probe->otherFires, (std::vector<unsigned long long>{2}));
+}
+
+TEST_F(SchedulerTest, UpdatesRunBeforeTimersInOrderOfScheduling) {
+    JournalPtr journal = makeJournal();
+    struct Updater : Layer {
+        JournalPtr j;
+        std::string n;
+        Updater(JournalPtr journal, std::string name) : j(std::move(journal)), n(std::move(name)) {}
+        void update(float) override { j->push_back(n + " update"); }
+        void fire() { j->push_back(n + " timer"); }
+    };
+    Scene* scene = director().runningScene();
+    auto* b = scene->addChild(std::make_unique<Updater>(journal, "b"));
+    auto* a = scene->addChild(std::make_unique<Updater>(journal, "a"));
+    b->scheduleOnce(&Updater::fire, 0);
+    a->scheduleOnce(&Updater::fire, 0);
+    b->scheduleUpdate();
+    a->scheduleUpdate();
+    step();
+    EXPECT_EQ(*journal, (Journal{"b update", "a update", "b timer", "a timer"}));
+}
+
+TEST_F(SchedulerTest, PausedTargetsTimersDoNotAdvance) {
+    probe->scheduleOnce(&Probe::tick, 1.0f);
+    step(30);
+    probe->pauseSchedulerAndActions();
+    step(100);
+    EXPECT_TRUE(probe->fires.empty());
+    probe->resumeSchedulerAndActions();
+    step(29);
+    EXPECT_TRUE(probe->fires.empty());
+    step(1);
+    EXPECT_EQ(probe->fires.size(), 1u);
+}
+
+TEST_F(SchedulerTest, TimersOfANodeOutsideTheRunningTreeWait) {
+    auto loose = std::make_unique<Probe>();
+    loose->scheduleOnce(&Probe::tick, 0.5f);
+    step(60);
+    EXPECT_TRUE(loose->fires.empty());
+    Probe* added = director().runningScene()->addChild(std::move(loose));
+    step(30);
+    EXPECT_EQ(added->fires, (std::vector<unsigned long long>{90}));
+}
+
+TEST_F(SchedulerTest, RemovedNodeTakesItsTimersAndUpdateWithIt) {
+    probe->schedule(&Probe::tick, 0.1f);
+    probe->scheduleUpdate();
+    probe->removeFromParent();
+    step(2);  // destroyed at the end of the first frame
+    EXPECT_EQ(engine().scheduler().timerCount(), 0u);
+    step(60);  // nothing left that points at it (ASan would see it)
+}
+
+TEST_F(SchedulerTest, KeysByNumberAreSeparateFromMemberFunctions) {
+    int calls = 0;
+    probe->scheduleTimer(TimerKey::number(7), [&] { ++calls; }, 0.5f, false);
+    probe->scheduleTimer(TimerKey::number(7), [&] { calls += 100; }, 0.1f, false);  // pending: nothing added
+    probe->scheduleOnce(&Probe::tick, 0.5f);
+    EXPECT_TRUE(probe->isTimerScheduled(TimerKey::number(7)));
+    EXPECT_FALSE(probe->isTimerScheduled(TimerKey::number(8)));
+    step(30);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(probe->fires.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,333 @@
+// Settings, pictures, sounds, files, the log and the random source.
+#include <fstream>
+
+#include "EngineTestFixture.h"
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+
+using namespace engine;
+
+namespace {
+
+std::string readAll(const std::string& path) {
+    std::string text;
+    FileSystem::readFile(path, text);
+    return text;
+}
+
+void writeAll(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::vector<std::string> settingEvents(const RecordingListener& events) {
+    std::vector<std::string> out;
+    for (const RecordedEvent& e : events.ofKind("setting")) out.push_back(e.op + " " + e.name + " " + e.text);
+    return out;
+}
+
+// --- Settings --------------------------------------------------------------------------
+
+using SettingsTest = EngineTest;
+
+TEST_F(SettingsTest, TheStoreLivesInTheWritableDirectory) {
+    EXPECT_EQ(engine().settings().path(), writableDir() + "settings.txt");
+}
+
+TEST_F(SettingsTest, ValuesRoundTripThroughTheFile) {
+    Settings& s = engine().settings();
+    s.setFloat("Scale_Ratio", 0.9f);
+    s.setBool("Ad_Gravity_Bottom", true);
+    s.setBool("a key with spaces", false);
+    s.setFloat("odd\\key\nwith a line break", -1.5e-7f);
+    ASSERT_TRUE(s.flush());
+
+    Settings reread(s.path());
+    EXPECT_EQ(reread.getFloat("Scale_Ratio"), 0.9f);
+    EXPECT_TRUE(reread.getBool("Ad_Gravity_Bottom"));
+    EXPECT_TRUE(reread.has("a key with spaces"));
+    EXPECT_FALSE(reread.getBool("a key with spaces", true));
+    EXPECT_EQ(reread.getFloat("odd\\key\nwith a line break"), -1.5e-7f);
+}
+
+TEST_F(SettingsTest, MissingKeysAndOtherTypesGiveTheFallback) {
+    Settings& s = engine().settings();
+    s.setFloat("f", 2);
+    EXPECT_TRUE(s.getBool("never stored", true));
+    EXPECT_EQ(s.getFloat("never stored", 7), 7);
+    EXPECT_TRUE(s.getBool("f", true));
+}
+
+TEST_F(SettingsTest, WritesStayInMemoryUntilFlushed) {
+    Settings& s = engine().settings();
+    s.setBool("isAdColonyAdAvailable", true);
+    EXPECT_FALSE(Settings(s.path()).has("isAdColonyAdAvailable"));
+    s.flush();
+    EXPECT_TRUE(Settings(s.path()).getBool("isAdColonyAdAvailable"));
+}
+
+TEST_F(SettingsTest, ListenersHearEveryWriteAndFlush) {
+    Settings& s = engine().settings();
+    s.setFloat("Scale_Ratio", 1.0f);
+    s.flush();
+    s.setBool("Ad_Gravity_Bottom", true);
+    s.setFloat("ratio", 0.9f);
+    EXPECT_EQ(settingEvents(events()),
+              (std::vector<std::string>{"setFloat Scale_Ratio 1", "flush  ", "setBool Ad_Gravity_Bottom true",
+                                        "setFloat ratio 0.9"}));
+}
+
+TEST_F(SettingsTest, AnInterruptedFlushLeavesThePreviousFileWhole) {
+    Settings& s = engine().settings();
+    s.setFloat("Scale_Ratio", 0.9f);
+    s.flush();
+    const std::string good = readAll(s.path());
+    // A crash mid-flush leaves a half-written temporary file next to the good one.
+    writeAll(s.path() + ".tmp", "float Scale_Ra");
+    Settings reread(s.path());
+    EXPECT_EQ(reread.getFloat("Scale_Ratio"), 0.9f);
+    EXPECT_EQ(readAll(s.path()), good);
+    // The next flush replaces both cleanly.
+    reread.setBool("b", true);
+    ASSERT_TRUE(reread.flush());
+    EXPECT_FALSE(std::filesystem::exists(s.path() + ".tmp"));
+    EXPECT_TRUE(Settings(s.path()).getBool("b"));
+}
+
+TEST_F(SettingsTest, ADamagedFileIsLoggedAndReadAsEmpty) {
+    const std::string damaged[] = {"float Scale_Ratio 0.9\nbool x maybe\n", "garbage\n", "float k 1.0junk\n",
+                                   std::string("\x89PNG\r\n\x1a\n\0\0", 10), "bool trailing-backslash\\ true\n"};
+    for (const std::string& text : damaged) {
+        const std::string path = writableDir() + "damaged.txt";
+        writeAll(path, text);
+        events().clear();
+        Settings s(path);
+        EXPECT_FALSE(s.has("Scale_Ratio")) << text;
+        EXPECT_EQ(events().logLines().size(), 1u) << text;
+    }
+}
+
+TEST_F(SettingsTest, AFlushThatCannotWriteReportsFailureAndLogs) {
+    Settings s(tempDir() + "no such folder/settings.txt");
+    s.setBool("k", true);
+    events().clear();
+    EXPECT_FALSE(s.flush());
+    EXPECT_EQ(events().logLines().size(), 1u);
+    EXPECT_TRUE(s.getBool("k"));  // still there in memory
+}
+
+// --- Pictures ----------------------------------------------------------------------------
+
+using TextureTest = EngineTest;
+
+TEST_F(TextureTest, ASpriteTakesItsSizeFromThePictureHeader) {
+    writePicture("prop.png", 37, 21);
+    auto sprite = Sprite::create("prop.png");
+    EXPECT_EQ(sprite->getContentSize(), Size(37, 21));
+    EXPECT_FALSE(sprite->texture()->decoded);
+    ASSERT_TRUE(engine().textures().decode(sprite->texture()));
+    EXPECT_EQ(sprite->texture()->rgba.size(), 37u * 21u * 4u);
+}
+
+TEST_F(TextureTest, AMissingPictureGivesAnEmptySpriteAndOneLogLine) {
+    auto first = Sprite::create("nowhere.png");
+    auto second = Sprite::create("nowhere.png");
+    EXPECT_EQ(first->getContentSize(), Size(0, 0));
+    EXPECT_EQ(second->getContentSize(), Size(0, 0));
+    EXPECT_EQ(events().logLines(), (std::vector<std::string>{"missing picture: nowhere.png"}));
+    EXPECT_EQ(engine().textures().missing(), (std::vector<std::string>{"nowhere.png"}));
+    EXPECT_EQ(engine().textures().requested(), (std::vector<std::string>{"nowhere.png"}));
+}
+
+TEST_F(TextureTest, AnUnreadableFileCountsAsMissing) {
+    writeAll(pictureDir() + "broken.png", "not a png at all, just text");
+    auto sprite = Sprite::create("broken.png");
+    EXPECT_EQ(sprite->getContentSize(), Size(0, 0));
+    EXPECT_EQ(engine().textures().missing(), (std::vector<std::string>{"broken.png"}));
+}
+
+TEST_F(TextureTest, EmptyingTheCacheKeepsPicturesStillShown) {
+    writePicture("shown.png", 4, 4);
+    writePicture("dropped.png", 4, 4);
+    auto shown = Sprite::create("shown.png");
+    Sprite::create("dropped.png");  // gone at once
+    EXPECT_EQ(engine().textures().size(), 2u);
+    engine().textures().removeAll();
+    EXPECT_EQ(engine().textures().size(), 1u);
+    EXPECT_EQ(shown->getContentSize(), Size(4, 4));
+    shown->setPicture("dropped.png");  // loaded again from its file
+    EXPECT_EQ(shown->getContentSize(), Size(4, 4));
+}
+
+TEST_F(TextureTest, PngRoundTripAndAFailedWriteLeavesNothing) {
+    std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 10, 20, 30, 40};
+    const std::string path = tempDir() + "image.png";
+    ASSERT_TRUE(engine::writePng(path, 2, 2, rgba));
+    int w = 0, h = 0;
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(decodePng(path, w, h, back));
+    EXPECT_EQ(w, 2);
+    EXPECT_EQ(h, 2);
+    EXPECT_EQ(back, rgba);
+    ASSERT_TRUE(readPngSize(path, w, h));
+
+    const std::string nowhere = tempDir() + "missing folder/image.png";
+    EXPECT_FALSE(engine::writePng(nowhere, 2, 2, rgba));
+    EXPECT_FALSE(engine::writePng(path, 3, 2, rgba));  // wrong pixel count
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
+    EXPECT_FALSE(std::filesystem::exists(nowhere + ".tmp"));
+    EXPECT_TRUE(decodePng(path, w, h, back));  // the earlier file is untouched
+}
+
+TEST_F(TextureTest, DecodingRejectsDamagedData) {
+    const unsigned char junk[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    EXPECT_FALSE(decodePngMemory(junk, sizeof junk, w, h, rgba));
+    EXPECT_FALSE(decodePngMemory(nullptr, 0, w, h, rgba));
+}
+
+// --- Sounds ------------------------------------------------------------------------------
+
+using AudioTest = EngineTest;
+
+TEST_F(AudioTest, EffectsGetIncreasingIdsAndListenersHearEveryOperation) {
+    AudioEngine& a = engine().audio();
+    writeAll(pictureDir() + "click.mp3", "RIFF");
+    EXPECT_EQ(a.playEffect("click.mp3"), 1u);
+    EXPECT_EQ(a.playEffect("click.mp3", true), 2u);
+    a.stopEffect(1);
+    a.pauseAllEffects();
+    a.resumeAllEffects();
+    a.stopAllEffects();
+    a.setEffectsVolume(0.5f);
+    std::vector<std::string> ops;
+    for (const RecordedEvent& e : events().ofKind("effect")) ops.push_back(e.op);
+    EXPECT_EQ(ops, (std::vector<std::string>{"play", "play", "stop", "pauseAll", "resumeAll", "stopAll", "volume"}));
+    EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"click.mp3", "click.mp3"}));
+    EXPECT_EQ(audio().calls[0].path, pictureDir() + "click.mp3");  // resolved on the search path
+    EXPECT_TRUE(audio().calls[1].loop);
+    EXPECT_EQ(a.effectsVolume(), 0.5f);
+}
+
+TEST_F(AudioTest, TheMusicTrackAndItsVolume) {
+    AudioEngine& a = engine().audio();
+    a.playBackgroundMusic("MAIN SCREEN.mp3", true);
+    a.setBackgroundMusicVolume(0);
+    a.pauseBackgroundMusic();
+    EXPECT_TRUE(a.isBackgroundMusicPaused());
+    a.resumeBackgroundMusic();
+    a.setBackgroundMusicVolume(0.3f);
+    std::vector<std::string> ops;
+    for (const RecordedEvent& e : events().ofKind("music")) ops.push_back(e.op + " " + e.name);
+    EXPECT_EQ(ops, (std::vector<std::string>{"play MAIN SCREEN.mp3", "volume MAIN SCREEN.mp3", "pause MAIN SCREEN.mp3",
+                                             "resume MAIN SCREEN.mp3", "volume MAIN SCREEN.mp3"}));
+    EXPECT_FALSE(a.isBackgroundMusicPaused());
+    EXPECT_EQ(a.backgroundMusicVolume(), 0.3f);
+    EXPECT_TRUE(audio().calls.front().loop);
+}
+
+TEST_F(AudioTest, AMissingSoundIsLoggedOnceAndStillPlaysById) {
+    AudioEngine& a = engine().audio();
+    const unsigned first = a.playEffect("gone.mp3");
+    const unsigned second = a.playEffect("gone.mp3");
+    EXPECT_NE(first, 0u);
+    EXPECT_EQ(second, first + 1);
+    EXPECT_EQ(events().logLines(), (std::vector<std::string>{"missing sound: gone.mp3"}));
+    EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"gone.mp3", "gone.mp3"}));
+}
+
+// --- Files, log, random, host ----------------------------------------------------------------
+
+using ServiceTest = EngineTest;
+
+TEST_F(ServiceTest, SearchPathsAreTriedInOrder) {
+    const std::string early = tempDir() + "early/", late = tempDir() + "late/";
+    std::filesystem::create_directories(early);
+    std::filesystem::create_directories(late);
+    writeAll(late + "both.txt", "late");
+    writeAll(early + "both.txt", "early");
+    writeAll(late + "late only.txt", "late");
+    FileSystem fs;
+    fs.setSearchPaths({early, late.substr(0, late.size() - 1)});  // with or without the slash
+    EXPECT_EQ(fs.fullPathFor("both.txt"), early + "both.txt");
+    EXPECT_EQ(fs.fullPathFor("late only.txt"), late + "late only.txt");
+    EXPECT_EQ(fs.fullPathFor("none.txt"), "");
+    EXPECT_EQ(fs.fullPathFor(""), "");
+}
+
+TEST_F(ServiceTest, TheWritablePathEndsWithASlashAndIsCreated) {
+    FileSystem fs;
+    fs.setWritablePath(tempDir() + "new/deeper");
+    EXPECT_EQ(fs.writablePath(), tempDir() + "new/deeper/");
+    EXPECT_TRUE(std::filesystem::is_directory(fs.writablePath()));
+}
+
+TEST_F(ServiceTest, AtomicWritesReplaceTheFileWhole) {
+    const std::string path = tempDir() + "data.bin";
+    ASSERT_TRUE(FileSystem::writeFileAtomically(path, "first"));
+    ASSERT_TRUE(FileSystem::writeFileAtomically(path, std::string("second\0bytes", 12)));
+    EXPECT_EQ(readAll(path), std::string("second\0bytes", 12));
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
+TEST_F(ServiceTest, LogLinesAndMessageBoxesReachListeners) {
+    log("Image Captured %s", "Successfully");
+    log("trailing newline dropped\n");
+    messageBox("Video is ready", "Notice");
+    EXPECT_EQ(events().logLines(), (std::vector<std::string>{"Image Captured Successfully", "trailing newline dropped",
+                                                             "message box: Notice: Video is ready"}));
+    const auto boxes = events().ofKind("messageBox");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].name, "Notice");
+    EXPECT_EQ(boxes[0].text, "Video is ready");
+}
+
+TEST_F(ServiceTest, TheSameSeedGivesTheSameSequence) {
+    seedRandom(42);
+    std::vector<uint32_t> first;
+    for (int i = 0; i < 8; ++i) first.push_back(engine::arc4random());
+    seedRandom(42);
+    std::vector<uint32_t> second;
+    for (int i = 0; i < 8; ++i) second.push_back(engine::arc4random());
+    EXPECT_EQ(first, second);
+    seedRandom(43);
+    EXPECT_NE(engine::arc4random(), first[0]);
+    useSystemRandom();
+    engine::arc4random();  // the C library's; just callable
+    seedRandom(1);
+}
+
+TEST_F(ServiceTest, HostCallsGoToTheChannelAndToListeners) {
+    auto channel = std::make_unique<RecordingHostChannel>();
+    RecordingHostChannel* raw = channel.get();
+    engine().setHost(std::move(channel));
+    HostCall call;
+    call.role = "activity";
+    call.method = "openURL";
+    call.signature = "(Ljava/lang/String;)V";
+    call.args = {"market://details"};
+    engine().callHost(call);
+    ASSERT_EQ(raw->calls.size(), 1u);
+    EXPECT_EQ(raw->calls[0].method, "openURL");
+    ASSERT_EQ(events().ofKind("hostCall").size(), 1u);
+    EXPECT_EQ(events().ofKind("hostCall")[0].toString(), "hostCall \"openURL\" activity market://details");
+}
+
+TEST(EngineLifetime, EnginesNestAndTheNewestIsCurrent) {
+    EXPECT_FALSE(Engine::exists());
+    {
+        Engine outer;
+        outer.setLogToStderr(false);
+        EXPECT_EQ(&Engine::current(), &outer);
+        {
+            Engine inner;
+            EXPECT_EQ(&Engine::current(), &inner);
+        }
+        EXPECT_EQ(&Engine::current(), &outer);
+        // A scene still running when its engine ends is taken down cleanly.
+        auto scene = Scene::create();
+        scene->addChild(Layer::create())->setTouchEnabled(true);
+        outer.director().runWithScene(std::move(scene));
+    }
+    EXPECT_FALSE(Engine::exists());
+}
+
+}  // namespace

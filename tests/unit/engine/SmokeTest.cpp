@@ -1,0 +1,6 @@
+#include "EngineTestFixture.h"
+
+TEST_F(EngineTest, EngineStepsFrames) {
+    step(3);
+    EXPECT_EQ(director().frameCount(), 3u);
+}
