@@ -20,6 +20,11 @@ ActionPtr idleAction(const Idle& idle, Vec2 baseScale) {
         case Idle::Kind::Pulse:
             return repeatForever(sequence(scaleTo(idle.seconds, baseScale.x * idle.a, baseScale.y * idle.a),
                                           scaleTo(idle.seconds, baseScale.x, baseScale.y)));
+        case Idle::Kind::PulseSway:
+            return repeatForever(sequence(
+                spawn(scaleTo(idle.seconds, baseScale.x * idle.factor, baseScale.y * idle.factor),
+                      rotateTo(idle.seconds, idle.a)),
+                spawn(scaleTo(idle.seconds, baseScale.x, baseScale.y), rotateTo(idle.seconds, idle.b))));
         case Idle::Kind::None: break;
     }
     return nullptr;

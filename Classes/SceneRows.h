@@ -18,16 +18,22 @@ constexpr Scale unscaled() { return {Scale::Kind::None, 1, 1}; }
 
 // A repeat-forever idle motion started when the sprite is built.
 struct Idle {
-    enum class Kind { None, Sway, Pulse };
+    enum class Kind { None, Sway, Pulse, PulseSway };
     Kind kind = Kind::None;
     float a = 0;  // sway: first angle; pulse: scale factor over the row's own scale
     float b = 0;  // sway: second angle
     float seconds = 0;  // each half
+    float factor = 1;   // pulse-sway: scale factor over the row's own scale
 };
 // rotate-to a, then rotate-to b, each over `seconds`, forever
 constexpr Idle sway(float a, float b, float seconds) { return {Idle::Kind::Sway, a, b, seconds}; }
 // scale up to factor x the row's scale, then back, each over `seconds`, forever
 constexpr Idle pulse(float factor, float seconds) { return {Idle::Kind::Pulse, factor, 0, seconds}; }
+// (scale to factor x the row's scale with rotate-to a), then (back to the row's
+// scale with rotate-to b), each over `seconds`, forever
+constexpr Idle pulseSway(float factor, float a, float b, float seconds) {
+    return {Idle::Kind::PulseSway, a, b, seconds, factor};
+}
 
 struct SpriteRow {
     const char* picture;
