@@ -1,0 +1,45 @@
+#include "HostCallbacks.h"
+
+#include <optional>
+#include <string>
+
+#include "demoClass.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+using namespace engine;
+
+namespace {
+
+void rememberVideoAd(bool available, const char* message) {
+    messageBox(message, message);
+    settings().setBool("isAdColonyAdAvailable", available);
+    settings().flush();
+}
+
+}  // namespace
+
+namespace HostCallbacks {
+
+void isAdColonyAdAvailable() {
+    Engine::current().runOnEngineThread([] { rememberVideoAd(true, "AdColony ad Available"); });
+}
+
+void AdColonyVideoShown() {
+    Engine::current().runOnEngineThread([] { rememberVideoAd(false, "AdColony Video Compelte"); });
+}
+
+void saveShareCallback() {
+    Engine::current().runOnEngineThread([] { log("Sharing Done"); });
+}
+
+void ScaleMyView(const char* text) {
+    // Copied now: the caller's text may be gone by the time a queued call runs.
+    std::optional<std::string> copy;
+    if (text) copy = text;
+    Engine::current().runOnEngineThread([copy = std::move(copy)] {
+        demoClass::ScaleMyView_Global(copy ? copy->c_str() : nullptr);
+    });
+}
+
+}  // namespace HostCallbacks

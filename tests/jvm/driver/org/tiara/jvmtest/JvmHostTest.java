@@ -1,0 +1,380 @@
+package org.tiara.jvmtest;
+
+import java.io.File;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.List;
+import org.tiara.host.HostLog;
+import org.tiara.host.TiaraBridge;
+import org.tiara.host.TiaraRenderer;
+
+/**
+ * A real JVM drives the real library as the Android host does: it loads it, initialises the
+ * renderer, steps frames, touches, presses back, pauses and resumes, and calls the native
+ * callbacks, while stand-in host classes record every call the library makes.
+ *
+ * Usage: JvmHostTest full|product LIBRARY_NAME WRITABLE_DIR. "full" runs against the test build
+ * of the library, which can also be asked what it did; "product" checks that the product
+ * library loads and answers every entry point.
+ */
+public final class JvmHostTest {
+    private static final float WIDTH_PIXELS = 2048;
+    private static final float HEIGHT_PIXELS = 1536;
+
+    private static int checks = 0;
+    private static int failures = 0;
+    private static String section = "";
+
+    public static void main(String[] args) throws Exception {
+        String mode = args[0];
+        System.loadLibrary(args[1]);
+        File writable = new File(args[2]);
+        writable.mkdirs();
+        File[] left = writable.listFiles();
+        for (File f : left == null ? new File[0] : left) f.delete(); // every run starts with an empty store
+
+        if (mode.equals("product")) {
+            productLibraryAnswersEveryEntryPoint(writable);
+        } else {
+            Probe.startRecording();
+            launch(writable);
+            framesAreExactlyOneSixtiethOfASecond();
+            everyBridgeOperationCallsItsHostMethod();
+            aThreadTheJvmNeverSawFindsTheHostClasses();
+            missingOrFailingHostMethodsDoNothing();
+            scaleMyView();
+            callbacksFromAnotherThreadWaitForTheNextFrame();
+            videoAdAvailabilityAndSharing();
+            touchesAndBackKey();
+            pauseStopsTheGameAndResumeGoesOn();
+            aRecreatedContextKeepsTheScene();
+        }
+
+        System.out.println(checks + " checks, " + failures + " failed");
+        System.exit(failures == 0 ? 0 : 1);
+    }
+
+    // --- The test build -------------------------------------------------------------------
+
+    private static void launch(File writable) {
+        section = "launch";
+        TiaraRenderer.nativeSetWritablePath(writable.getPath());
+        TiaraRenderer.nativeInit((int) WIDTH_PIXELS, (int) HEIGHT_PIXELS);
+        List<String> settings = only(Probe.takeEvents(), "setting ");
+        check(settings.contains("setting setFloat Scale_Ratio 1"), "launch stores Scale_Ratio = 1: " + settings);
+        check(settings.contains("setting setBool Ad_Gravity_Bottom true"), "launch stores Ad_Gravity_Bottom = true");
+        float[] scene = Probe.sceneState();
+        check(scene.length == 4 && scene[2] == 1 && scene[3] == 1, "an unscaled scene runs after the launch");
+        check(HostLog.take().isEmpty(), "the launch hooks call nothing in the host");
+    }
+
+    private static void framesAreExactlyOneSixtiethOfASecond() {
+        section = "frames";
+        long framesBefore = Probe.frameCount();
+        double timeBefore = Probe.elapsedTime();
+        frames(60);
+        check(Probe.frameCount() == framesBefore + 60, "60 renders are 60 frames");
+        check(Math.abs(Probe.elapsedTime() - timeBefore - 1.0) < 1e-6, "60 frames are one second: " + (Probe.elapsedTime() - timeBefore));
+        HostLog.take();
+        Probe.takeEvents();
+    }
+
+    private static void everyBridgeOperationCallsItsHostMethod() {
+        section = "bridge table";
+        String crown = "Prinzessin \uD83D\uDC51 tr\u00E4umt"; // a supplementary character and an umlaut
+        String[][] rows = {
+            {"getInstance", "", "TiaraActivity.getInstance()"},
+            {"ORBPromotion_ShowMoreButton", "", "TiaraActivity.showMore()"},
+            {"ORBPromotion_HideMoreButton", "", "TiaraActivity.hideMore()"},
+            {"ORBPromotion_ShowHomeScreenPopup", "true", "TiaraActivity.mainScreenTrue()"},
+            {"ORBPromotion_ShowHomeScreenPopup", "false", "TiaraActivity.mainScreenFalse()"},
+            {"Show_Banner", "", "TiaraActivity.getAd(), TiaraActivity#adshow()"},
+            {"Hide_Banner", "", "TiaraActivity.getAd(), TiaraActivity#adhide()"},
+            {"My_LanguageCodeIs", "-42", "TiaraActivity.call_multilang(-42)"},
+            {"setMultiTouchOn", "true", "TiaraGLSurfaceView.multitouchon()"},
+            {"setMultiTouchOn", "false", "TiaraGLSurfaceView.multitouchoff()"},
+            {"openURL", "market://search?q=pub:Tiara", "TiaraActivityBase.openURL(market://search?q=pub:Tiara)"},
+            {"ShowFullScreenAd", "", "TiaraActivityBase.showInterstitialAd()"},
+            {"ShowAdColonyAd", "", "TiaraVideoActivity.showAdColonyVideoAd()"},
+            {"Open_Share_Sheet", "", "TiaraBridge.SaveImageAndroidJNI(Image_Save.png)"},
+            {"saveToGallry", "/pictures/princess.png", "TiaraBridge.SaveImageToGallery(/pictures/princess.png)"},
+            {"StartRecording", crown, "TiaraBridge.StartRecording(" + crown + ")"},
+            {"StopRecording", "", "TiaraBridge.StopRecording()"},
+            {"Initialize_AdmobBanner", "", ""},
+            {"LoadORBPromotion", "", ""},
+        };
+        for (String[] row : rows) {
+            boolean pending = Probe.bridgeCall(row[0], row[1]);
+            check(!pending, row[0] + " leaves no exception pending");
+            check(String.join(", ", HostLog.take()).equals(row[2]), row[0] + "(" + row[1] + ") calls " + row[2]);
+        }
+        List<String> logs = only(Probe.takeEvents(), "log Host call");
+        check(logs.isEmpty(), "no host call was refused: " + logs);
+    }
+
+    private static void aThreadTheJvmNeverSawFindsTheHostClasses() {
+        section = "native thread";
+        Probe.bridgeCallFromNativeThread("StartRecording", "from a native thread");
+        check(HostLog.take().equals(List.of("TiaraBridge.StartRecording(from a native thread)")),
+              "a native thread attached on demand finds the app's classes");
+        Probe.bridgeCallFromNativeThread("StopRecording", "");
+        check(HostLog.take().equals(List.of("TiaraBridge.StopRecording()")), "and so does the next one");
+    }
+
+    private static void missingOrFailingHostMethodsDoNothing() {
+        section = "missing host methods";
+        Probe.setHostClassPath("activityBase", "org/tiara/host/PlainActivityBase");
+        check(!Probe.bridgeCall("ShowFullScreenAd", ""), "a base class lacking showInterstitialAd leaves no exception");
+        check(HostLog.take().isEmpty(), "and calls nothing");
+        check(!Probe.bridgeCall("ShowFullScreenAd", ""), "asking again leaves no exception either");
+        List<String> logs = only(Probe.takeEvents(), "log Host call");
+        check(logs.size() == 1 && logs.get(0).contains("showInterstitialAd"), "the missing method is logged once: " + logs);
+        Probe.bridgeCall("openURL", "market://x");
+        check(HostLog.take().equals(List.of("PlainActivityBase.openURL(market://x)")), "the class's other methods still answer");
+        Probe.setHostClassPath("activityBase", "org/tiara/host/TiaraActivityBase");
+
+        Probe.setHostClassPath("videoActivity", "org/tiara/host/NoSuchActivity");
+        check(!Probe.bridgeCall("ShowAdColonyAd", ""), "a missing class leaves no exception");
+        check(HostLog.take().isEmpty(), "a missing class calls nothing");
+        Probe.setHostClassPath("videoActivity", "org/tiara/host/ThrowingVideoActivity");
+        check(!Probe.bridgeCall("ShowAdColonyAd", ""), "a host method that throws leaves no exception");
+        check(HostLog.take().equals(List.of("ThrowingVideoActivity.showAdColonyVideoAd()")), "the throwing method was called");
+        logs = only(Probe.takeEvents(), "log Host call");
+        check(logs.size() == 2, "the missing class and the exception are logged: " + logs);
+        Probe.setHostClassPath("videoActivity", "org/tiara/host/TiaraVideoActivity");
+    }
+
+    private static void scaleMyView() {
+        section = "ScaleMyView";
+        Probe.takeEvents();
+        TiaraBridge.ScaleMyView("99");
+        List<String> events = Arrays.asList(Probe.takeEvents());
+        check(only(events, "setting ").isEmpty(), "99 on an unscaled scene stores nothing: " + events);
+        check(events.contains("log Scale : 1.000000"), "99 logs its ratio 1.0");
+        check(Probe.scalePixels() == 100, "ScalePixels is the value plus one");
+        frames(30);
+        expectScene(0.5f, 1, 1, 1, "99 leaves the scene unscaled, anchored at its top");
+
+        TiaraBridge.ScaleMyView("89");
+        events = Arrays.asList(Probe.takeEvents());
+        check(only(events, "setting ").equals(List.of("setting setFloat Scale_Ratio 0.9", "setting flush")),
+              "89 stores Scale_Ratio 0.9 and flushes: " + events);
+        check(events.contains("log 89 View Scale"), "89 logs its value");
+        check(Probe.settingFloat("Scale_Ratio") == 0.9f, "the store holds 0.9");
+        frames(15);
+        float half = Probe.sceneState()[3];
+        check(Math.abs(half - 0.95f) < 0.002f, "halfway through 0.5 s the height is 0.95: " + half);
+        frames(14);
+        check(Probe.sceneState()[3] > 0.9f, "the squeeze is not over before 0.5 s");
+        frames(1);
+        expectScene(0.5f, 1, 1, 0.9f, "89 squeezes the height to 0.9 in 0.5 s, top anchored, width kept");
+
+        TiaraBridge.ScaleMyView("79");
+        expectScene(0.5f, 1, 1, 1, "a second value snaps back to full height first");
+        frames(30);
+        expectScene(0.5f, 1, 1, 0.8f, "and then squeezes to the new value");
+        Probe.takeEvents();
+
+        String[] ignored = {null, "", "abc", "   ", "-", "-5", "100", "99999999999999999999"};
+        for (String text : ignored) {
+            TiaraBridge.ScaleMyView(text);
+            frames(30);
+            events = Arrays.asList(Probe.takeEvents());
+            check(only(events, "setting ").isEmpty(), "\"" + text + "\" stores nothing: " + events);
+            check(only(events, "log ScaleMyView").size() == 1, "\"" + text + "\" is logged");
+            expectScene(0.5f, 1, 1, 0.8f, "\"" + text + "\" keeps the view's scale");
+        }
+        check(Probe.scalePixels() == 80, "ignored values leave ScalePixels alone");
+
+        TiaraBridge.ScaleMyView("  +49 pixels");
+        frames(30);
+        expectScene(0.5f, 1, 1, 0.5f, "a number with blanks, a sign and a tail is read as atoi reads it");
+        TiaraBridge.ScaleMyView("99");
+        frames(30);
+        expectScene(0.5f, 1, 1, 1, "99 on a squeezed scene brings it back to full height");
+        check(Probe.settingFloat("Scale_Ratio") == 1.0f, "and stores 1.0");
+        Probe.takeEvents();
+    }
+
+    private static void callbacksFromAnotherThreadWaitForTheNextFrame() throws Exception {
+        section = "callbacks off the engine thread";
+        Thread ui = new Thread(() -> {
+            TiaraBridge.ScaleMyView("89");
+            TiaraBridge.isAdColonyAdAvailable();
+        });
+        ui.start();
+        ui.join();
+        check(Probe.takeEvents().length == 0, "nothing runs on the other thread");
+        expectScene(0.5f, 1, 1, 1, "the scene is untouched until the next frame");
+        frames(1);
+        List<String> events = Arrays.asList(Probe.takeEvents());
+        check(events.contains("setting setFloat Scale_Ratio 0.9"), "the queued view scale runs at the next frame: " + events);
+        check(events.contains("messageBox AdColony ad Available|AdColony ad Available"), "the queued message box shows then");
+        frames(30);
+        expectScene(0.5f, 1, 1, 0.9f, "the queued squeeze completes");
+        TiaraBridge.AdColonyVideoShown();
+        TiaraBridge.ScaleMyView("99");
+        frames(30);
+        Probe.takeEvents();
+    }
+
+    private static void videoAdAvailabilityAndSharing() {
+        section = "video ad and sharing";
+        TiaraBridge.isAdColonyAdAvailable();
+        check(Probe.isAdcolonyAdAvailable(), "isAdcolonyAdAvailable reads true after the host said so");
+        TiaraBridge.AdColonyVideoShown();
+        check(!Probe.isAdcolonyAdAvailable(), "and false once the video was shown");
+        List<String> events = Arrays.asList(Probe.takeEvents());
+        check(only(events, "messageBox ").equals(List.of(
+                  "messageBox AdColony ad Available|AdColony ad Available",
+                  "messageBox AdColony Video Compelte|AdColony Video Compelte")),
+              "two message boxes: " + events);
+        check(only(events, "setting ").equals(List.of(
+                  "setting setBool isAdColonyAdAvailable true", "setting flush",
+                  "setting setBool isAdColonyAdAvailable false", "setting flush")),
+              "each callback stores the flag and flushes: " + events);
+        check(Probe.settingHas("isAdColonyAdAvailable") && !Probe.settingBool("isAdColonyAdAvailable"), "the store holds false");
+
+        TiaraBridge.saveShareCallback();
+        check(Arrays.asList(Probe.takeEvents()).equals(List.of("log Sharing Done")), "sharing done is one log line and nothing else");
+        check(HostLog.take().isEmpty(), "no callback calls the host");
+    }
+
+    private static void touchesAndBackKey() throws Exception {
+        section = "touches and back key";
+        Probe.installInputProbe();
+        frames(1);
+        touch(TiaraRenderer.TOUCH_BEGAN, new int[] {3}, new float[] {1024}, new float[] {768});
+        touch(TiaraRenderer.TOUCH_MOVED, new int[] {3}, new float[] {512}, new float[] {384});
+        touch(TiaraRenderer.TOUCH_ENDED, new int[] {3}, new float[] {512}, new float[] {384});
+        check(inputs().equals(List.of("began 3 (512,384)", "moved 3 (256,576)", "ended 3 (256,576)")),
+              "view pixels arrive as design units, y upwards, with their pointer id");
+
+        touch(TiaraRenderer.TOUCH_BEGAN, new int[] {1, 2}, new float[] {0, 2048}, new float[] {1536, 0});
+        touch(TiaraRenderer.TOUCH_CANCELLED, new int[] {1, 2}, new float[] {0, 2048}, new float[] {1536, 0});
+        check(inputs().equals(List.of("began 1 (0,0)", "began 2 (1024,768)", "cancelled 1 (0,0)", "cancelled 2 (1024,768)")),
+              "two pointers at once");
+
+        touch(TiaraRenderer.TOUCH_BEGAN, new int[] {1, 2}, new float[] {0}, new float[] {0});
+        touch(TiaraRenderer.TOUCH_BEGAN, null, null, null);
+        touch(7, new int[] {1}, new float[] {0}, new float[] {0});
+        String[] events = Probe.takeEvents();
+        check(only(events, "input ").isEmpty(), "malformed touches are ignored");
+        check(only(events, "log Touches").size() == 3, "and logged");
+
+        Thread ui = new Thread(() -> TiaraRenderer.nativeTouches(TiaraRenderer.TOUCH_BEGAN, new int[] {5},
+                                                                 new float[] {2048}, new float[] {1536}));
+        ui.start();
+        ui.join();
+        check(inputs().isEmpty(), "a touch from the UI thread waits for the engine thread");
+        frames(1);
+        check(inputs().equals(List.of("began 5 (1024,0)")), "and arrives at the next frame");
+        touch(TiaraRenderer.TOUCH_ENDED, new int[] {5}, new float[] {2048}, new float[] {1536});
+        inputs();
+
+        TiaraRenderer.nativeBackKey();
+        check(inputs().equals(List.of("back")), "the back key reaches the running scene's layers");
+        HostLog.take();
+        Probe.takeEvents();
+    }
+
+    private static void pauseStopsTheGameAndResumeGoesOn() {
+        section = "pause and resume";
+        TiaraBridge.ScaleMyView("69");
+        frames(15);
+        float before = Probe.sceneState()[3];
+        TiaraRenderer.nativeOnPause();
+        check(!Probe.isAnimating(), "pause stops the frame loop");
+        check(only(Probe.takeEvents(), "music ").contains("music pause"), "pause pauses the music");
+        frames(30);
+        check(Probe.sceneState()[3] == before, "nothing moves while paused");
+        touch(TiaraRenderer.TOUCH_BEGAN, new int[] {9}, new float[] {10}, new float[] {10});
+        check(inputs().isEmpty(), "no touch is delivered while paused");
+
+        TiaraRenderer.nativeOnResume();
+        check(Probe.isAnimating(), "resume starts the frame loop");
+        check(only(Probe.takeEvents(), "music ").contains("music resume"), "resume resumes the music");
+        frames(15);
+        expectScene(0.5f, 1, 1, 0.7f, "the squeeze goes on where it stopped");
+        TiaraBridge.ScaleMyView("99");
+        frames(30);
+        Probe.takeEvents();
+    }
+
+    private static void aRecreatedContextKeepsTheScene() {
+        section = "context recreated";
+        long scene = Probe.runningSceneId();
+        TiaraRenderer.nativeInit((int) WIDTH_PIXELS, (int) HEIGHT_PIXELS);
+        frames(1);
+        List<String> events = Arrays.asList(Probe.takeEvents());
+        check(events.contains("log event_come_to_foreground"), "a second init tells the game it came to the foreground");
+        check(only(events, "scene").isEmpty() && only(events, "setting ").isEmpty(), "and neither launches nor rebuilds: " + events);
+        check(Probe.runningSceneId() == scene, "the same scene runs");
+    }
+
+    // --- The product library ----------------------------------------------------------------
+
+    private static void productLibraryAnswersEveryEntryPoint(File writable) {
+        section = "product library";
+        TiaraRenderer.nativeSetWritablePath(writable.getPath());
+        TiaraRenderer.nativeInit((int) WIDTH_PIXELS, (int) HEIGHT_PIXELS);
+        frames(60);
+        TiaraRenderer.nativeTouches(TiaraRenderer.TOUCH_BEGAN, new int[] {1}, new float[] {10}, new float[] {10});
+        TiaraRenderer.nativeTouches(TiaraRenderer.TOUCH_ENDED, new int[] {1}, new float[] {10}, new float[] {10});
+        TiaraRenderer.nativeBackKey();
+        TiaraRenderer.nativeOnPause();
+        TiaraRenderer.nativeOnResume();
+        TiaraBridge.isAdColonyAdAvailable();
+        TiaraBridge.AdColonyVideoShown();
+        TiaraBridge.saveShareCallback();
+        TiaraBridge.ScaleMyView("89");
+        frames(30);
+        TiaraRenderer.nativeInit((int) WIDTH_PIXELS, (int) HEIGHT_PIXELS);
+        frames(1);
+        File[] files = writable.listFiles();
+        check(files != null && files.length > 0, "the settings reach the writable directory");
+    }
+
+    // --- Helpers ----------------------------------------------------------------------------
+
+    private static void frames(int n) {
+        for (int i = 0; i < n; i++) TiaraRenderer.nativeRender();
+    }
+
+    private static void touch(int phase, int[] ids, float[] xs, float[] ys) {
+        TiaraRenderer.nativeTouches(phase, ids, xs, ys);
+    }
+
+    /** The input probe's records since the last call. */
+    private static List<String> inputs() {
+        List<String> out = new ArrayList<>();
+        for (String e : Probe.takeEvents())
+            if (e.startsWith("input ")) out.add(e.substring("input ".length()));
+        return out;
+    }
+
+    private static List<String> only(String[] events, String prefix) {
+        return only(Arrays.asList(events), prefix);
+    }
+
+    private static List<String> only(List<String> events, String prefix) {
+        List<String> out = new ArrayList<>();
+        for (String e : events)
+            if (e.startsWith(prefix)) out.add(e);
+        return out;
+    }
+
+    private static void expectScene(float anchorX, float anchorY, float scaleX, float scaleY, String what) {
+        float[] s = Probe.sceneState();
+        check(s.length == 4 && s[0] == anchorX && s[1] == anchorY && s[2] == scaleX && s[3] == scaleY,
+              what + ": " + Arrays.toString(s));
+    }
+
+    private static void check(boolean ok, String what) {
+        checks++;
+        if (!ok) {
+            failures++;
+            System.out.println("FAIL [" + section + "] " + what);
+        }
+    }
+}
