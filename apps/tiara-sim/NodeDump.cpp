@@ -1,0 +1,95 @@
+#include "NodeDump.h"
+
+#include "Json.h"
+#include "engine/Director.h"
+#include "engine/Layer.h"
+#include "engine/Menu.h"
+#include "engine/ParticleSystem.h"
+#include "engine/ProgressBar.h"
+#include "engine/Sprite.h"
+
+namespace sim {
+namespace {
+
+// The picture the node shows, or "" when it shows none.
+std::string pictureOf(const engine::Node& node) {
+    if (auto* item = dynamic_cast<const engine::MenuItemImage*>(&node))
+        return item->normalImage() ? item->normalImage()->picture() : std::string();
+    if (auto* bar = dynamic_cast<const engine::ProgressBar*>(&node))
+        return bar->sprite() ? bar->sprite()->picture() : std::string();
+    if (auto* sprite = dynamic_cast<const engine::Sprite*>(&node)) return sprite->picture();
+    return {};
+}
+
+std::string rectJson(const engine::Rect& r) {
+    return "[" + formatNumber(r.origin.x) + "," + formatNumber(r.origin.y) + "," + formatNumber(r.size.width) + "," +
+           formatNumber(r.size.height) + "]";
+}
+
+}  // namespace
+
+std::string dumpNode(const engine::Node& node) {
+    JsonObject json;
+    json.string("class", node.className());
+    const std::string picture = pictureOf(node);
+    if (picture.empty())
+        json.null("picture");
+    else
+        json.string("picture", picture);
+    json.integer("tag", node.getTag())
+        .number("x", node.getPositionX())
+        .number("y", node.getPositionY())
+        .number("ax", node.getAnchorPoint().x)
+        .number("ay", node.getAnchorPoint().y)
+        .number("w", node.getContentSize().width)
+        .number("h", node.getContentSize().height)
+        .number("sx", node.getScaleX())
+        .number("sy", node.getScaleY())
+        .number("rot", node.getRotation())
+        .number("skx", node.getSkewX())
+        .number("sky", node.getSkewY())
+        .integer("opacity", node.getOpacity())
+        .boolean("visible", node.isVisible())
+        .integer("z", node.getZOrder())
+        .raw("box", rectJson(node.boundingBox()))
+        .raw("world", rectJson(node.worldBoundingBox()));
+    if (auto* bar = dynamic_cast<const engine::ProgressBar*>(&node)) json.number("percentage", bar->getPercentage());
+    if (auto* particles = dynamic_cast<const engine::ParticleSystem*>(&node))
+        json.string("particle", particles->file()).boolean("active", particles->isActive());
+
+    std::string children = "[";
+    const auto addChild = [&](const engine::Node* child) {
+        if (!child) return;
+        if (children.size() > 1) children += ',';
+        children += dumpNode(*child);
+    };
+    for (const engine::Node* child : node.sortedChildren()) addChild(child);
+    // A transition draws the two scenes it holds; show them as its children.
+    if (auto* transition = dynamic_cast<const engine::TransitionScene*>(&node)) {
+        addChild(transition->outgoing());
+        addChild(transition->incoming());
+    }
+    children += "]";
+    json.raw("children", children);
+    return json.str();
+}
+
+void forEachNode(const engine::Node& root, const std::function<void(const engine::Node&)>& fn) {
+    fn(root);
+    for (const engine::Node* child : root.getChildren()) forEachNode(*child, fn);
+    if (auto* transition = dynamic_cast<const engine::TransitionScene*>(&root)) {
+        if (transition->outgoing()) forEachNode(*transition->outgoing(), fn);
+        if (transition->incoming()) forEachNode(*transition->incoming(), fn);
+    }
+}
+
+std::string screenClassOf(const engine::Scene* scene) {
+    if (!scene) return "Scene";
+    std::string own = scene->className();
+    if (own != "Scene") return own;
+    for (const engine::Node* child : scene->getChildren())
+        if (dynamic_cast<const engine::Layer*>(child)) return child->className();
+    return own;
+}
+
+}  // namespace sim

@@ -1,0 +1,220 @@
+#include "Session.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "GameApplication.h"
+#include "SimHostCallbacks.h"
+#include "engine/Director.h"
+#include "engine/Random.h"
+#include "engine/RenderQueue.h"
+#include "engine/TextureCache.h"
+#include "engine/platform/egl/HeadlessContext.h"
+#include "engine/platform/gles/GlesRenderer.h"
+
+namespace sim {
+namespace {
+
+std::string makeScratchDir() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tiara-sim-XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        std::perror("tiara-sim: cannot make a temporary writable directory");
+        return {};
+    }
+    return pattern;
+}
+
+}  // namespace
+
+Session::ScratchDir::~ScratchDir() {
+    if (path.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+Session::Session(TraceWriter& trace, const SessionOptions& options)
+    : trace_(trace), glue_([] { return std::make_unique<GameApplication>(); }) {
+    engine_.setLogToStderr(false);
+    engine_.audio().setBackend(std::make_unique<engine::NullAudioBackend>());
+    engine_.setHost(std::make_unique<engine::NullHostChannel>());
+    engine_.setRenderer(engine::makeNullRenderer());
+    engine::seedRandom(1);
+
+    if (!options.assetsDir.empty()) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(options.assetsDir, error))
+            std::fprintf(stderr, "tiara-sim: asset directory %s not found; every asset will be missing\n",
+                         options.assetsDir.c_str());
+        engine_.files().setSearchPaths({options.assetsDir});
+    }
+    writableDir_ = options.writableDir;
+    if (writableDir_.empty()) {
+        writableDir_ = scratch_.path = makeScratchDir();
+    }
+    if (!writableDir_.empty()) engine_.files().setWritablePath(writableDir_);
+
+    engine_.addListener(&trace_);
+    if (options.watchAssets) {
+        watch_.emplace();
+        engine_.addListener(&*watch_);
+    }
+}
+
+Session::~Session() {
+    engine_.removeListener(&trace_);
+    if (watch_) engine_.removeListener(&*watch_);
+}
+
+std::string Session::refusal(const Command& command) const {
+    const bool beforeStart = command.kind == Command::Kind::Seed || command.kind == Command::Kind::Frame;
+    if (beforeStart && isStarted())
+        return std::string(command.kind == Command::Kind::Seed ? "seed" : "frame") +
+               " must come before the first other command";
+    return {};
+}
+
+void Session::start() {
+    if (isStarted()) return;
+    trace_.setFrame(frames_);
+    glue_.rendererInit(frameWidth_, frameHeight_);
+    if (watch_ && engine_.director().runningScene()) watch_->lookAt(*engine_.director().runningScene());
+}
+
+void Session::stepFrame() {
+    trace_.setFrame(++frames_);
+    glue_.step();
+    if (watch_ && engine_.director().runningScene()) watch_->lookAt(*engine_.director().runningScene());
+}
+
+// Design units (origin bottom-left) to view pixels (origin top-left) of the frame.
+void Session::touch(engine::TouchPhase phase, double x, double y) {
+    const engine::Vec2 view(float(x * frameWidth_ / 1024.0), float((768.0 - y) * frameHeight_ / 768.0));
+    glue_.touches(phase, {{0, view}});
+}
+
+void Session::run(const Command& c) {
+    using Kind = Command::Kind;
+    if (c.kind == Kind::Seed) {
+        engine::seedRandom(c.seed);
+        return;
+    }
+    if (c.kind == Kind::Frame) {
+        frameWidth_ = c.width;
+        frameHeight_ = c.height;
+        return;
+    }
+    start();
+    switch (c.kind) {
+        case Kind::Wait:
+            for (long long i = framesFor(c.seconds); i > 0; --i) stepFrame();
+            break;
+        case Kind::Down:
+        case Kind::Move:
+        case Kind::Up:
+            touch(c.kind == Kind::Down ? engine::TouchPhase::Began
+                  : c.kind == Kind::Move ? engine::TouchPhase::Moved
+                                         : engine::TouchPhase::Ended,
+                  c.x1, c.y1);
+            stepFrame();
+            break;
+        case Kind::Tap:
+            touch(engine::TouchPhase::Began, c.x1, c.y1);
+            stepFrame();
+            touch(engine::TouchPhase::Ended, c.x1, c.y1);
+            stepFrame();
+            break;
+        case Kind::Drag: {
+            touch(engine::TouchPhase::Began, c.x1, c.y1);
+            stepFrame();
+            const long long moves = framesFor(c.seconds);
+            for (long long i = 1; i <= moves; ++i) {
+                const double f = double(i) / double(moves);
+                touch(engine::TouchPhase::Moved, c.x1 + (c.x2 - c.x1) * f, c.y1 + (c.y2 - c.y1) * f);
+                stepFrame();
+            }
+            touch(engine::TouchPhase::Ended, c.x2, c.y2);
+            stepFrame();
+            break;
+        }
+        case Kind::Back:
+            glue_.backKey();
+            stepFrame();
+            break;
+        case Kind::Pause:
+            glue_.pause();
+            break;
+        case Kind::Resume:
+            glue_.resume();
+            break;
+        case Kind::Host:
+            hostCallback(c.name, c.text);
+            stepFrame();
+            break;
+        case Kind::Dump:
+            trace_.writeDump(engine_.director().runningScene());
+            break;
+        case Kind::Shot:
+            shot(c.name);
+            break;
+        case Kind::Seed:
+        case Kind::Frame:
+            break;
+    }
+}
+
+void Session::hostCallback(const std::string& name, const std::string& text) {
+    if (name == "isAdColonyAdAvailable")
+        simHostIsAdColonyAdAvailable();
+    else if (name == "AdColonyVideoShown")
+        simHostAdColonyVideoShown();
+    else if (name == "saveShareCallback")
+        simHostSaveShareCallback();
+    else if (name == "ScaleMyView")
+        simHostScaleMyView(text);
+}
+
+// The GL renderer is made at the first shot only: runs without shots stay
+// fast and need no GL at all.
+bool Session::prepareShots() {
+    if (shotsTried_) return shotsAvailable_;
+    shotsTried_ = true;
+    gl_ = engine::HeadlessContext::create(frameWidth_, frameHeight_);
+    if (!gl_ || !gl_->makeCurrent()) {
+        std::fprintf(stderr, "tiara-sim: no headless GL on this machine; shots are not written\n");
+        return false;
+    }
+    std::unique_ptr<engine::Renderer> renderer = engine::makeGlesRenderer();
+    if (!renderer) {
+        std::fprintf(stderr, "tiara-sim: the GL renderer cannot start; shots are not written\n");
+        return false;
+    }
+    engine_.setRenderer(std::move(renderer));
+    shotsAvailable_ = true;
+    return true;
+}
+
+void Session::shot(const std::string& file) {
+    trace_.setQuiet(true);
+    if (prepareShots()) {
+        gl_->makeCurrent();
+        engine::RenderQueue queue;
+        engine_.director().buildRenderQueue(queue);
+        std::vector<uint8_t> rgba;
+        if (!engine_.renderer().drawOffscreen(queue, engine_.director().winSize(), frameWidth_, frameHeight_, rgba))
+            std::fprintf(stderr, "tiara-sim: shot %s: the frame could not be drawn\n", file.c_str());
+        else if (!engine::writePng(file, frameWidth_, frameHeight_, rgba))
+            std::fprintf(stderr, "tiara-sim: shot %s: the file could not be written\n", file.c_str());
+    }
+    trace_.setQuiet(false);
+}
+
+std::vector<std::string> Session::missingAssets() {
+    if (!watch_) return {};
+    return watch_->missing(engine_.files(), engine_.textures());
+}
+
+}  // namespace sim

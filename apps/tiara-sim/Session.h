@@ -1,0 +1,72 @@
+#pragma once
+// One simulated run of the game: the engine, the host's path into it, the
+// frame counter that stamps the trace, and the commands of a script.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "AssetWatch.h"
+#include "Script.h"
+#include "TraceWriter.h"
+#include "engine/Engine.h"
+#include "engine/HostGlue.h"
+
+namespace engine {
+class HeadlessContext;
+}
+
+namespace sim {
+
+struct SessionOptions {
+    std::string assetsDir;
+    std::string writableDir;  // empty: a fresh temporary directory, removed at the end
+    bool watchAssets = false;
+};
+
+class Session {
+public:
+    Session(TraceWriter& trace, const SessionOptions& options);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Why the command cannot run at this point of the script, or "".
+    std::string refusal(const Command& command) const;
+    void run(const Command& command);
+    bool isStarted() const { return glue_.isStarted(); }
+
+    // Asset names asked for that the asset directory lacks (with watchAssets).
+    std::vector<std::string> missingAssets();
+    const std::string& writableDir() const { return writableDir_; }
+
+private:
+    void start();
+    void stepFrame();
+    void touch(engine::TouchPhase phase, double x, double y);
+    void hostCallback(const std::string& name, const std::string& text);
+    void shot(const std::string& file);
+    bool prepareShots();
+
+    // A temporary writable directory, removed once the engine is gone.
+    struct ScratchDir {
+        std::string path;
+        ~ScratchDir();
+    };
+    ScratchDir scratch_;
+    // Declared before the engine so it outlives the engine's GL renderer.
+    std::unique_ptr<engine::HeadlessContext> gl_;
+    bool shotsTried_ = false;
+    bool shotsAvailable_ = false;
+
+    engine::Engine engine_;
+    TraceWriter& trace_;
+    std::optional<AssetWatch> watch_;
+    std::string writableDir_;
+    int frameWidth_ = 1024, frameHeight_ = 768;
+    unsigned long long frames_ = 0;
+    engine::HostGlue glue_;
+};
+
+}  // namespace sim

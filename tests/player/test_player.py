@@ -1,0 +1,62 @@
+#!/usr/bin/env python3
+"""The desktop player starts under Xvfb and its screenshot shows the game.
+
+  TIARA_PLAYER=path/to/tiara TIARA_ASSETS=path/to/pack python3 test_player.py
+Exits 77 (skipped) with a message when xvfb-run or the player is missing.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "sim"))
+from pngread import png_size_and_colours  # noqa: E402
+
+PLAYER = os.environ.get("TIARA_PLAYER", "")
+ASSETS = os.environ.get("TIARA_ASSETS", "")
+SKIP = 77
+
+
+def play(scratch, *args):
+    command = ["xvfb-run", "-a", "-s", "-screen 0 1600x1200x24", PLAYER, "--writable", os.path.join(scratch, "data")]
+    if ASSETS:
+        command += ["--assets", ASSETS]
+    command += list(args)
+    # No sound card on a build machine: SDL's dummy driver keeps the mixer quiet.
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    return subprocess.run(command, capture_output=True, text=True, timeout=180, env=env, cwd=scratch)
+
+
+class Player(unittest.TestCase):
+    def test_the_screenshot_shows_the_title_screen_at_the_window_size(self):
+        for width, height in [(1024, 768), (800, 600)]:
+            with self.subTest(frame=(width, height)), tempfile.TemporaryDirectory() as scratch:
+                result = play(scratch, "--frame", str(width), str(height), "--shot-after", "2", "shot.png")
+                self.assertEqual(result.returncode, 0, result.stderr)
+                got_width, got_height, colours = png_size_and_colours(os.path.join(scratch, "shot.png"))
+                # A window manager may trim a few pixels; no more.
+                self.assertAlmostEqual(got_width, width, delta=width * 0.05)
+                self.assertAlmostEqual(got_height, height, delta=height * 0.05)
+                most_common = colours.most_common(1)[0][1]
+                self.assertGreater(len(colours), 8, "the shot is (nearly) one flat colour")
+                self.assertLess(most_common / sum(colours.values()), 0.9, "one colour covers almost everything")
+
+    def test_a_wrong_command_line_gives_status_1_and_the_usage(self):
+        for args in [("--frame", "0", "768"), ("--bogus",), ("--shot-after", "x", "a.png")]:
+            with self.subTest(args=args):
+                result = subprocess.run([PLAYER, *args], capture_output=True, text=True, timeout=30)
+                self.assertEqual(result.returncode, 1)
+                self.assertIn("usage: tiara", result.stderr)
+
+
+if __name__ == "__main__":
+    if not PLAYER or not os.path.exists(PLAYER):
+        print("SKIP: the desktop player is not built (it needs SDL2 and SDL2_mixer)")
+        sys.exit(SKIP)
+    if not shutil.which("xvfb-run"):
+        print("SKIP: xvfb-run is not installed (Debian package xvfb); the player test needs a virtual display")
+        sys.exit(SKIP)
+    unittest.main()

@@ -1,0 +1,223 @@
+// The simulator's plain pieces: number and string formatting, script lines,
+// and the path of a scripted touch into the game.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "Json.h"
+#include "Script.h"
+#include "Session.h"
+#include "engine/Director.h"
+#include "engine/Layer.h"
+
+namespace {
+
+TEST(TraceNumbers, PrintAtMostThreeDecimalsTheSameWayEveryTime) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0, "0"},          {1, "1"},           {1.0f, "1"},          {0.3f, "0.3"},     {0.3, "0.3"},
+        {1.0 / 60, "0.017"}, {-2.5, "-2.5"},   {-0.0, "0"},          {-0.0004, "0"},    {0.0005, "0.001"},
+        {1024, "1024"},    {100000, "100000"}, {12.3456, "12.346"},  {0.1f + 0.2f, "0.3"},
+        {std::nan(""), "null"}, {std::numeric_limits<double>::infinity(), "null"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sim::formatNumber(c.value), c.text) << c.value;
+}
+
+TEST(TraceStrings, AreValidJsonWhateverTheyHold) {
+    const struct {
+        std::string text;
+        const char* json;
+    } cases[] = {
+        {"MAIN SCREEN.mp3", R"("MAIN SCREEN.mp3")"},
+        {"say \"hi\"\\", R"("say \"hi\"\\")"},
+        {"a\nb\tc\r", R"("a\nb\tc\r")"},
+        {std::string("nul\0x", 5), R"("nul\u0000x")"},
+        {"\x01\x1f\x7f", R"("\u0001\u001f\u007f")"},
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x91\x91", "\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x91\x91\""},
+        {"bad \xff byte", R"("bad \ufffd byte")"},
+        {"cut \xe2\x82", R"("cut \ufffd\ufffd")"},
+        {"overlong \xc0\xaf", R"("overlong \ufffd\ufffd")"},
+        {"surrogate \xed\xa0\x80", R"("surrogate \ufffd\ufffd\ufffd")"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sim::quote(c.text), c.json) << c.text;
+}
+
+TEST(TraceObjects, KeepTheOrderOfTheirKeys) {
+    sim::JsonObject json;
+    json.integer("frame", 3).number("t", 0.05).string("ev", "log").boolean("b", false).null("p").raw("box", "[1,2]");
+    EXPECT_EQ(json.str(), R"({"frame":3,"t":0.05,"ev":"log","b":false,"p":null,"box":[1,2]})");
+    EXPECT_EQ(sim::JsonObject().str(), "{}");
+}
+
+TEST(ScriptLines, ReadTheCommandsTheirArgumentsAndTheirComments) {
+    using K = sim::Command::Kind;
+    struct Case {
+        const char* line;
+        K kind;
+        double x1, y1, x2, y2, seconds;
+    };
+    const Case cases[] = {
+        {"wait 1.5", K::Wait, 0, 0, 0, 0, 1.5},
+        {"  wait\t2   # two seconds", K::Wait, 0, 0, 0, 0, 2},
+        {"tap 512 200", K::Tap, 512, 200, 0, 0, 0},
+        {"down -5 1e2", K::Down, -5, 100, 0, 0, 0},
+        {"move 1.25 2.5", K::Move, 1.25, 2.5, 0, 0, 0},
+        {"up 0 768", K::Up, 0, 768, 0, 0, 0},
+        {"drag 10 20 30 40 0.5", K::Drag, 10, 20, 30, 40, 0.5},
+        {"back", K::Back, 0, 0, 0, 0, 0},
+        {"pause", K::Pause, 0, 0, 0, 0, 0},
+        {"resume # again", K::Resume, 0, 0, 0, 0, 0},
+        {"dump", K::Dump, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const sim::ParsedLine parsed = sim::parseLine(c.line);
+        ASSERT_TRUE(parsed.error.empty()) << c.line << ": " << parsed.error;
+        ASSERT_TRUE(parsed.command) << c.line;
+        EXPECT_EQ(parsed.command->kind, c.kind) << c.line;
+        EXPECT_EQ(parsed.command->x1, c.x1) << c.line;
+        EXPECT_EQ(parsed.command->y1, c.y1) << c.line;
+        EXPECT_EQ(parsed.command->x2, c.x2) << c.line;
+        EXPECT_EQ(parsed.command->y2, c.y2) << c.line;
+        EXPECT_EQ(parsed.command->seconds, c.seconds) << c.line;
+    }
+}
+
+TEST(ScriptLines, KeepTheRestOfTheLineAsText) {
+    const struct {
+        const char* line;
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"host ScaleMyView 89", "ScaleMyView", "89"},
+        {"host ScaleMyView   -7 px  ", "ScaleMyView", "-7 px"},
+        {"host ScaleMyView", "ScaleMyView", ""},
+        {"host saveShareCallback", "saveShareCallback", ""},
+        {"shot shots/the title.png", "shots/the title.png", ""},
+        {"shot a.png # the first", "a.png", ""},
+    };
+    for (const auto& c : cases) {
+        const sim::ParsedLine parsed = sim::parseLine(c.line);
+        ASSERT_TRUE(parsed.command) << c.line << ": " << parsed.error;
+        EXPECT_EQ(parsed.command->name, c.name) << c.line;
+        EXPECT_EQ(parsed.command->text, c.text) << c.line;
+    }
+}
+
+TEST(ScriptLines, SetupCommandsTakeWholeNumbers) {
+    const sim::ParsedLine seed = sim::parseLine("seed 18446744073709551615");
+    ASSERT_TRUE(seed.command) << seed.error;
+    EXPECT_EQ(seed.command->seed, 18446744073709551615ull);
+    const sim::ParsedLine frame = sim::parseLine("frame 1280 720");
+    ASSERT_TRUE(frame.command) << frame.error;
+    EXPECT_EQ(frame.command->width, 1280);
+    EXPECT_EQ(frame.command->height, 720);
+}
+
+TEST(ScriptLines, BlankAndCommentLinesAreNoCommand) {
+    for (const char* line : {"", "   ", "\t", "# note", "   # tap 1 2", "\r"}) {
+        const sim::ParsedLine parsed = sim::parseLine(line);
+        EXPECT_FALSE(parsed.command) << line;
+        EXPECT_TRUE(parsed.error.empty()) << line;
+    }
+}
+
+TEST(ScriptLines, MalformedLinesSayWhatIsWrong) {
+    const struct {
+        const char* line;
+        const char* says;
+    } cases[] = {
+        {"jump", "unknown command \"jump\""},
+        {"Tap 1 2", "unknown command \"Tap\""},
+        {"tap 1", "tap takes a point"},
+        {"tap 1 2 3", "tap takes a point"},
+        {"tap 1 two", "not a number: \"two\""},
+        {"tap 0x 1", "not a number"},
+        {"wait inf", "not a number"},
+        {"wait -0.5", "time out of range"},
+        {"wait 100000", "time out of range"},
+        {"drag 1 2 3 4", "drag takes two points and a time"},
+        {"drag 1 2 3 4 -1", "time out of range"},
+        {"seed", "seed takes one whole number"},
+        {"seed 1.5", "not a whole number"},
+        {"seed 18446744073709551616", "not a whole number"},
+        {"frame 1024", "frame takes a width and a height"},
+        {"frame 0 768", "whole pixels from 1 to 8192"},
+        {"frame 9000 768", "whole pixels from 1 to 8192"},
+        {"frame -1 768", "whole pixels from 1 to 8192"},
+        {"back 1", "back takes nothing after it"},
+        {"host", "host needs a callback"},
+        {"host scaleMyView 3", "unknown host callback \"scaleMyView\""},
+        {"host AdColonyVideoShown now", "takes nothing after it"},
+        {"shot", "shot needs a file name"},
+        {"shot # no name", "shot needs a file name"},
+    };
+    for (const auto& c : cases) {
+        const sim::ParsedLine parsed = sim::parseLine(c.line);
+        EXPECT_FALSE(parsed.command) << c.line;
+        EXPECT_NE(parsed.error.find(c.says), std::string::npos) << c.line << " -> " << parsed.error;
+    }
+}
+
+TEST(ScriptTimes, RoundToWholeFrames) {
+    const struct {
+        double seconds;
+        long long frames;
+    } cases[] = {{0, 0}, {1, 60}, {0.5, 30}, {1.3, 78}, {0.0083, 0}, {0.0084, 1}, {1.0 / 60, 1}, {86400, 5184000}};
+    for (const auto& c : cases) EXPECT_EQ(sim::framesFor(c.seconds), c.frames) << c.seconds;
+}
+
+// A layer on top of the running scene that remembers where touches began.
+class TouchProbe : public engine::Layer {
+public:
+    void touchesBegan(const engine::TouchSet& touches) override {
+        if (!touches.empty()) began.push_back(touches.front()->location());
+    }
+    std::vector<engine::Vec2> began;
+};
+
+sim::Command command(const char* line) {
+    sim::ParsedLine parsed = sim::parseLine(line);
+    EXPECT_TRUE(parsed.command) << line << ": " << parsed.error;
+    return parsed.command.value_or(sim::Command{});
+}
+
+TEST(ScriptedTouches, ReachTheGameAtTheirDesignPointWhateverTheFrameSize) {
+    const struct {
+        const char* frame;
+        const char* tap;
+        float x, y;
+    } cases[] = {
+        {"frame 1024 768", "tap 100 200", 100, 200},
+        {"frame 2048 1536", "tap 100 200", 100, 200},
+        {"frame 1920 1080", "tap 512 384", 512, 384},
+        {"frame 1280 720", "tap 1000 10", 1000, 10},
+        {"frame 600 800", "tap 0 768", 0, 768},
+    };
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    ASSERT_NE(sink, nullptr);
+    for (const auto& c : cases) {
+        sim::TraceWriter trace(sink);
+        sim::SessionOptions options;
+        if (const char* assets = std::getenv("TIARA_ASSETS")) options.assetsDir = assets;
+        sim::Session session(trace, options);
+        session.run(command(c.frame));
+        session.run(command("wait 0"));
+        engine::Scene* scene = engine::director().runningScene();
+        ASSERT_NE(scene, nullptr);
+        auto* probe = scene->addChild(std::make_unique<TouchProbe>(), 1000);
+        probe->setTouchEnabled(true);
+        session.run(command(c.tap));
+        ASSERT_EQ(probe->began.size(), 1u) << c.frame;
+        EXPECT_NEAR(probe->began[0].x, c.x, 0.01f) << c.frame << " " << c.tap;
+        EXPECT_NEAR(probe->began[0].y, c.y, 0.01f) << c.frame << " " << c.tap;
+    }
+    std::fclose(sink);
+}
+
+}  // namespace
