@@ -1,9 +1,354 @@
 #include "HomeScreen.h"
 
-std::unique_ptr<engine::Scene> HomeScreen::scene() { return makeScreenScene<HomeScreen>(); }
+#include "GameApplication.h"
+#include "LevelSelection.h"
+#include "RigValues.h"
+#include "SceneRows.h"
+#include "SharedState.h"
+#include "demoClass.h"
+#include "engine/Action.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr Vec2 kBottomCentre{0.5f, 0};
+
+// In front of the backdrop, behind the girl.
+constexpr SpriteRow kGardenRows[] = {
+    {"L-chair.png", {267, 450}},
+    {"R-chair.png", {825, 458}},
+    {"bath.png", {532, 158}},
+};
+
+// The girl, in her body layer (hands and body) and head layer (the rest).
+constexpr SpriteRow kBodyRows[] = {
+    {"girl_L-hand01.png", {616, 283}},
+    {"girl_body.png", {603, 265}},
+};
+constexpr SpriteRow kEyeBackRows[] = {
+    {"girl_eyeback_L_03.png", {601, 423}},
+    {"girl_eyeback_R_03.png", {645, 421}},
+};
+constexpr SpriteRow kEyeballLeft{"girl_eyeball_L_03.png", {600, 423}};
+constexpr SpriteRow kEyeballRight{"girl_eyeball_R_03.png", {645, 420}};
+constexpr SpriteRow kFaceRows[] = {
+    {"face_0f_girl_03.png", {617, 288}, stretched(), kBottomCentre},
+    {"girl_lips_3_01.png", {622, 382}, stretched(), kCentre, 2},
+};
+constexpr SpriteRow kEyelids{"P1_char2_eye_ani_1.png", {623, 423}};
+constexpr SpriteRow kHair{"hair_of_girl_03.png", {618, 286}, stretched(), kBottomCentre, 2};
+constexpr SpriteRow kWavingHand{"girl_R-hand01.png", {616, 283}, stretched(), kCentre, 1};
+
+// A decoration that swells and sways at once: (scale a and rotate a together),
+// then (scale b and rotate b together), forever. Scales are multiples of W/1024.
+struct SwellSway {
+    float scaleA = 0, angleA = 0;
+    float scaleB = 0, angleB = 0;
+    float seconds = 0;  // each half; 0: none
+};
+
+struct Decoration {
+    SpriteRow row;
+    SwellSway swell = {};
+};
+
+// The water over the girl's lower body, the tap, and the garden's props.
+constexpr Decoration kDecorations[] = {
+    {{"water.png", {532, 128}, stretched(), kBottomCentre}},
+    {{"tap-on.png", {804, 196}}},
+    {{"image_flower.png", {1025, 11}, stretched(), {1, 0}, 0, sway(2, 0, 3.5f)}},
+    {{"M_obj01.png", {377, 35}, stretched(), kCentre, 0, pulse(1.05f, 3.5f)}},
+    {{"L_obj02.png", {93, 153}, stretched(), kCentre, 1, sway(-5, 5, 4.5f)}},
+    {{"L_obj01.png", {30, 35}, stretched(), kCentre, 1}, {1.2f, -5, 1, 5, 3.5f}},
+    {{"R_obj03.png", {968, 65}, stretched(), kCentre, 0, sway(5, -5, 4.5f)}},
+    {{"R_obj02.png", {963, 102}, stretched(), kBottomCentre}},
+    {{"R_obj01.png", {35, 396}}, {0.9f, 0.1f, 1, 0, 3.5f}},
+    {{"top_r_obj01.png", {1026, 250}, stretched(), {1, 0}, 0, sway(-1, 0, 5.5f)}},
+    {{"top_r_obj02.png", {1024, 375}, stretched(), {0, 0.1f}, 0, sway(-5, 0, 5.5f)}},
+    {{"top_l_obj02.png", {893, 693}, stretched(), kCentre, 0, sway(-5, 0, 5.5f)}},
+    {{"top_l_obj01.png", {136, 768}, stretched(), {0.5f, 1}, 0, sway(2, 0, 3.5f)}},
+    {{"image_grass.png", {814, -9}, stretched(), kBottomCentre, 0, sway(2, 0, 3.5f)}},
+};
+
+// The buttons and the title start off the screen and come in.
+constexpr SpriteRow kSoundShelf{"sound-shelf.png", {-10000, 225}, stretched(), kCentre, 1};
+constexpr SpriteRow kSoundButton{"sound.png", {-10000, 305}, stretched(), kCentre, 1};
+constexpr SpriteRow kPlayButton{"play.png", {10000, 269}, fit()};
+constexpr SpriteRow kTitle{"title.png", {1300, 637}, stretched(), kCentre, 1};
+constexpr Vec2 kSoundShelfHome{95, 225};
+constexpr Vec2 kSoundButtonHome{55, 305};
+constexpr Vec2 kPlayButtonHome{335, 269};
+constexpr Vec2 kTitleHome{491, 637};
+constexpr Vec2 kMoreAppsMenu{950, 700};
+
+constexpr const char* kNotes[] = {"note_lightBlue.plist", "note_green.plist", "note_pink.plist"};
+constexpr int kNotesZ = 100;
+constexpr const char* kPlaySparkle = "Play_btn_particale.plist";
+constexpr int kPlaySparkleZ = 200;
+
+constexpr const char* kTitleSong = "SPLASHERY .mp3";
+constexpr float kTitleSongLength = 2.0f;
+constexpr const char* kStoreSearch = "market://search?q=pub:";
+
+ActionPtr swellSwayAction(const SwellSway& s) {
+    const float x = layout::stretchedX();
+    return repeatForever(sequence(spawn(scaleTo(s.seconds, s.scaleA * x), rotateTo(s.seconds, s.angleA)),
+                                  spawn(scaleTo(s.seconds, s.scaleB * x), rotateTo(s.seconds, s.angleB))));
+}
+
+Vec2 at(Vec2 design) { return layout::pos(design.x, design.y); }
+
+}  // namespace
+
+std::unique_ptr<Scene> HomeScreen::scene() { return makeScreenScene<HomeScreen>(); }
+
+std::string HomeScreen::moreAppsURL(std::string_view publisher) {
+    // The name is a query value: everything but the unreserved characters is percent-encoded.
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string url = kStoreSearch;
+    for (unsigned char c : publisher) {
+        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                c == '-' || c == '.' || c == '_' || c == '~';
+        if (unreserved) {
+            url += char(c);
+        } else {
+            url += '%';
+            url += kHex[c >> 4];
+            url += kHex[c & 0xF];
+        }
+    }
+    return url;
+}
 
 bool HomeScreen::init() {
     if (!ScreenLayer::init()) return false;
+    setTouchEnabled(true);
+    rig_.configure(kHomeScreenRig);
+
+    if (music != 0) {
+        audio().setEffectsVolume(1);
+        audio().setBackgroundMusicVolume(0.3f);
+    } else {
+        audio().setEffectsVolume(0);
+        audio().setBackgroundMusicVolume(0);
+    }
+
+    backdrop_.configure(kHomeScreenBackdrop);
+    backdrop_.buildBackground(this, {this, &HomeScreen::bg_anim});
+    sun_ = backdrop_.buildSun(this);
+    backdrop_.buildClouds(this);
+    for (const SpriteRow& row : kGardenRows) addSpriteRow(this, row);
+    buildCharacter();
+    buildDecorations();
+    buildButtons();
+
+    scheduleOnce(&HomeScreen::particle_create, 0.2f);
+    scheduleOnce(&HomeScreen::loadMoreAppPopup, 1.0f);
     finishBuild();
     return true;
+}
+
+void HomeScreen::buildCharacter() {
+    auto makeLayer = [this] {
+        auto layer = Layer::create();
+        layer->setAnchorPoint(kBottomCentre);  // breathing grows it from the bottom edge
+        return addChild(std::move(layer));
+    };
+    bodyLayer_ = makeLayer();
+    headLayer_ = makeLayer();
+
+    for (const SpriteRow& row : kBodyRows) addSpriteRow(bodyLayer_, row);
+    for (const SpriteRow& row : kEyeBackRows) addSpriteRow(headLayer_, row);
+    eyeballL_ = addSpriteRow(headLayer_, kEyeballLeft);
+    eyeballR_ = addSpriteRow(headLayer_, kEyeballRight);
+    rig_.attachEyes(eyeballL_, eyeballR_);
+    for (const SpriteRow& row : kFaceRows) addSpriteRow(headLayer_, row);
+    eyelids_ = addSpriteRow(headLayer_, kEyelids);
+    addSpriteRow(headLayer_, kHair);
+    hand_ = addSpriteRow(bodyLayer_, kWavingHand);
+
+    rig_.attachLayers(bodyLayer_, headLayer_);
+    rig_.attachEyelids(eyelids_);
+    rig_.attachHand(hand_);
+    Character_Breathing();
+    // Each interval is drawn once, now.
+    rig_.startWaving({this, &HomeScreen::girl_animation});
+    rig_.startBlinking({this, &HomeScreen::eye_animation_girl});
+}
+
+void HomeScreen::buildDecorations() {
+    for (const Decoration& decoration : kDecorations) {
+        Sprite* sprite = addSpriteRow(this, decoration.row);
+        if (decoration.swell.seconds > 0) sprite->runAction(swellSwayAction(decoration.swell));
+    }
+}
+
+void HomeScreen::buildButtons() {
+    const float fit = layout::fit();
+    const float x = layout::stretchedX();
+    const float y = layout::stretchedY();
+
+    soundShelf_ = addSpriteRow(this, kSoundShelf);
+    soundShelf_->runAction(easeBounceIn(moveTo(0.5f, at(kSoundShelfHome))));
+    soundButton_ = addSpriteRow(this, kSoundButton);
+    soundButton_->runAction(sequence(
+        easeBounceIn(moveTo(0.5f, at(kSoundButtonHome))),
+        repeatForever(sequence(delayTime(0.1f), scaleTo(0.2f, 1.1f * fit), scaleTo(0.2f, 0.9f * fit),
+                               scaleTo(0.2f, fit)))));
+
+    playButton_ = addSpriteRow(this, kPlayButton);
+    playButton_->runAction(sequence(
+        easeBounceIn(moveTo(0.5f, at(kPlayButtonHome))),
+        repeatForever(sequence(delayTime(5), repeat(sequence(scaleTo(0.2f, x, 1.1f * y), scaleTo(0.2f, x, y)), 2)))));
+
+    title_ = addSpriteRow(this, kTitle);
+    title_->runAction(sequence(easeElasticOut(moveTo(0.5f, at(kTitleHome))), jumpBy(1, {0, 0}, 20, 2)));
+    scheduleOnce(&HomeScreen::title_vocal, 1.5f);
+
+    auto item = MenuItemImage::create("More_Apps.png", "More_Apps.png", this, &HomeScreen::menu_Action);
+    item->setScale(fit);
+    item->setTag(kMoreAppsTag);
+    item->runAction(repeatForever(jumpBy(5, {0, 0}, 5, 6)));
+    moreAppsItem_ = item.get();
+    auto menu = engine::Menu::createWith(std::move(item));
+    menu->setPosition(at(kMoreAppsMenu));
+    moreAppsMenu_ = addChild(std::move(menu), 10);
+}
+
+// --- The character and the backdrop ------------------------------------------
+
+void HomeScreen::charEyeRotateStart(Vec2 point) { rig_.eyesFollow(point); }
+void HomeScreen::charEyeRotateStop() { rig_.eyesGlideBack(); }
+void HomeScreen::eye_animation_girl() { rig_.blink(); }
+void HomeScreen::Character_Breathing() { rig_.breathe(); }
+void HomeScreen::girl_animation() { rig_.wave(); }
+void HomeScreen::bg_anim() { backdrop_.startCycle(); }
+
+// --- Timers -------------------------------------------------------------------
+
+void HomeScreen::title_vocal() {
+    audio().playEffect(kTitleSong);
+    const float x = layout::stretchedX();
+    const float y = layout::stretchedY();
+    title_->runAction(repeat(sequence(scaleTo(0.2f, 1.2f * x, y), scaleTo(0.2f, x, y), scaleTo(0.2f, x, 1.2f * y),
+                                      scaleTo(0.2f, x, y)),
+                             2));
+    titleSongFlag = 1;
+    scheduleOnce(&HomeScreen::titleSound, kTitleSongLength);
+}
+
+void HomeScreen::titleSound() { titleSongFlag = 0; }
+
+void HomeScreen::particle_create() {
+    const bool visible = music == 1;
+    for (size_t i = 0; i < notes_.size(); ++i) {
+        auto notes = ParticleSystem::create(kNotes[i]);
+        notes->setScale(layout::fit());
+        notes->setPosition(at(kSoundButtonHome));
+        notes->setVisible(visible);
+        notes_[i] = addChild(std::move(notes), kNotesZ);
+    }
+}
+
+void HomeScreen::loadMoreAppPopup() { demoClass::ORBPromotion_ShowMoreButton(); }
+
+void HomeScreen::menu_Action(Node* item) {
+    const int tag = item ? item->getTag() : kNoTag;
+    engine::log("%d", tag);
+    if (tag == kMoreAppsTag) Call_MoreAPP();
+}
+
+void HomeScreen::Call_MoreAPP() {
+    GameApplication* application = GameApplication::instance();
+    if (!application) {
+        engine::log("more apps: no application object to open the store with");
+        return;
+    }
+    application->openURL(moreAppsURL(kPublisherStoreName));
+}
+
+void HomeScreen::replace_scene() { director().replaceScene(LevelSelection::scene()); }
+
+// --- Touches and the back key -------------------------------------------------
+
+void HomeScreen::touchesBegan(const TouchSet& touches) {
+    if (touches.empty()) return;
+    lastTouch_ = touchLocation(touches);
+    // Every test is made for every touch: one touch can trigger several.
+    if (soundButton_->boundingBox().containsPoint(lastTouch_)) tapSoundButton();
+    if (playButton_->boundingBox().containsPoint(lastTouch_)) tapPlayButton();
+    if (titleSongFlag == 0 && title_->boundingBox().containsPoint(lastTouch_)) tapTitle();
+    if (sun_ && sun_->boundingBox().containsPoint(lastTouch_)) tapSun();
+}
+
+void HomeScreen::touchesMoved(const TouchSet& touches) {
+    if (touches.empty()) return;
+    lastTouch_ = touchLocation(touches);
+    charEyeRotateStart(lastTouch_);
+}
+
+void HomeScreen::touchesEnded(const TouchSet& touches) {
+    if (touches.empty()) return;
+    const Vec2 point = touchLocation(touches);
+    charEyeRotateStop();
+    engine::log("ccp(POSX*%2.0f,POSY*%2.0f)", point.x, point.y);
+}
+
+void HomeScreen::keyBackClicked() { demoClass::getInstance(); }
+
+void HomeScreen::tapSoundButton() {
+    audio().playEffect("other button.mp3");
+    const float x = layout::stretchedX();
+    const float y = layout::stretchedY();
+    soundButton_->runAction(sequence(scaleTo(0.1f, 1.1f * x, y), scaleTo(0.1f, x, 1.1f * y),
+                                     scaleTo(0.1f, 1.1f * x, y), scaleTo(0.1f, x, 1.1f * y),
+                                     scaleTo(0.1f, layout::fit())));
+    if (music == 1) {
+        setNotesVisible(false);
+        audio().pauseBackgroundMusic();
+        audio().setEffectsVolume(0);
+        music = 0;
+    } else {
+        setNotesVisible(true);
+        audio().resumeBackgroundMusic();
+        audio().setEffectsVolume(1);
+        audio().setBackgroundMusicVolume(0.2f);
+        music = 1;
+    }
+}
+
+void HomeScreen::tapPlayButton() {
+    audio().playEffect("play button.mp3");
+    playButton_->runAction(sequence(skewTo(0.3f, 0, 5), skewTo(0.3f, 0, -5), skewTo(0.3f, 0, 0)));
+    levelNO = 0;
+    auto sparkle = ParticleSystem::create(kPlaySparkle);
+    sparkle->setScale(layout::fit());
+    sparkle->setPosition(at(kPlayButtonHome));
+    addChild(std::move(sparkle), kPlaySparkleZ);
+    scheduleOnce(&HomeScreen::replace_scene, 1.3f);
+    // The screen is leaving: nothing else is tapped until the chooser comes.
+    setTouchEnabled(false);
+}
+
+void HomeScreen::tapTitle() {
+    audio().playEffect(kTitleSong);
+    const float tilt = 4 * layout::fit();
+    title_->runAction(repeat(sequence(rotateTo(0.2f, tilt), rotateTo(0.2f, -tilt), rotateTo(0.1f, 0)), 2));
+    titleSongFlag = 1;
+    scheduleOnce(&HomeScreen::titleSound, kTitleSongLength);
+}
+
+void HomeScreen::tapSun() {
+    const float fit = layout::fit();
+    sun_->runAction(repeat(sequence(scaleTo(0.2f, 1.2f * fit), scaleTo(0.2f, 0.9f * fit), scaleTo(0.1f, fit)), 2));
+}
+
+void HomeScreen::setNotesVisible(bool visible) {
+    // Before particle_create the notes do not exist yet; they will read `music` then.
+    for (ParticleSystem* notes : notes_)
+        if (notes) notes->setVisible(visible);
 }

@@ -1,9 +1,227 @@
 #include "LevelSelection.h"
 
-std::unique_ptr<engine::Scene> LevelSelection::scene() { return makeScreenScene<LevelSelection>(); }
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "HomeScreen.h"
+#include "PagedScrollLayer.h"
+#include "RigValues.h"
+#include "SceneRows.h"
+#include "SharedState.h"
+#include "demoClass.h"
+#include "engine/Action.h"
+#include "engine/Audio.h"
+#include "engine/ParticleSystem.h"
+
+using namespace engine;
+
+namespace {
+
+// Activity number -> its scene. An activity that is not built yet has no
+// factory: choosing it does nothing more than the sparkle.
+struct ActivityRow {
+    int number;
+    LevelSelection::SceneFactory scene;
+};
+constexpr ActivityRow kActivities[] = {
+    {1, nullptr},  // bath, BathView
+    {2, nullptr},  // swimming pool, Pool_View
+    {3, nullptr},  // spa and tea party, Princess_Phase3
+    {4, nullptr},  // dance party, DancePartyView
+};
+
+constexpr SpriteRow kForegroundFrame{"le_bg.png", {512, 384}, stretched(), {0.5f, 0.5f}, 2};
+
+constexpr SpriteRow kGardenRows[] = {
+    {"L-chair.png", {267, 450}},
+    {"R-chair.png", {825, 458}},
+    {"bath.png", {532, 158}},
+};
+
+// The princess. Body and head are separate layers so that the head breathes alone.
+constexpr SpriteRow kBodyRows[] = {
+    {"girl_L-hand01.png", {616, 283}},
+    {"girl_body.png", {603, 265}},
+};
+constexpr SpriteRow kFaceRows[] = {
+    {"girl_eyeback_L_03.png", {601, 423}},
+    {"girl_eyeback_R_03.png", {645, 421}},
+    {"girl_eyeball_L_03.png", {600, 423}},
+    {"girl_eyeball_R_03.png", {645, 420}},
+    {"face_0f_girl_03.png", {617, 288}, stretched(), {0.5f, 0}},
+    {"girl_lips_3_01.png", {622, 382}, stretched(), {0.5f, 0.5f}, 2},
+};
+constexpr SpriteRow kEyelidRow{"P1_char2_eye_ani_1.png", {623, 423}};
+constexpr SpriteRow kHairRow{"hair_of_girl_03.png", {618, 286}, stretched(), {0.5f, 0}, 2};
+constexpr SpriteRow kHandRow{"girl_R-hand01.png", {616, 283}, stretched(), {0.5f, 0.5f}, 1};
+
+constexpr SpriteRow kDecorationRows[] = {
+    {"water.png", {532, 128}, stretched(), {0.5f, 0}},
+    {"tap-on.png", {804, 196}},
+    {"image_flower.png", {1025, 11}, stretched(), {1, 0}, 0, sway(2, 0, 3.5f)},
+    {"M_obj01.png", {377, 35}, stretched(), {0.5f, 0.5f}, 0, pulse(1.05f, 3.5f)},
+    {"L_obj02.png", {93, 153}, stretched(), {0.5f, 0.5f}, 1, sway(-5, 5, 4.5f)},
+    {"L_obj01.png", {30, 35}, stretched(), {0.5f, 0.5f}, 1, pulseSway(1.2f, -5, 5, 3.5f)},
+    {"R_obj03.png", {968, 65}, stretched(), {0.5f, 0.5f}, 0, sway(5, -5, 4.5f)},
+    {"R_obj02.png", {963, 102}, stretched(), {0.5f, 0}},
+    {"R_obj01.png", {35, 396}, stretched(), {0.5f, 0.5f}, 0, pulseSway(0.9f, 0.1f, 0, 3.5f)},
+    {"top_r_obj01.png", {1026, 250}, stretched(), {1, 0}, 0, sway(-1, 0, 5.5f)},
+    {"top_r_obj02.png", {-1, 375}, stretched(), {0, 0.1f}, 0, sway(-5, 0, 5.5f)},
+    {"top_l_obj02.png", {893, 693}, stretched(), {0.5f, 0.5f}, 0, sway(-5, 0, 5.5f)},
+    {"top_l_obj01.png", {136, 768}, stretched(), {0.5f, 1}, 0, sway(2, 0, 3.5f)},
+    {"image_grass.png", {814, -9}, stretched(), {0.5f, 0}, 0, sway(2, 0, 3.5f)},
+};
+
+// Starts above the top edge and drops in a second after the build.
+constexpr SpriteRow kBackButtonRow{"back_new.png", {75, 855}, fit(1.2f), {0.5f, 0.5f}, 2, sway(-10, 10, 3.5f)};
+constexpr Vec2 kBackButtonRest{75, 700};
+constexpr float kBackButtonDropDelay = 1.0f;
+constexpr float kBackButtonDropSeconds = 0.8f;
+
+constexpr int kPagerZ = 2;
+constexpr int kSparkleZ = 50;
+
+Layer* addCharacterLayer(Node* screen) {
+    auto layer = Layer::create();
+    layer->setAnchorPoint({0.5f, 0});
+    return screen->addChild(std::move(layer), 0);
+}
+
+std::string entryPicture(int number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "level-%d.png", number);
+    return name;
+}
+
+}  // namespace
+
+LevelSelection::SceneFactory LevelSelection::activityScene(int number) {
+    for (const ActivityRow& row : kActivities)
+        if (row.number == number) return row.scene;
+    return nullptr;
+}
+
+std::unique_ptr<Scene> LevelSelection::scene() { return makeScreenScene<LevelSelection>(); }
 
 bool LevelSelection::init() {
     if (!ScreenLayer::init()) return false;
+    demoClass::ORBPromotion_ShowMoreButton();
+    scheduleOnce(&LevelSelection::Fullad, 0);
+
+    backdrop_.configure(kLevelSelectionBackdrop);
+    backdrop_.buildBackground(this, {this, &LevelSelection::bg_anim});
+    addSpriteRow(this, kForegroundFrame);
+
+    backdrop_.buildSun(this);
+    backdrop_.buildClouds(this);
+    for (const SpriteRow& row : kGardenRows) addSpriteRow(this, row);
+
+    buildCharacter();
+
+    for (const SpriteRow& row : kDecorationRows) addSpriteRow(this, row);
+    backButton_ = addSpriteRow(this, kBackButtonRow);
+    backButton_->runAction(sequence(
+        delayTime(kBackButtonDropDelay),
+        easeBounceOut(moveTo(kBackButtonDropSeconds, layout::pos(kBackButtonRest.x, kBackButtonRest.y)))));
+
+    buildEntries();
+    // Back from an activity, the row shows that activity's page.
+    if (levelNO != 0 && pager_) pager_->moveToPage(levelNO);
+
     finishBuild();
     return true;
 }
+
+void LevelSelection::buildCharacter() {
+    bodyLayer_ = addCharacterLayer(this);
+    headLayer_ = addCharacterLayer(this);
+    for (const SpriteRow& row : kBodyRows) addSpriteRow(bodyLayer_, row);
+    for (const SpriteRow& row : kFaceRows) addSpriteRow(headLayer_, row);
+    eyelids_ = addSpriteRow(headLayer_, kEyelidRow);
+    addSpriteRow(headLayer_, kHairRow);
+    hand_ = addSpriteRow(bodyLayer_, kHandRow);
+
+    rig_.configure(kLevelSelectionRig);
+    rig_.attachLayers(bodyLayer_, headLayer_);
+    rig_.attachEyelids(eyelids_);
+    rig_.attachHand(hand_);
+    Character_Breathing();
+    rig_.startWaving({this, &LevelSelection::girl_animation});
+    rig_.startBlinking({this, &LevelSelection::eye_animation_girl});
+}
+
+void LevelSelection::buildEntries() {
+    std::vector<std::unique_ptr<MenuItem>> row;
+    for (int number = 1; number <= kActivityCount; ++number) {
+        const std::string picture = entryPicture(number);
+        auto item = MenuItemImage::create(picture, picture, this, &LevelSelection::Level_Method);
+        item->setScale(layout::fit());
+        item->setTag(kEntryTagBase + number);
+        entries_[size_t(number)] = item.get();
+        row.push_back(std::move(item));
+    }
+    auto pager = PagedScrollLayer::create(std::move(row), Rect(0, 0, 1024, 768));
+    if (!pager) return;
+    pager_ = addChild(std::move(pager), kPagerZ);
+}
+
+MenuItemImage* LevelSelection::entry(int number) const {
+    return number >= 1 && number <= kActivityCount ? entries_[size_t(number)] : nullptr;
+}
+
+void LevelSelection::touchesBegan(const TouchSet& touches) {
+    if (touches.empty() || !backButton_) return;
+    if (!backButton_->boundingBox().containsPoint(touchLocation(touches))) return;
+    audio().playEffect("other button.mp3");
+    director().replaceScene(HomeScreen::scene());
+}
+
+void LevelSelection::keyBackClicked() {
+    // A choice still waiting for its second is given up: the child asked to
+    // go back, and two scene changes must not race.
+    unschedule(&LevelSelection::gotoNextLevel);
+    setKeypadEnabled(false);
+    setTouchEnabled(false);
+    audio().stopAllEffects();
+    director().replaceSceneWithFade(HomeScreen::scene(), kTransitionSeconds);
+}
+
+void LevelSelection::Level_Method(Node* item) {
+    if (!item) return;
+    const int number = item->getTag() - kEntryTagBase;
+    if (!entry(number)) return;
+    // A choice was already made, or the back key was pressed.
+    if (!isTouchEnabled()) return;
+    setTouchEnabled(false);
+
+    audio().playEffect("other button.mp3");
+    audio().playEffect("GLARES.mp3");
+    auto sparkle = ParticleSystem::create("Play_btn_particale.plist");
+    sparkle->setPosition(layout::W() / 2, layout::H() / 2);
+    sparkle->setScale(layout::stretchedX(), layout::stretchedY());
+    addChild(std::move(sparkle), kSparkleZ);
+
+    demoClass::ORBPromotion_HideMoreButton();
+    chosenLevel = number;
+    levelNO = number;
+    scheduleOnce(&LevelSelection::gotoNextLevel, kChoiceDelay);
+}
+
+void LevelSelection::gotoNextLevel() {
+    const SceneFactory factory = activityScene(chosenLevel);
+    if (!factory) return;
+    // The chooser is leaving: its back key must not cut the transition short.
+    setKeypadEnabled(false);
+    director().replaceSceneWithProgressInOut(factory(), kTransitionSeconds);
+}
+
+void LevelSelection::Fullad() {
+    if (ad > 0) demoClass::ShowFullScreenAd();
+    ad += 1;
+}
+
+void LevelSelection::bg_anim() { backdrop_.startCycle(); }
+void LevelSelection::girl_animation() { rig_.wave(); }
+void LevelSelection::eye_animation_girl() { rig_.blink(); }
+void LevelSelection::Character_Breathing() { rig_.breathe(); }

@@ -1,0 +1,386 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "EngineTestFixture.h"
+#include "GameApplication.h"
+#include "HomeScreen.h"
+#include "LevelSelection.h"
+#include "SharedState.h"
+#include "engine/Action.h"
+#include "engine/HostChannel.h"
+
+using engine::Vec2;
+
+namespace {
+
+// Inside one control only, with the controls where their slide-ins leave them.
+constexpr Vec2 kSoundButton{55, 305};
+constexpr Vec2 kPlayButton{335, 269};
+constexpr Vec2 kTitleOnly{600, 637};
+constexpr Vec2 kTitleAndSun{300, 650};
+constexpr Vec2 kMoreApps{950, 700};
+constexpr Vec2 kGarden{900, 100};  // nothing to tap there
+
+class HomeScreenTest : public EngineTest {
+protected:
+    HomeScreenTest() {
+        resetSharedState();
+        auto host = std::make_unique<engine::RecordingHostChannel>();
+        host_ = host.get();
+        engine().setHost(std::move(host));
+    }
+
+    HomeScreen* build() {
+        builtAt_ = director().frameCount();
+        engine::Scene* scene = runScene(HomeScreen::scene());
+        events().clear();  // from here on: what the screen does once it runs
+        HomeScreen* screen = screenOf<HomeScreen>(scene);
+        EXPECT_NE(screen, nullptr);
+        return screen;
+    }
+    // Until `seconds` have passed since the screen was built.
+    void stepTo(double seconds) { step(int(std::lround(seconds * 60)) - int(director().frameCount() - builtAt_)); }
+
+    size_t count(const std::string& effect) const {
+        const auto played = effectsPlayed();
+        return size_t(std::count(played.begin(), played.end(), effect));
+    }
+    size_t audioCalls(const std::string& op) {
+        return size_t(std::count_if(audio().calls.begin(), audio().calls.end(),
+                                    [&](const auto& c) { return c.op == op; }));
+    }
+    std::vector<engine::HostCall> hostCalls(const std::string& method) const {
+        std::vector<engine::HostCall> out;
+        for (const auto& c : host_->calls)
+            if (c.method == method) out.push_back(c);
+        return out;
+    }
+    static engine::Sprite* childShowing(engine::Node* parent, const std::string& picture) {
+        for (engine::Node* child : parent->getChildren())
+            if (auto* sprite = dynamic_cast<engine::Sprite*>(child); sprite && sprite->picture() == picture)
+                return sprite;
+        return nullptr;
+    }
+    bool logged(const std::string& line) {
+        const auto lines = events().logLines();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+
+    engine::RecordingHostChannel* host_ = nullptr;
+    unsigned long long builtAt_ = 0;
+};
+
+struct SoundAtBuild {
+    int music;
+    float musicVolume, effectsVolume;
+    bool notesVisible;
+};
+
+class HomeScreenSoundAtBuild : public HomeScreenTest, public ::testing::WithParamInterface<SoundAtBuild> {};
+
+TEST_P(HomeScreenSoundAtBuild, SoundLevelsAndNotesFollowTheSoundSwitch) {
+    const SoundAtBuild c = GetParam();
+    music = c.music;
+    HomeScreen* screen = build();
+    EXPECT_FLOAT_EQ(engine().audio().backgroundMusicVolume(), c.musicVolume);
+    EXPECT_FLOAT_EQ(engine().audio().effectsVolume(), c.effectsVolume);
+
+    EXPECT_EQ(screen->noteParticles()[0], nullptr) << "the notes come 0.2 s after the build";
+    stepTo(0.2);
+    for (engine::ParticleSystem* notes : screen->noteParticles()) {
+        ASSERT_NE(notes, nullptr);
+        EXPECT_EQ(notes->isVisible(), c.notesVisible) << notes->file();
+        EXPECT_EQ(notes->getZOrder(), 100);
+        EXPECT_EQ(notes->getPosition(), Vec2(55, 305));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OnAndOff, HomeScreenSoundAtBuild,
+                         ::testing::Values(SoundAtBuild{1, 0.3f, 1, true}, SoundAtBuild{0, 0, 0, false}));
+
+TEST_F(HomeScreenTest, ButtonsAndTitleComeInThenTheTitleIsSungAtOneAndAHalfSeconds) {
+    levelNO = 3;
+    HomeScreen* screen = build();
+    EXPECT_GT(screen->playButton()->getPositionX(), 1024) << "comes in from off the right edge";
+    stepTo(0.5);
+    EXPECT_EQ(screen->soundShelf()->getPosition(), Vec2(95, 225));
+    EXPECT_EQ(screen->soundButton()->getPosition(), Vec2(55, 305));
+    EXPECT_EQ(screen->playButton()->getPosition(), Vec2(335, 269));
+    EXPECT_EQ(screen->title()->getPosition(), Vec2(491, 637));
+
+    stepTo(1.45);
+    EXPECT_EQ(count("SPLASHERY .mp3"), 0u);
+    EXPECT_FALSE(screen->isTitleSongPlaying());
+    stepTo(1.55);
+    EXPECT_EQ(count("SPLASHERY .mp3"), 1u);
+    EXPECT_TRUE(screen->isTitleSongPlaying());
+    EXPECT_EQ(levelNO, 3) << "only play resets the chooser's page";
+}
+
+struct TitleTap {
+    double at;  // seconds after the build
+    bool sings;
+};
+
+class HomeScreenTitleTap : public HomeScreenTest, public ::testing::WithParamInterface<TitleTap> {};
+
+// The automatic song starts at 1.5 s and lasts 2 s.
+TEST_P(HomeScreenTitleTap, TitleTapsAreIgnoredWhileTheTitleSongPlays) {
+    const TitleTap c = GetParam();
+    HomeScreen* screen = build();
+    stepTo(c.at);
+    const size_t before = count("SPLASHERY .mp3");
+    tap(kTitleOnly);
+    step();
+    EXPECT_EQ(count("SPLASHERY .mp3") - before, c.sings ? 1u : 0u);
+    step(12);
+    EXPECT_EQ(screen->title()->getRotation() != 0, c.sings) << "the title wobbles when it sings";
+}
+
+INSTANTIATE_TEST_SUITE_P(AroundTheFirstSong, HomeScreenTitleTap,
+                         ::testing::Values(TitleTap{1.6, false}, TitleTap{3.4, false}, TitleTap{3.6, true}));
+
+TEST_F(HomeScreenTest, AcceptedTitleTapIgnoresFurtherTapsForTwoSeconds) {
+    HomeScreen* screen = build();
+    stepTo(4);
+    tap(kTitleOnly);
+    step();
+    EXPECT_TRUE(screen->isTitleSongPlaying());
+    stepSeconds(1.9);
+    tap(kTitleOnly);
+    step();
+    EXPECT_EQ(count("SPLASHERY .mp3"), 2u);  // the automatic one and the first tap
+    stepSeconds(0.2);
+    EXPECT_FALSE(screen->isTitleSongPlaying());
+    tap(kTitleOnly);
+    step();
+    EXPECT_EQ(count("SPLASHERY .mp3"), 3u);
+}
+
+TEST_F(HomeScreenTest, SoundOffPausesTheMusicAndSoundOnResumesItAtPointTwo) {
+    HomeScreen* screen = build();
+    stepTo(1);
+
+    tap(kSoundButton);
+    EXPECT_EQ(music, 0);
+    EXPECT_EQ(count("other button.mp3"), 1u) << "the click plays before the effects go quiet";
+    EXPECT_TRUE(engine().audio().isBackgroundMusicPaused());
+    EXPECT_FLOAT_EQ(engine().audio().effectsVolume(), 0);
+    for (engine::ParticleSystem* notes : screen->noteParticles()) EXPECT_FALSE(notes->isVisible());
+
+    step(30);
+    tap(kSoundButton);
+    EXPECT_EQ(music, 1);
+    EXPECT_EQ(count("other button.mp3"), 2u);
+    EXPECT_FALSE(engine().audio().isBackgroundMusicPaused());
+    EXPECT_EQ(audioCalls("resumeMusic"), 1u);
+    EXPECT_FLOAT_EQ(engine().audio().backgroundMusicVolume(), 0.2f);
+    EXPECT_FLOAT_EQ(engine().audio().effectsVolume(), 1);
+    for (engine::ParticleSystem* notes : screen->noteParticles()) EXPECT_TRUE(notes->isVisible());
+}
+
+TEST_F(HomeScreenTest, SoundSwitchedOffBeforeTheNotesExistCreatesThemHidden) {
+    HomeScreen* screen = build();
+    screen->soundButton()->stopAllActions();
+    screen->soundButton()->setPosition(kSoundButton);  // tapped while still sliding in
+    tap(kSoundButton);
+    stepSeconds(0.3);
+    for (engine::ParticleSystem* notes : screen->noteParticles()) {
+        ASSERT_NE(notes, nullptr);
+        EXPECT_FALSE(notes->isVisible());
+    }
+}
+
+TEST_F(HomeScreenTest, PlayLeadsToTheChooserAfterOnePointThreeSecondsAndIgnoresOtherTaps) {
+    levelNO = 2;
+    HomeScreen* screen = build();
+    stepTo(1.5);
+
+    tap(kPlayButton);
+    EXPECT_EQ(levelNO, 0);
+    EXPECT_EQ(count("play button.mp3"), 1u);
+    const auto* sparkle = [&]() -> engine::ParticleSystem* {
+        for (engine::Node* child : screen->getChildren())
+            if (auto* p = dynamic_cast<engine::ParticleSystem*>(child); p && p->file() == "Play_btn_particale.plist")
+                return p;
+        return nullptr;
+    }();
+    ASSERT_NE(sparkle, nullptr);
+    EXPECT_EQ(sparkle->getZOrder(), 200);
+    EXPECT_EQ(sparkle->getPosition(), Vec2(335, 269));
+
+    step();
+    tap(kSoundButton);
+    tap(kPlayButton);
+    EXPECT_EQ(music, 1);
+    EXPECT_EQ(count("other button.mp3"), 0u);
+    EXPECT_EQ(count("play button.mp3"), 1u);
+
+    backKey();  // still answered while the screen waits to leave
+    EXPECT_EQ(hostCalls("getInstance").size(), 1u);
+
+    stepSeconds(1.2);
+    EXPECT_EQ(screenOf<HomeScreen>(director().runningScene()), screen);
+    stepSeconds(0.2);
+    EXPECT_NE(screenOf<LevelSelection>(director().runningScene()), nullptr);
+    const auto requests = events().ofKind("sceneRequested");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].op, "none");
+}
+
+TEST_F(HomeScreenTest, OneTapOnOverlappingControlsTriggersEach) {
+    HomeScreen* screen = build();
+    stepTo(4);
+    tap(kTitleAndSun);
+    EXPECT_EQ(count("SPLASHERY .mp3"), 2u);
+    step(12);  // the sun swells to 1.2 over 0.2 s
+    EXPECT_GT(screen->sun()->getScale(), 1.05f);
+}
+
+TEST_F(HomeScreenTest, BackKeyWakesAfterOneSecondAndOnlyTellsTheHost) {
+    HomeScreen* screen = build();
+    stepTo(0.9);
+    backKey();
+    EXPECT_TRUE(hostCalls("getInstance").empty());
+
+    stepTo(1.1);
+    backKey();
+    backKey();
+    const auto calls = hostCalls("getInstance");
+    ASSERT_EQ(calls.size(), 2u) << "the back key stays on";
+    EXPECT_EQ(calls[0].role, "activity");
+    EXPECT_TRUE(calls[0].args.empty());
+    step(120);
+    EXPECT_EQ(screenOf<HomeScreen>(director().runningScene()), screen);
+    EXPECT_TRUE(events().ofKind("sceneRequested").empty());
+}
+
+TEST_F(HomeScreenTest, MoreAppsButtonShowsAfterOneSecondAndOpensThePublishersStorePage) {
+    GameApplication application;  // the object that opens URLs
+    build();
+    stepTo(0.9);
+    EXPECT_TRUE(hostCalls("showMore").empty());
+    stepTo(1.1);
+    EXPECT_EQ(hostCalls("showMore").size(), 1u);
+
+    tap(kMoreApps);
+    EXPECT_TRUE(logged("103"));
+    const auto opened = hostCalls("openURL");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].role, "activityBase");
+    EXPECT_EQ(opened[0].args, std::vector<std::string>{"market://search?q=pub:Tiara%20Games"});
+}
+
+TEST_F(HomeScreenTest, MoreAppsHandlerOpensTheStoreOnlyForItsOwnTag) {
+    GameApplication application;
+    HomeScreen* screen = build();
+    auto stranger = engine::Node::create();
+    stranger->setTag(7);
+    screen->menu_Action(stranger.get());
+    EXPECT_TRUE(logged("7"));
+    EXPECT_TRUE(hostCalls("openURL").empty());
+}
+
+TEST(MoreAppsURL, PublisherNameIsEncodedAsAQueryValue) {
+    struct Case {
+        const char* name;
+        const char* url;
+    };
+    for (const Case c : {
+             Case{"Tiara Games", "market://search?q=pub:Tiara%20Games"},
+             Case{"A&B=C+D#E?", "market://search?q=pub:A%26B%3DC%2BD%23E%3F"},
+             Case{"Jeux_Tiara-1.0~", "market://search?q=pub:Jeux_Tiara-1.0~"},
+             Case{"\xC3\x9C" "ber", "market://search?q=pub:%C3%9Cber"},
+             Case{"", "market://search?q=pub:"},
+         }) {
+        EXPECT_EQ(HomeScreen::moreAppsURL(c.name), c.url) << c.name;
+    }
+}
+
+TEST_F(HomeScreenTest, EyesFollowTheFingerAndGlideBackWhenItLifts) {
+    HomeScreen* screen = build();
+    const Vec2 restL = screen->eyeballLeft()->getPosition();
+    const Vec2 restR = screen->eyeballRight()->getPosition();
+    EXPECT_EQ(restL, Vec2(600, 423));
+    EXPECT_EQ(restR, Vec2(645, 420));
+
+    touchDown(kGarden);
+    touchMove(kGarden);
+    const Vec2 followedL = restL + (kGarden - restL) * 0.008f;
+    EXPECT_NEAR(screen->eyeballLeft()->getPositionX(), followedL.x, 1e-3);
+    EXPECT_NEAR(screen->eyeballLeft()->getPositionY(), followedL.y, 1e-3);
+    EXPECT_EQ(screen->lastTouchPoint(), kGarden);
+
+    touchUp(kGarden);
+    EXPECT_TRUE(logged("ccp(POSX*900,POSY*100)"));
+    stepSeconds(0.2);
+    EXPECT_EQ(screen->eyeballLeft()->getPosition(), restL);
+    EXPECT_EQ(screen->eyeballRight()->getPosition(), restR);
+}
+
+TEST_F(HomeScreenTest, BlinkAndWaveKeepTheIntervalsDrawnAtTheBuild) {
+    HomeScreen* screen = build();
+    const float blinkEvery = screen->rig().blinkInterval();
+    const float waveEvery = screen->rig().waveInterval();
+    EXPECT_TRUE(std::set<float>({3, 4, 5}).count(blinkEvery)) << blinkEvery;
+    EXPECT_TRUE(std::set<float>({1, 2, 3}).count(waveEvery)) << waveEvery;
+
+    // Frames at which a blink (the eyelids leave the open picture) and a wave start.
+    std::vector<unsigned long long> blinks, waves;
+    std::string eyelid = screen->eyelids()->picture();
+    std::string hand = screen->wavingHand()->picture();
+    for (int frame = 0; frame < 60 * 31; ++frame) {
+        step();
+        const std::string nowEyelid = screen->eyelids()->picture();
+        const std::string nowHand = screen->wavingHand()->picture();
+        if (nowEyelid == "P1_char2_eye_ani_2.png" && eyelid == "P1_char2_eye_ani_1.png")
+            blinks.push_back(director().frameCount());
+        if (nowHand == "girl_R-hand08-01.png" && hand != nowHand) waves.push_back(director().frameCount());
+        eyelid = nowEyelid;
+        hand = nowHand;
+    }
+    ASSERT_GE(blinks.size(), 5u);
+    ASSERT_GE(waves.size(), 9u);
+    for (size_t i = 1; i < blinks.size(); ++i) EXPECT_EQ(blinks[i] - blinks[i - 1], std::lround(blinkEvery * 60));
+    for (size_t i = 1; i < waves.size(); ++i) EXPECT_EQ(waves[i] - waves[i - 1], std::lround(waveEvery * 60));
+}
+
+TEST_F(HomeScreenTest, OnlyTheHeadLayerBreathes) {
+    HomeScreen* screen = build();
+    stepTo(2);
+    EXPECT_NEAR(screen->headLayer()->getPositionY(), 3, 1e-3);
+    EXPECT_NEAR(screen->headLayer()->getScale(), 1.01f, 1e-4);
+    EXPECT_EQ(screen->bodyLayer()->getScale(), 1);
+    stepTo(5);
+    EXPECT_NEAR(screen->headLayer()->getPositionY(), 0, 1e-3);
+    EXPECT_NEAR(screen->headLayer()->getScale(), 1, 1e-4);
+}
+
+TEST_F(HomeScreenTest, SwellingPropsSwellAndSwayTogether) {
+    struct Case {
+        const char* picture;
+        float scaleA, angleA, scaleB, angleB;
+    };
+    constexpr Case kCases[] = {{"L_obj01.png", 1.2f, -5, 1, 5}, {"R_obj01.png", 0.9f, 0.1f, 1, 0}};
+    HomeScreen* screen = build();
+    stepTo(3.5);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.picture);
+        engine::Sprite* prop = childShowing(screen, c.picture);
+        ASSERT_NE(prop, nullptr);
+        EXPECT_NEAR(prop->getScaleX(), c.scaleA, 1e-4);
+        EXPECT_NEAR(prop->getScaleY(), c.scaleA, 1e-4);
+        EXPECT_NEAR(prop->getRotation(), c.angleA, 1e-4);
+    }
+    stepTo(7);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.picture);
+        engine::Sprite* prop = childShowing(screen, c.picture);
+        EXPECT_NEAR(prop->getScale(), c.scaleB, 1e-4);
+        EXPECT_NEAR(prop->getRotation(), c.angleB, 1e-4);
+    }
+}
+
+}  // namespace
