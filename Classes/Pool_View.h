@@ -1,0 +1,206 @@
+#pragma once
+// The swimming pool: the princess sits on a deck chair under an umbrella,
+// a drink stands on the table beside her, a ball and a swim tube float in
+// the pool and a toy duck paddles along the front. Tapping a toy makes her
+// swim to it; tapping the drink brings her back to the chair (from the
+// water) and puts the drink in her reach; dragging it to her mouth makes
+// her drink. The props, plants and water move by themselves meanwhile, and
+// she talks every few seconds.
+//
+// One class in three rooms: Pool_View.cpp builds the scene and its idle
+// life and routes the touches, Pool_ViewSwim.cpp is the swims and the way
+// back to the chair, Pool_ViewDrink.cpp is the drink.
+
+#include <cstdint>
+#include <memory>
+
+#include "Backdrop.h"
+#include "CharacterRig.h"
+#include "FrameStrip.h"
+#include "ScreenFrame.h"
+#include "engine/Layer.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Sprite.h"
+
+class SettingPanal;
+
+class Pool_View : public ActivityScreen {
+public:
+    // Places in design units.
+    static constexpr engine::Vec2 kBallHome{738, 268};
+    static constexpr engine::Vec2 kBallHitOffset{-10, 30};  // the ball's hit area sits this far from the ball
+    static constexpr engine::Vec2 kTubeHome{880, 215};
+    static constexpr engine::Vec2 kDrinkHome{807, 540};
+    static constexpr engine::Vec2 kChairSeat{668, 533};   // the body sprite on the chair
+    static constexpr engine::Vec2 kSwimStart{0, 215};     // the body sprite as a swim begins
+    static constexpr engine::Vec2 kFloating{554, 187};    // the body sprite while floating
+    static constexpr engine::Vec2 kParked{10000, 10000};  // a toy in use, off the screen
+    static constexpr float kDrinkAboveFinger = 60;
+
+    // Timings in seconds.
+    static constexpr float kSwimSeconds = 2.5f;
+    static constexpr float kFadeOutDelay = 0.1f;
+    static constexpr float kBackOnChairDelay = 0.5f;
+    static constexpr float kDrinkSeconds = 2.25f;
+
+    static constexpr int kSparkleZ = 200;
+    static constexpr int kDrinkInHandZ = 10;
+
+    enum SwimToy { kNoToy = 0, kBall = 1, kTube = 2 };
+
+    static std::unique_ptr<engine::Scene> scene();
+    bool init() override;
+
+    void touchesBegan(const engine::TouchSet& touches) override;
+    void touchesMoved(const engine::TouchSet& touches) override;
+    void touchesEnded(const engine::TouchSet& touches) override;
+    // The activities' way out, after calling off what the pool still had pending.
+    void keyBackClicked() override;
+
+    // --- Idle life ----------------------------------------------------------
+    void bg_anim();
+    void water_ani();
+    // The greeting, and the pointer bobbing beside the drink until it is taken.
+    void indicationAction();
+    void eye_animation_girl();
+    void fun_eyeRotateStart(engine::Vec2 point);
+    void fun_eyeRotateStop();
+    // Breathing on the chair.
+    void Character_Breathing();
+    // One voice line of the set, skipped while touches are off.
+    void on_chair_sound();
+    void in_water_sound();
+
+    // --- Interactions -------------------------------------------------------
+    // Arrival in the water, 2.5 s after a swim began.
+    void body_pos1();
+    // She fades out of the water, 0.1 s after a drink tap there ...
+    void fade_on_chair();
+    // ... and is back on the chair with the drink in reach 0.5 s after it.
+    void fade_on_chair1();
+    // The drink is drunk, 2.25 s after it reached her mouth.
+    void finish_drink();
+
+    // --- What the screen shows, for tests and tools --------------------------
+    int32_t swimReadyState() const { return swimReady; }
+    int32_t swimToyState() const { return swimToy; }
+    int32_t drinkStepState() const { return drinkStep; }
+    int32_t drinkStateValue() const { return drinkState; }
+    // She is on the chair and not on her way anywhere: the drink can reach her mouth.
+    bool sitsOnChair() const;
+    // A drink tap in the water is taking her back to the chair.
+    bool isVanishing() const;
+
+    engine::Sprite* background() const { return backdrop_.background(); }
+    engine::Sprite* water() const { return water_; }
+    engine::Sprite* hintPointer() const { return hintPointer_; }
+    engine::Sprite* mouthArea() const { return mouthArea_; }
+    engine::Sprite* umbrella() const { return umbrella_; }
+    engine::Sprite* deckChair() const { return deckChair_; }
+    // Props 1..11.
+    engine::Sprite* prop(int number) const;
+    engine::Sprite* duck() const { return duck_; }
+    engine::Sprite* ball() const { return ball_; }
+    engine::Sprite* ballHitArea() const { return ballHitArea_; }
+    engine::Sprite* ballShadow() const { return ballShadow_; }
+    engine::Sprite* tube() const { return tube_; }
+    engine::Sprite* drinkOnTable() const { return drinkOnTable_; }
+    engine::Sprite* drinkInHand() const { return drinkInHand_; }
+    engine::Layer* bodyLayer() const { return bodyLayer_; }
+    engine::Layer* headLayer() const { return headLayer_; }
+    engine::Sprite* bodySprite() const { return body_; }
+    engine::Sprite* drinkingOverlay() const { return drinkingOverlay_; }
+    engine::Sprite* restingOverlay() const { return restingOverlay_; }
+    engine::Sprite* eyeWhiteLeft() const { return eyeWhiteL_; }
+    engine::Sprite* eyeWhiteRight() const { return eyeWhiteR_; }
+    engine::Sprite* eyeballLeft() const { return eyeballL_; }
+    engine::Sprite* eyeballRight() const { return eyeballR_; }
+    engine::Sprite* face() const { return face_; }
+    engine::Sprite* hair() const { return hair_; }
+    engine::Sprite* lips() const { return lips_; }
+    engine::Sprite* eyelids() const { return eyelids_; }
+    SettingPanal* settingPanel() const { return panel_; }
+    engine::ParticleSystem* lastSparkle() const { return sparkle_; }
+    // Each prop's random share of its pause, drawn once at the build (0..1).
+    float propRhythm(int number) const;
+    float tubeRhythm() const { return tubeRhythm_; }
+    // The interval of the voice set last scheduled.
+    float voiceInterval() const { return voiceInterval_; }
+    const CharacterRig& rig() const { return rig_; }
+    engine::Vec2 lastTouchPoint() const { return lastTouch_; }
+
+private:
+    // Pool_View.cpp: the build.
+    void buildScenery();
+    void buildProps();
+    void buildToysAndDrink();
+    void buildCharacter();
+    void scheduleChairVoices();
+    void scheduleWaterVoices();
+    float drawVoiceInterval();
+    void addSparkle(engine::Vec2 position);
+    void smile();
+
+    // Pool_ViewSwim.cpp
+    void tapToys(engine::Vec2 point);
+    void swimTo(SwimToy toy);
+    void floatWith(SwimToy toy);
+    void bringBallHome();
+    void bringTubeHome();
+    void fadeCharacter(uint8_t opacity, float seconds, float eyeballSeconds);
+
+    // Pool_ViewDrink.cpp
+    void tapDrink();
+    void takeDrink();
+    void dragDrink(engine::Vec2 point);
+    void startDrinking();
+    void putDrinkBack();
+
+    Backdrop backdrop_;
+    CharacterRig rig_;
+
+    engine::Sprite* water_ = nullptr;
+    engine::Sprite* hintPointer_ = nullptr;
+    engine::Sprite* mouthArea_ = nullptr;
+    engine::Sprite* umbrella_ = nullptr;
+    engine::Sprite* deckChair_ = nullptr;
+    engine::Sprite* props_[11] = {};
+    float propRhythm_[11] = {};
+    engine::Sprite* duck_ = nullptr;
+    engine::Sprite* ball_ = nullptr;
+    engine::Sprite* ballHitArea_ = nullptr;
+    engine::Sprite* ballShadow_ = nullptr;
+    engine::Sprite* tube_ = nullptr;
+    float tubeRhythm_ = 0;
+    engine::Sprite* drinkOnTable_ = nullptr;
+    engine::Sprite* drinkInHand_ = nullptr;
+    engine::Layer* bodyLayer_ = nullptr;
+    engine::Layer* headLayer_ = nullptr;
+    engine::Sprite* body_ = nullptr;
+    engine::Sprite* drinkingOverlay_ = nullptr;
+    engine::Sprite* restingOverlay_ = nullptr;
+    engine::Sprite* eyeWhiteL_ = nullptr;
+    engine::Sprite* eyeWhiteR_ = nullptr;
+    engine::Sprite* eyeballL_ = nullptr;
+    engine::Sprite* eyeballR_ = nullptr;
+    engine::Sprite* face_ = nullptr;
+    engine::Sprite* hair_ = nullptr;
+    engine::Sprite* lips_ = nullptr;
+    engine::Sprite* eyelids_ = nullptr;
+    SettingPanal* panel_ = nullptr;
+    engine::ParticleSystem* sparkle_ = nullptr;  // the latest one
+
+    // Where the eyeballs' fade is heading (they fade with the face when she
+    // leaves the water), so that the glide back to rest does not leave them
+    // half faded.
+    uint8_t eyeballOpacity_ = 255;
+    float eyeballFadeSeconds_ = 0;
+
+    float voiceInterval_ = 0;
+    engine::Vec2 lastTouch_;
+
+    int32_t swimReady = 1;   // 1: a toy tap starts a swim; 0: a swim is under way
+    int32_t swimToy = 0;     // 0 none, 1 swimming to the ball, 2 to the tube
+    int32_t drinkStep = 0;   // 0 at the start, 1 in the water, 2 fetched back to the chair
+    int32_t drinkState = 1;  // 1 waiting, 2 in hand, 3 put back
+};
