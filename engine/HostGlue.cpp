@@ -9,8 +9,12 @@ HostGlue::~HostGlue() = default;
 
 void HostGlue::rendererInit(int widthPixels, int heightPixels) {
     Engine& engine = Engine::current();
+    // The thread that initialises the renderer runs the frames. A host may
+    // make its renderer thread anew (a GL view detached and attached again),
+    // so every initialisation hands the frames to the calling thread; frames
+    // asked for by the old one would otherwise be refused for ever.
+    engine.bindEngineThread();
     if (!app_) {
-        engine.bindEngineThread();
         engine.director().setFrameSize(Size(float(widthPixels), float(heightPixels)));
         app_ = makeApp_();
         app_->applicationDidFinishLaunching();

@@ -22,6 +22,7 @@ public:
 
     // First call: frame size, the application object, launch. Later calls
     // (the GL context was made again): GL state forgotten, nothing rebuilt.
+    // Every call makes the calling thread the engine thread.
     void rendererInit(int widthPixels, int heightPixels);
     bool isStarted() const { return app_ != nullptr; }
     Application* application() const { return app_.get(); }

@@ -6,6 +6,7 @@
 
 #include <jni.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,10 +34,15 @@ std::map<std::string, std::string> hostClassTable() {
     return table;
 }
 
+// Set, by the renderer's thread, before its first initialisation begins: from
+// then on calls from other threads (the UI thread's touches, pause, resume)
+// wait for the engine thread instead of racing the launch.
+std::atomic<bool> rendererStarting{false};
+
 // Before the renderer started nothing runs frames, so the call is made now.
 template <class F>
 void onEngineThread(F&& fn) {
-    if (!theGlue->isStarted())
+    if (!rendererStarting.load())
         fn();
     else
         Engine::current().runOnEngineThread(std::forward<F>(fn));
@@ -73,6 +79,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
     theGlue.reset();
     theEngine.reset();
+    rendererStarting = false;
     jni::onUnload();
 }
 
@@ -83,6 +90,7 @@ JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeInit(JNIEnv*, jcl
         log("Renderer initialised with a surface of %d x %d pixels; ignored", int(width), int(height));
         return;
     }
+    rendererStarting = true;
     theGlue->rendererInit(int(width), int(height));
 }
 
@@ -94,10 +102,13 @@ JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeRender(JNIEnv*, j
         told = true;
         return;
     }
+    // Told once until a frame runs again, not sixty times a second.
+    static std::atomic<bool> toldWrongThread{false};
     if (!Engine::current().isEngineThread()) {
-        log("Frame asked for from a thread that is not the renderer's; skipped");
+        if (!toldWrongThread.exchange(true)) log("Frame asked for from a thread that is not the renderer's; skipped");
         return;
     }
+    toldWrongThread = false;
     theGlue->step();
 }
 

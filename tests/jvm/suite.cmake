@@ -50,3 +50,13 @@ if(TARGET tiara AND Java_JAVAC_EXECUTABLE AND Java_JAVA_EXECUTABLE)
       FAIL_REGULAR_EXPRESSION "FAIL \\[|WARNING in native method|FATAL ERROR")
   endforeach()
 endif()
+if(NOT TARGET tiara_jvmtest)
+  # Without a JDK the test cannot run; it fails rather than vanish from the
+  # suite, so a green run always means the library was driven from a JVM.
+  message(WARNING "No JDK (javac, java and the JNI headers) found: the JVM host test will fail. "
+                  "scripts/setup.sh installs default-jdk-headless.")
+  add_test(NAME jvm_host
+           COMMAND ${CMAKE_COMMAND} -E echo
+                   "FAIL [setup] the JVM host test needs a JDK: javac, java and the JNI headers (default-jdk-headless)")
+  set_tests_properties(jvm_host PROPERTIES FAIL_REGULAR_EXPRESSION "FAIL \\[")
+endif()

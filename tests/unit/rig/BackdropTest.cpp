@@ -96,3 +96,26 @@ TEST_F(RigTest, APoolBackdropHasOnlyItsBackground) {
     // The background, then the character's two layers.
     EXPECT_EQ(screen->getChildrenCount(), 3u);
 }
+
+// The dance party's clouds: their own picture, lanes and a longer drift, and
+// after each jump back a wait of 0.01 s before the next crossing.
+TEST_F(RigTest, DancePartyCloudsDriftFurtherAndPauseBrieflyAfterEachJumpBack) {
+    RigTestScreen* screen = show(kHomeScreenRig, kTitlePlaces, kDancePartyViewBackdrop);
+    const CloudSample samples[] = {
+        {6.0, 0, 400},  // half of 1800 in 6 of 12 s
+        {6.0, 1, -50},  // 3 s late
+        {12.0, 0, -500},
+        {12.0, 2, 400},
+        {12.5, 0, -426.5f},  // 0.49 s into its second crossing, not 0.5
+    };
+    const float lanes[] = {725, 675, 700};
+    for (const CloudSample& s : samples) {
+        stepTo(s.at);
+        SCOPED_TRACE(testing::Message() << "cloud " << s.cloud << " at " << s.at << " s");
+        const engine::Sprite* cloud = screen->backdrop.cloud(s.cloud);
+        ASSERT_NE(cloud, nullptr);
+        EXPECT_NEAR(cloud->getPositionX(), s.x, 0.05f);
+        EXPECT_EQ(cloud->getPositionY(), lanes[s.cloud]);
+        EXPECT_EQ(cloud->picture(), "Phase3_cloud01.png");
+    }
+}

@@ -48,6 +48,7 @@ public final class JvmHostTest {
             touchesAndBackKey();
             pauseStopsTheGameAndResumeGoesOn();
             aRecreatedContextKeepsTheScene();
+            aRendererThreadMadeAnewRunsTheFrames();
         }
 
         System.out.println(checks + " checks, " + failures + " failed");
@@ -310,6 +311,28 @@ public final class JvmHostTest {
         check(events.contains("log event_come_to_foreground"), "a second init tells the game it came to the foreground");
         check(only(events, "scene").isEmpty() && only(events, "setting ").isEmpty(), "and neither launches nor rebuilds: " + events);
         check(Probe.runningSceneId() == scene, "the same scene runs");
+    }
+
+    private static void aRendererThreadMadeAnewRunsTheFrames() throws Exception {
+        section = "new renderer thread";
+        long scene = Probe.runningSceneId();
+        long[] advanced = {-1};
+        // The host's GL view was detached and attached again: its renderer runs on a new thread.
+        Thread gl = new Thread(() -> {
+            TiaraRenderer.nativeInit((int) WIDTH_PIXELS, (int) HEIGHT_PIXELS);
+            long before = Probe.frameCount();
+            frames(5);
+            advanced[0] = Probe.frameCount() - before;
+        });
+        gl.start();
+        gl.join();
+        check(advanced[0] == 5, "the new renderer thread's frames run: " + advanced[0]);
+        check(Probe.runningSceneId() == scene, "on the same scene");
+        Probe.takeEvents();
+        long before = Probe.frameCount();
+        frames(3);
+        check(Probe.frameCount() == before, "the old thread's frames are refused");
+        check(only(Probe.takeEvents(), "log Frame asked for").size() == 1, "and logged once");
     }
 
     // --- The product library ----------------------------------------------------------------
