@@ -29,7 +29,8 @@ void RenderTexture::render(const Node& root) {
 bool RenderTexture::saveToFile(const std::string& name) const {
     const std::string path = Engine::current().files().writablePath() + name;
     if (!writePng(path, width_, height_, rgba_)) {
-        log("render texture: could not write %s", path.c_str());
+        // The name only: the writable directory differs from run to run, a trace must not.
+        log("render texture: could not write %s into the writable directory", name.c_str());
         return false;
     }
     Engine::current().notify([&](EngineListener& l) { l.onFileWritten(name, width_, height_); });

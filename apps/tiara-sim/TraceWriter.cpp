@@ -1,6 +1,7 @@
 #include "TraceWriter.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,8 +21,14 @@ std::string settingValueJson(const std::string& valueText) {
 }
 
 JsonObject TraceWriter::begin(const char* ev) const {
+    // The game time always shows three decimals ("t":0.000, "t":1.017), worked
+    // out in whole numbers (the frame's milliseconds within its second, rounded).
+    const unsigned long long inSecond = (frame_ % 60) * 1000;
+    const unsigned long long millis = inSecond / 60 + (inSecond % 60 >= 30 ? 1 : 0);
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%llu.%03llu", frame_ / 60, millis);
     JsonObject event;
-    event.integer("frame", static_cast<long long>(frame_)).number("t", double(frame_) / 60.0).string("ev", ev);
+    event.integer("frame", static_cast<long long>(frame_)).raw("t", seconds).string("ev", ev);
     return event;
 }
 

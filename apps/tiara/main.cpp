@@ -2,6 +2,7 @@
 // player's fingers, Escape and Backspace the Android back key; hiding or
 // minimising the window sends the game to the background.
 
+#include <GLES2/gl2.h>
 #include <SDL.h>
 
 #include <cerrno>
@@ -160,17 +161,39 @@ private:
         engine.director().buildRenderQueue(queue);
         window_.makeCurrent();
         engine.renderer().drawFrame(queue, engine.director().winSize(), int(drawable.width), int(drawable.height));
+        // The shot is the window's own picture, read back before it is shown.
+        std::vector<uint8_t> rgba;
+        if (saveShot) readWindowPixels(int(drawable.width), int(drawable.height), rgba);
         window_.swapBuffers();
         if (!saveShot) return;
-        // The shown frame, drawn once more off-screen at the window's size and saved.
-        std::vector<uint8_t> rgba;
-        const int w = int(drawable.width), h = int(drawable.height);
-        if (!engine.renderer().drawOffscreen(queue, engine.director().winSize(), w, h, rgba) ||
-            !engine::writePng(options_.shotFile, w, h, rgba)) {
+        if (rgba.empty() || !engine::writePng(options_.shotFile, int(drawable.width), int(drawable.height), rgba)) {
             std::fprintf(stderr, "tiara: the shot %s could not be saved\n", options_.shotFile.c_str());
             status_ = 1;
         }
         shotTaken_ = true;
+    }
+
+    // The window's back buffer, top row first; a window is opaque, so alpha is full.
+    static void readWindowPixels(int width, int height, std::vector<uint8_t>& rgba) {
+        rgba.clear();
+        if (width <= 0 || height <= 0) return;
+        std::vector<uint8_t> bottomRowFirst(size_t(width) * size_t(height) * 4);
+        for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+        }  // errors of earlier calls are not this read's
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomRowFirst.data());
+        if (glGetError() != GL_NO_ERROR) return;
+        const size_t rowBytes = size_t(width) * 4;
+        rgba.resize(bottomRowFirst.size());
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* src = &bottomRowFirst[size_t(height - 1 - y) * rowBytes];
+            uint8_t* dst = &rgba[size_t(y) * rowBytes];
+            for (size_t x = 0; x < rowBytes; x += 4) {
+                dst[x] = src[x], dst[x + 1] = src[x + 1], dst[x + 2] = src[x + 2];
+                dst[x + 3] = 255;
+            }
+        }
     }
 
     // Window points to drawable pixels (they differ on high-density screens).

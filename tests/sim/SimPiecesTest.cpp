@@ -178,7 +178,25 @@ public:
     void touchesBegan(const engine::TouchSet& touches) override {
         if (!touches.empty()) began.push_back(touches.front()->location());
     }
+    void touchesMoved(const engine::TouchSet& touches) override {
+        if (!touches.empty()) moved.push_back({touches.front()->location(), frames});
+    }
+    void touchesEnded(const engine::TouchSet& touches) override {
+        if (!touches.empty()) ended.push_back({touches.front()->location(), frames});
+    }
+    void onEnter() override {
+        Layer::onEnter();
+        scheduleUpdate();
+    }
+    void update(float) override { ++frames; }
+
+    struct Seen {
+        engine::Vec2 at;
+        int frame;  // frames run since the probe was added
+    };
     std::vector<engine::Vec2> began;
+    std::vector<Seen> moved, ended;
+    int frames = 0;
 };
 
 sim::Command command(const char* line) {
@@ -216,6 +234,42 @@ TEST(ScriptedTouches, ReachTheGameAtTheirDesignPointWhateverTheFrameSize) {
         ASSERT_EQ(probe->began.size(), 1u) << c.frame;
         EXPECT_NEAR(probe->began[0].x, c.x, 0.01f) << c.frame << " " << c.tap;
         EXPECT_NEAR(probe->began[0].y, c.y, 0.01f) << c.frame << " " << c.tap;
+    }
+    std::fclose(sink);
+}
+
+TEST(ScriptedTouches, ADragMovesOnceAFrameAlongItsLineAndLiftsAtItsEnd) {
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    ASSERT_NE(sink, nullptr);
+    {
+        sim::TraceWriter trace(sink);
+        sim::SessionOptions options;
+        if (const char* assets = std::getenv("TIARA_ASSETS")) options.assetsDir = assets;
+        sim::Session session(trace, options);
+        session.run(command("frame 1280 720"));
+        session.run(command("wait 0"));
+        engine::Scene* scene = engine::director().runningScene();
+        ASSERT_NE(scene, nullptr);
+        auto* probe = scene->addChild(std::make_unique<TouchProbe>(), 1000);
+        probe->setTouchEnabled(true);
+        session.run(command("drag 100 100 400 700 0.1"));  // six moves
+
+        ASSERT_EQ(probe->began.size(), 1u);
+        EXPECT_NEAR(probe->began[0].x, 100, 0.01f);
+        EXPECT_NEAR(probe->began[0].y, 100, 0.01f);
+        ASSERT_EQ(probe->moved.size(), 6u);
+        for (size_t i = 0; i < probe->moved.size(); ++i) {
+            const float f = float(i + 1) / 6;
+            SCOPED_TRACE(testing::Message() << "move " << i + 1);
+            EXPECT_NEAR(probe->moved[i].at.x, 100 + 300 * f, 0.05f);
+            EXPECT_NEAR(probe->moved[i].at.y, 100 + 600 * f, 0.05f);
+            EXPECT_EQ(probe->moved[i].frame, int(i) + 1) << "one move a frame, the first after the down's frame";
+        }
+        ASSERT_EQ(probe->ended.size(), 1u);
+        EXPECT_NEAR(probe->ended[0].at.x, 400, 0.05f);
+        EXPECT_NEAR(probe->ended[0].at.y, 700, 0.05f);
+        EXPECT_EQ(probe->ended[0].frame, 7);
+        EXPECT_EQ(probe->frames, 8) << "and one frame after the up";
     }
     std::fclose(sink);
 }

@@ -6,6 +6,7 @@ missing-asset listing. Standard library only.
   TIARA_SIM=path/to/tiara-sim TIARA_ASSETS=path/to/pack python3 test_sim.py [-k NAME]
 """
 
+import glob
 import json
 import os
 import subprocess
@@ -16,6 +17,7 @@ from pngread import png_size_and_colours
 
 SIM = os.environ.get("TIARA_SIM", "tiara-sim")
 ASSETS = os.environ.get("TIARA_ASSETS", "")
+SCENARIOS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenarios")
 
 # A short visit that uses every command that changes the game.
 SESSION = """\
@@ -161,6 +163,8 @@ class TraceShape(unittest.TestCase):
             event = json.loads(line)
             self.assertEqual(list(event)[:3], ["frame", "t", "ev"], line)
             self.assertEqual(event["t"], round(event["frame"] / 60, 3), line)
+            # As written: "frame" first, then "t" with exactly three decimals.
+            self.assertRegex(line, r'^\{"frame":\d+,"t":\d+\.\d{3},"ev":"', line)
             self.assertGreaterEqual(event["frame"], previous, line)
             previous = event["frame"]
         self.assertEqual(json.loads(lines[-1])["ev"], "exit")
@@ -250,6 +254,19 @@ class MissingAssets(unittest.TestCase):
         result = run_sim("wait 2\n", "--missing-assets")
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(result.stdout, "")
+
+    def test_the_placeholder_pack_has_what_every_scenario_asks_for(self):
+        # A name a screen asks for that the manifest lacks shows up here, screen by screen.
+        if not ASSETS:
+            self.skipTest("TIARA_ASSETS not set")
+        scenarios = sorted(glob.glob(os.path.join(SCENARIOS, "*.sim")))
+        self.assertTrue(scenarios, SCENARIOS)
+        for path in scenarios:
+            with self.subTest(scenario=os.path.basename(path)):
+                result = subprocess.run([SIM, "--assets", ASSETS, "--missing-assets", path], capture_output=True,
+                                        text=True, timeout=300)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(result.stdout.splitlines(), [], "missing from assets/manifest.tsv")
 
 
 if __name__ == "__main__":

@@ -80,6 +80,23 @@ TEST_F(RenderTextureSave, AFailedWriteIsLoggedAndLeavesNoFile) {
         EXPECT_EQ(entry.path().filename().string().find("Image_Save"), std::string::npos) << entry.path();
 }
 
+TEST_F(RenderTextureSave, AWriteThatCannotReplaceTheOldOneLeavesNoPartialFile) {
+    // The new picture is complete on disk before the rename that fails: it must not stay behind.
+    const std::string dir = Engine::current().files().writablePath();
+    std::filesystem::create_directories(dir + "Image_Save.png/in the way");
+    auto root = cornerScene();
+    RenderTexture target(64, 48);
+    target.render(*root);
+    const size_t logsBefore = events().logLines().size();
+    EXPECT_FALSE(target.saveToFile("Image_Save.png"));
+    EXPECT_EQ(events().logLines().size(), logsBefore + 1);
+    EXPECT_TRUE(events().ofKind("fileWritten").empty());
+    EXPECT_TRUE(std::filesystem::is_directory(dir + "Image_Save.png/in the way")) << "what was there is untouched";
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"Image_Save.png"});
+}
+
 TEST_F(RenderTextureSave, RenderingAgainShowsOnlyTheNewScene) {
     RenderTexture target(64, 48);
     auto first = cornerScene();
