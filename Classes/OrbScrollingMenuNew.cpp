@@ -20,6 +20,15 @@ bool OrbScrollingMenuNew::isShownWithAncestors() const {
     return true;
 }
 
+MenuItem* OrbScrollingMenuNew::liveSelectedItem() {
+    MenuItem* item = selectedItem();
+    if (!item) return nullptr;
+    for (Node* child : getChildren())
+        if (child == item) return item;
+    setSelectedItem(nullptr);
+    return nullptr;
+}
+
 bool OrbScrollingMenuNew::touchBegan(Touch* touch) {
     // Recorded even for a touch the menu declines: the release rule compares against it.
     startX_ = touch->location().x;
@@ -35,9 +44,10 @@ bool OrbScrollingMenuNew::touchBegan(Touch* touch) {
 void OrbScrollingMenuNew::touchMoved(Touch* touch) {
     lastMoveX_ = touch->location().x;
     if (state() != State::Tracking) log("OrbScrollingMenuNew::touchMoved: invalid state");
+    MenuItem* selected = liveSelectedItem();
     MenuItem* item = itemForTouch(touch);
-    if (item == selectedItem()) return;
-    if (selectedItem()) selectedItem()->unselected();
+    if (item == selected) return;
+    if (selected) selected->unselected();
     setSelectedItem(item);
     if (item) item->selected();
 }
@@ -56,7 +66,7 @@ void OrbScrollingMenuNew::touchEnded(Touch* touch) {
     endX_ = touch->location().x;
     window_ = director().winSize();
     if (state() != State::Tracking) log("OrbScrollingMenuNew::touchEnded: invalid state");
-    MenuItem* item = selectedItem();
+    MenuItem* item = liveSelectedItem();
     // Back to waiting first: the entry's callback may leave the screen.
     setState(State::Waiting);
     setSelectedItem(nullptr);
@@ -67,7 +77,7 @@ void OrbScrollingMenuNew::touchEnded(Touch* touch) {
 
 void OrbScrollingMenuNew::touchCancelled(Touch*) {
     if (state() != State::Tracking) log("OrbScrollingMenuNew::touchCancelled: invalid state");
-    if (selectedItem()) selectedItem()->unselected();
+    if (MenuItem* item = liveSelectedItem()) item->unselected();
     setSelectedItem(nullptr);
     setState(State::Waiting);
 }

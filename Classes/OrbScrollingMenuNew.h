@@ -37,6 +37,9 @@ public:
 
 private:
     bool releaseActivates() const;
+    // The selected entry while it is still one of this menu's: an entry
+    // removed while the finger was on it is forgotten, never touched.
+    engine::MenuItem* liveSelectedItem();
     bool isShownWithAncestors() const;
 
     float startX_ = 0;

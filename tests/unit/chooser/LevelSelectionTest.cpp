@@ -184,6 +184,24 @@ TEST_P(ChoosingEachActivity, StartsItsSceneOneSecondLater) {
     EXPECT_EQ(sceneRequests().size(), before + 1);
 }
 
+// A second tap while the sparkle plays adds nothing: one activity starts, once.
+TEST_P(ChoosingEachActivity, TwoQuickTapsStartItOnce) {
+    const int number = GetParam();
+    levelNO = number;
+    LevelSelection* chooser = start();
+    stepSeconds(PagedScrollLayer::kFlyInSeconds);
+    const size_t before = sceneRequests().size();
+    tap(kCentre);
+    step(10);
+    tap(kCentre);
+    stepSeconds(1.0);
+    EXPECT_EQ(chooser->chosenActivity(), number);
+    EXPECT_EQ(effectCount("GLARES.mp3"), 1u);
+    EXPECT_EQ(sceneRequests().size(), before + (LevelSelection::activityScene(number) ? 1 : 0));
+    stepSeconds(2.0);
+    EXPECT_EQ(sceneRequests().size(), before + (LevelSelection::activityScene(number) ? 1 : 0));
+}
+
 INSTANTIATE_TEST_SUITE_P(Activities, ChoosingEachActivity, ::testing::Values(1, 2, 3, 4));
 
 TEST_F(LevelSelectionTest, TheBackButtonDropsInAndReturnsToTheTitleWithoutTransition) {

@@ -209,6 +209,29 @@ TEST_F(PagedScrollLayerTest, TakesTouchesOnlyInTheRunningSceneAheadOfTheMenuWith
     EXPECT_FALSE(engine().touches().isRegistered(pager));
 }
 
+// The screen under the row (an all-at-once layer, like the chooser with its
+// back button) still gets every touch but those that begin on an entry.
+TEST_F(PagedScrollLayerTest, OnlyTouchesOnAnEntryAreKeptFromTheScreenBelow) {
+    struct Screen : Layer {
+        int began = 0;
+        void touchesBegan(const TouchSet&) override { ++began; }
+    };
+    auto scene = Scene::create();
+    auto screen = std::make_unique<Screen>();
+    screen->setTouchEnabled(true);
+    Screen* below = scene->addChild(std::move(screen));
+    pager_ = below->addChild(PagedScrollLayer::create(makeEntries(4), Rect(0, 0, 1024, 768)));
+    runScene(std::move(scene));
+    restOnPage(1);
+
+    tap({512, kCentreY});  // on the centred entry: the menu swallows it
+    EXPECT_EQ(below->began, 0);
+    EXPECT_EQ(activated, std::vector<int>{0});
+    tap({75, 700});  // off the entries: the row sees it and lets it through
+    EXPECT_EQ(below->began, 1);
+    EXPECT_EQ(pager_->touchState(), PagedScrollLayer::Released);
+}
+
 TEST_F(PagedScrollLayerTest, MoreEntriesThanTheRowHoldsAreRefused) {
     EXPECT_EQ(PagedScrollLayer::create(makeEntries(101), Rect(0, 0, 1024, 768)), nullptr);
     ASSERT_EQ(events().logLines().size(), 1u);
@@ -275,6 +298,34 @@ TEST_F(PagedScrollLayerTest, ATapWhereTheLastDragEndedSkipsTheBandTest) {
     EXPECT_EQ(activated, std::vector<int>{1});
     tap({1001, kCentreY});
     EXPECT_EQ(activated, std::vector<int>{1});
+}
+
+// An entry taken out of the menu while the finger is on it is forgotten: the
+// release neither activates it nor touches the freed entry.
+TEST_F(PagedScrollLayerTest, AnEntryRemovedUnderTheFingerIsForgotten) {
+    enum class Then { Move, Release, Cancel };
+    for (Then then : {Then::Move, Then::Release, Then::Cancel}) {
+        SCOPED_TRACE(int(then));
+        activated.clear();
+        auto scene = Scene::create();
+        auto made = OrbScrollingMenuNew::create(makeEntries(1));
+        OrbScrollingMenuNew* menu = scene->addChild(std::move(made));
+        runScene(std::move(scene));
+
+        touchDown({512, kCentreY});
+        ASSERT_EQ(menu->state(), Menu::State::Tracking);
+        menu->getChildren()[0]->removeFromParent();
+        step();  // the entry is destroyed at the end of the frame
+        switch (then) {
+            case Then::Move: touchMove({512, 700}); break;
+            case Then::Release: touchUp({512, kCentreY}); break;
+            case Then::Cancel: touchCancel({512, kCentreY}); break;
+        }
+        if (then == Then::Move) touchUp({512, kCentreY});
+        EXPECT_TRUE(activated.empty());
+        EXPECT_EQ(menu->state(), Menu::State::Waiting);
+        EXPECT_EQ(menu->selectedItem(), nullptr);
+    }
 }
 
 TEST_F(PagedScrollLayerTest, TheSelectedPictureShowsOnlyWhileTheFingerIsOnTheEntry) {
