@@ -12,6 +12,10 @@
 
 using namespace engine;
 
+#ifndef TIARA_PUBLISHER_STORE_NAME
+#define TIARA_PUBLISHER_STORE_NAME "Tiara Games"
+#endif
+
 namespace {
 
 constexpr Vec2 kCentre{0.5f, 0.5f};
@@ -105,6 +109,8 @@ Vec2 at(Vec2 design) { return layout::pos(design.x, design.y); }
 }  // namespace
 
 std::unique_ptr<Scene> HomeScreen::scene() { return makeScreenScene<HomeScreen>(); }
+
+const char* HomeScreen::publisherStoreName() { return TIARA_PUBLISHER_STORE_NAME; }
 
 std::string HomeScreen::moreAppsURL(std::string_view publisher) {
     // The name is a query value: everything but the unreserved characters is percent-encoded.
@@ -268,7 +274,7 @@ void HomeScreen::Call_MoreAPP() {
         engine::log("more apps: no application object to open the store with");
         return;
     }
-    application->openURL(moreAppsURL(kPublisherStoreName));
+    application->openURL(moreAppsURL(publisherStoreName()));
 }
 
 void HomeScreen::replace_scene() { director().replaceScene(LevelSelection::scene()); }

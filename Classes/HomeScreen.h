@@ -18,9 +18,10 @@
 
 class HomeScreen : public ScreenLayer {
 public:
-    // The publisher's name as the store knows it; the more-apps button
-    // searches the store for its apps.
-    static constexpr const char* kPublisherStoreName = "Tiara Games";
+    // The publisher's name as the store knows it, a build setting
+    // (TIARA_PUBLISHER_STORE_NAME); the more-apps button searches the store
+    // for its apps.
+    static const char* publisherStoreName();
     static constexpr int kMoreAppsTag = 103;
 
     static std::unique_ptr<engine::Scene> scene();

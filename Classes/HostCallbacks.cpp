@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "SettingPanal.h"
 #include "demoClass.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -30,7 +31,12 @@ void AdColonyVideoShown() {
 }
 
 void saveShareCallback() {
-    Engine::current().runOnEngineThread([] { log("Sharing Done"); });
+    Engine::current().runOnEngineThread([] {
+        log("Sharing Done");
+        // The activity that shared runs again, unless the app's return to the
+        // foreground has already resumed it.
+        SettingPanal::resumeAfterShare();
+    });
 }
 
 void ScaleMyView(const char* text) {

@@ -270,7 +270,9 @@ TEST_F(HomeScreenTest, MoreAppsButtonShowsAfterOneSecondAndOpensThePublishersSto
     const auto opened = hostCalls("openURL");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].role, "activityBase");
-    EXPECT_EQ(opened[0].args, std::vector<std::string>{"market://search?q=pub:Tiara%20Games"});
+    // The name is the build's setting ("Tiara Games" unless configured); its encoding is tested below.
+    EXPECT_EQ(opened[0].args, std::vector<std::string>{HomeScreen::moreAppsURL(HomeScreen::publisherStoreName())});
+    EXPECT_EQ(opened[0].signature, "(Ljava/lang/String;)V");
 }
 
 TEST_F(HomeScreenTest, MoreAppsHandlerOpensTheStoreOnlyForItsOwnTag) {
@@ -358,28 +360,69 @@ TEST_F(HomeScreenTest, OnlyTheHeadLayerBreathes) {
     EXPECT_NEAR(screen->headLayer()->getScale(), 1, 1e-4);
 }
 
-TEST_F(HomeScreenTest, SwellingPropsSwellAndSwayTogether) {
+// Each decoration at the end of the first and of the second half of its loop
+// (scales are multiples of W/1024, angles in degrees).
+TEST_F(HomeScreenTest, DecorationsIdleInTheirOwnLoops) {
     struct Case {
         const char* picture;
+        float half;  // seconds
         float scaleA, angleA, scaleB, angleB;
     };
-    constexpr Case kCases[] = {{"L_obj01.png", 1.2f, -5, 1, 5}, {"R_obj01.png", 0.9f, 0.1f, 1, 0}};
-    HomeScreen* screen = build();
-    stepTo(3.5);
+    constexpr Case kCases[] = {
+        {"image_flower.png", 3.5f, 1, 2, 1, 0},       {"M_obj01.png", 3.5f, 1.05f, 0, 1, 0},
+        {"L_obj02.png", 4.5f, 1, -5, 1, 5},           {"L_obj01.png", 3.5f, 1.2f, -5, 1, 5},
+        {"R_obj03.png", 4.5f, 1, 5, 1, -5},           {"R_obj02.png", 3.5f, 1, 0, 1, 0},  // still
+        {"R_obj01.png", 3.5f, 0.9f, 0.1f, 1, 0},      {"top_r_obj01.png", 5.5f, 1, -1, 1, 0},
+        {"top_r_obj02.png", 5.5f, 1, -5, 1, 0},       {"top_l_obj02.png", 5.5f, 1, -5, 1, 0},
+        {"top_l_obj01.png", 3.5f, 1, 2, 1, 0},        {"image_grass.png", 3.5f, 1, 2, 1, 0},
+    };
+    struct Check {
+        double at;
+        const Case* c;
+        bool firstHalf;
+    };
+    std::vector<Check> checks;
     for (const Case& c : kCases) {
-        SCOPED_TRACE(c.picture);
-        engine::Sprite* prop = childShowing(screen, c.picture);
-        ASSERT_NE(prop, nullptr);
-        EXPECT_NEAR(prop->getScaleX(), c.scaleA, 1e-4);
-        EXPECT_NEAR(prop->getScaleY(), c.scaleA, 1e-4);
-        EXPECT_NEAR(prop->getRotation(), c.angleA, 1e-4);
+        checks.push_back({c.half, &c, true});
+        checks.push_back({2.0 * c.half, &c, false});
     }
-    stepTo(7);
+    std::stable_sort(checks.begin(), checks.end(), [](const Check& a, const Check& b) { return a.at < b.at; });
+
+    HomeScreen* screen = build();
+    for (const Check& check : checks) {
+        stepTo(check.at);
+        SCOPED_TRACE(std::string(check.c->picture) + (check.firstHalf ? " first half" : " second half"));
+        engine::Sprite* prop = childShowing(screen, check.c->picture);
+        ASSERT_NE(prop, nullptr);
+        const float scale = check.firstHalf ? check.c->scaleA : check.c->scaleB;
+        EXPECT_NEAR(prop->getScaleX(), scale, 1e-4);
+        EXPECT_NEAR(prop->getScaleY(), scale, 1e-4);
+        EXPECT_NEAR(prop->getRotation(), check.firstHalf ? check.c->angleA : check.c->angleB, 1e-4);
+    }
+}
+
+// Once in place, the sound button throbs every 0.7 s and the play button
+// stretches up twice every 5.8 s.
+TEST_F(HomeScreenTest, ButtonsThrobOnceTheyAreIn) {
+    struct Case {
+        double at;
+        float soundScale;
+        float playScaleY;
+    };
+    constexpr Case kCases[] = {
+        {0.5, 1, 1}, {0.8, 1.1f, 1}, {1.0, 0.9f, 1}, {1.2, 1, 1},
+        {5.5, 1, 1}, {5.7, 1, 1.1f}, {5.9, 1, 1},    {6.1, 1, 1.1f}, {6.3, 1, 1}, {11.5, 1, 1.1f},
+    };
+    HomeScreen* screen = build();
     for (const Case& c : kCases) {
-        SCOPED_TRACE(c.picture);
-        engine::Sprite* prop = childShowing(screen, c.picture);
-        EXPECT_NEAR(prop->getScale(), c.scaleB, 1e-4);
-        EXPECT_NEAR(prop->getRotation(), c.angleB, 1e-4);
+        stepTo(c.at);
+        SCOPED_TRACE(c.at);
+        if (c.at <= 1.2) {
+            EXPECT_NEAR(screen->soundButton()->getScaleX(), c.soundScale, 1e-4);
+            EXPECT_NEAR(screen->soundButton()->getScaleY(), c.soundScale, 1e-4);
+        }
+        EXPECT_NEAR(screen->playButton()->getScaleX(), 1, 1e-4);
+        EXPECT_NEAR(screen->playButton()->getScaleY(), c.playScaleY, 1e-4);
     }
 }
 

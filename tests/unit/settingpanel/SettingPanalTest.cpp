@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "EngineTestFixture.h"
 #include "GameApplication.h"
+#include "HostCallbacks.h"
 #include "LevelSelection.h"
 #include "SettingPanal.h"
 #include "SharedState.h"
@@ -359,27 +361,52 @@ TEST_F(SettingPanalTest, ShareSavesThePicturePausesTheActivityAndOpensTheShareSh
     EXPECT_NE(screenOf<LevelSelection>(director().runningScene()), nullptr);
 }
 
-TEST_F(SettingPanalTest, ShareIsUndoneOnceWhicheverResumeComesFirst) {
-    GameApplication application;
+// The activity runs again when the host reports that sharing is done or when
+// the app comes back from the share sheet, whichever comes first; the later
+// one finds nothing left to undo.
+enum class Resume { SharingDone, Foreground };
+
+class SettingPanalShareResume : public SettingPanalTest,
+                                public ::testing::WithParamInterface<std::pair<Resume, Resume>> {
+protected:
+    void resume(Resume how) {
+        if (how == Resume::SharingDone) {
+            HostCallbacks::saveShareCallback();
+        } else {
+            application_.applicationWillEnterForeground();
+        }
+    }
+    GameApplication application_;
+};
+
+TEST_P(SettingPanalShareResume, ShareIsUndoneOnceWhicheverResumeComesFirst) {
+    const auto [first, second] = GetParam();
     build();
     unfold();
     tap(kShareButton);
     ASSERT_TRUE(panel_->isSharePending());
+    ASSERT_TRUE(activity_->isPaused());
     audio().calls.clear();
 
-    application.applicationWillEnterForeground();  // back from the share sheet
+    resume(first);
     EXPECT_FALSE(panel_->isSharePending());
-    EXPECT_FALSE(activity_->isPaused());
-    EXPECT_FALSE(activity_->backdrop->isPaused());
-    EXPECT_FALSE(panel_->isPaused());
+    for (engine::Node* node : {static_cast<engine::Node*>(activity_), static_cast<engine::Node*>(activity_->backdrop),
+                               static_cast<engine::Node*>(activity_->character), static_cast<engine::Node*>(panel_)})
+        EXPECT_FALSE(node->isPaused());
     const int ticks = activity_->ticks;
+    const float backdropTurn = activity_->backdrop->getRotation();
     step(30);
     EXPECT_GT(activity_->ticks, ticks);
+    EXPECT_NE(activity_->backdrop->getRotation(), backdropTurn);
 
-    SettingPanal::resumeAfterShare();  // the host's "sharing done" comes later
+    resume(second);
     const auto ops = audioOps();
     EXPECT_EQ(std::count(ops.begin(), ops.end(), "resumeAllEffects"), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(EitherOrder, SettingPanalShareResume,
+                         ::testing::Values(std::pair{Resume::SharingDone, Resume::Foreground},
+                                           std::pair{Resume::Foreground, Resume::SharingDone}));
 
 TEST_F(SettingPanalTest, AFailedCaptureIsNotSharedAndLeavesTheActivityRunning) {
     build();
