@@ -1,7 +1,16 @@
 // What a frame costs: stepping actions and timers, and walking the tree into
 // a render queue, for scenes about the size of the game's busiest screens.
+// Each benchmark also reports the heap allocations one iteration makes
+// ("allocs"): a frame step or a queue walk in a steady scene should make none.
 
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <vector>
 
 #include "engine/Action.h"
 #include "engine/Director.h"
@@ -9,18 +18,52 @@
 #include "engine/Layer.h"
 #include "engine/RenderQueue.h"
 #include "engine/Sprite.h"
+#include "engine/TextureCache.h"
+
+namespace {
+std::atomic<unsigned long long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace engine;
 
 namespace {
 
-// A scene of n sprites, each running a forever sway like the screens' props.
+// A 64 x 64 picture in a scratch folder on the search path, so sprites queue real quads.
+class BenchEngine {
+public:
+    BenchEngine() {
+        char pattern[] = "/tmp/tiara-bench-XXXXXX";
+        const char* made = ::mkdtemp(pattern);
+        dir_ = made ? made : "/tmp";
+        engine_.setLogToStderr(false);
+        writePng(dir_ + "/prop.png", 64, 64, std::vector<uint8_t>(64 * 64 * 4, 200));
+        engine_.files().addSearchPath(dir_);
+    }
+    ~BenchEngine() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    Engine& engine() { return engine_; }
+
+private:
+    std::string dir_;
+    Engine engine_;
+};
+
+// A scene of n sprites on three z levels, each running a forever sway like the screens' props.
 std::unique_ptr<Scene> swayingScene(int n) {
     auto scene = Scene::create();
     auto layer = Layer::create();
     for (int i = 0; i < n; ++i) {
-        auto sprite = Sprite::create();
-        sprite->setContentSize(Size(64, 64));
+        auto sprite = Sprite::create("prop.png");
         sprite->setPosition(float(i % 32) * 32, float(i / 32) * 32);
         sprite->runAction(repeatForever(sequence(rotateTo(3.5f, 5), rotateTo(3.5f, -5))));
         layer->addChild(std::move(sprite), i % 3);
@@ -29,43 +72,60 @@ std::unique_ptr<Scene> swayingScene(int n) {
     return scene;
 }
 
+void reportAllocations(benchmark::State& state, unsigned long long before) {
+    state.counters["allocs"] =
+        benchmark::Counter(double(allocations.load() - before), benchmark::Counter::kAvgIterations);
+}
+
 void FrameStep(benchmark::State& state) {
-    Engine engine;
-    engine.setLogToStderr(false);
-    engine.director().runWithScene(swayingScene(int(state.range(0))));
-    engine.director().stepFrame(1.0f / 60);
-    for (auto _ : state) engine.director().stepFrame(1.0f / 60);
+    BenchEngine bench;
+    Director& director = bench.engine().director();
+    director.runWithScene(swayingScene(int(state.range(0))));
+    director.stepFrame(1.0f / 60);
+    const unsigned long long before = allocations.load();
+    for (auto _ : state) director.stepFrame(1.0f / 60);
+    reportAllocations(state, before);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(FrameStep)->Arg(50)->Arg(200)->Arg(1000);
 
 void RenderQueueBuild(benchmark::State& state) {
-    Engine engine;
-    engine.setLogToStderr(false);
-    engine.director().runWithScene(swayingScene(int(state.range(0))));
-    engine.director().stepFrame(1.0f / 60);
+    BenchEngine bench;
+    Director& director = bench.engine().director();
+    director.runWithScene(swayingScene(int(state.range(0))));
+    director.stepFrame(1.0f / 60);
     RenderQueue queue;
+    director.buildRenderQueue(queue);  // the queue keeps its capacity from here on
+    if (queue.quads().size() != size_t(state.range(0))) state.SkipWithError("sprites queued no quads");
+    const unsigned long long before = allocations.load();
     for (auto _ : state) {
         queue.clear();
-        engine.director().buildRenderQueue(queue);
+        director.buildRenderQueue(queue);
         benchmark::DoNotOptimize(queue.quads().data());
     }
+    reportAllocations(state, before);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(RenderQueueBuild)->Arg(50)->Arg(200)->Arg(1000);
 
+// n pending one-shots on one node, every one of them scheduled again each frame
+// (a screen re-arming its timers on every touch).
 void TimersScheduledAgainWhilePending(benchmark::State& state) {
-    Engine engine;
-    engine.setLogToStderr(false);
-    auto scene = Scene::create();
-    engine.director().runWithScene(std::move(scene));
-    engine.director().stepFrame(1.0f / 60);
-    Scene* running = engine.director().runningScene();
+    BenchEngine bench;
+    Director& director = bench.engine().director();
+    director.runWithScene(Scene::create());
+    director.stepFrame(1.0f / 60);
+    Scene* running = director.runningScene();
+    const unsigned n = unsigned(state.range(0));
+    for (unsigned k = 0; k < n; ++k) running->scheduleTimer(TimerKey::number(k), [] {}, 1000.0f, false);
+    const unsigned long long before = allocations.load();
     for (auto _ : state) {
-        for (unsigned k = 0; k < 64; ++k) running->scheduleTimer(TimerKey::number(k), [] {}, 1.0f, false);
-        engine.director().stepFrame(1.0f / 60);
+        for (unsigned k = 0; k < n; ++k) running->scheduleTimer(TimerKey::number(k), [] {}, 1000.0f, false);
+        director.stepFrame(1.0f / 60);
     }
+    reportAllocations(state, before);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(TimersScheduledAgainWhilePending);
+BENCHMARK(TimersScheduledAgainWhilePending)->Arg(64)->Arg(512);
 
 }  // namespace

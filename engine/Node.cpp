@@ -29,6 +29,7 @@ Node::~Node() {
     for (auto& child : children_) child->parent_ = nullptr;
     children_.clear();
     childrenView_.clear();
+    drawOrder_.clear();
     if (Engine::exists()) {
         Engine& engine = Engine::current();
         engine.actions().forgetTarget(this);
@@ -99,6 +100,7 @@ Node* Node::addChild(std::unique_ptr<Node> child, int z, int tag) {
     raw->orderOfArrival_ = ++nextOrderOfArrival;
     children_.push_back(std::move(child));
     childrenView_.push_back(raw);
+    drawOrderDirty_ = true;
     if (running_ && !raw->running_) {
         raw->onEnter();
         if (raw->parent_ == this && raw->running_) raw->onEnterTransitionDidFinish();
@@ -116,6 +118,7 @@ Node* Node::takeChild(Node* child, std::unique_ptr<Node>& out) {
     out = std::move(*it);
     children_.erase(it);
     childrenView_.erase(std::find(childrenView_.begin(), childrenView_.end(), child));
+    drawOrderDirty_ = true;
     child->parent_ = nullptr;
     return child;
 }
@@ -157,16 +160,22 @@ void Node::reorderChild(Node* child, int z) {
     if (!child || child->parent_ != this) return;
     child->z_ = z;
     child->orderOfArrival_ = ++nextOrderOfArrival;
+    drawOrderDirty_ = true;
 }
 
-std::vector<Node*> Node::sortedChildren() const {
-    std::vector<Node*> sorted = childrenView_;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Node* a, const Node* b) {
-        if (a->z_ != b->z_) return a->z_ < b->z_;
-        return a->orderOfArrival_ < b->orderOfArrival_;
-    });
-    return sorted;
+const std::vector<Node*>& Node::drawOrder() const {
+    if (drawOrderDirty_) {
+        drawOrder_ = childrenView_;
+        std::stable_sort(drawOrder_.begin(), drawOrder_.end(), [](const Node* a, const Node* b) {
+            if (a->z_ != b->z_) return a->z_ < b->z_;
+            return a->orderOfArrival_ < b->orderOfArrival_;
+        });
+        drawOrderDirty_ = false;
+    }
+    return drawOrder_;
 }
+
+std::vector<Node*> Node::sortedChildren() const { return drawOrder(); }
 
 // --- Lifecycle -----------------------------------------------------------------
 
@@ -282,7 +291,8 @@ void Node::visit(RenderQueue& queue, const Affine& parentToWorld, float parentOp
     const Affine world = parentToWorld.after(nodeToParentTransform());
     const float opacity = parentOpacity * float(opacity_) / 255.0f;
     const float childOpacity = cascadeOpacity_ ? opacity : 1.0f;
-    const std::vector<Node*> sorted = sortedChildren();
+    // Drawing changes no tree, so the cached order stays put during the walk.
+    const std::vector<Node*>& sorted = drawOrder();
     size_t i = 0;
     for (; i < sorted.size() && sorted[i]->z_ < 0; ++i) sorted[i]->visit(queue, world, childOpacity);
     draw(queue, world, opacity);

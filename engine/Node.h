@@ -201,6 +201,10 @@ private:
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<Node*> childrenView_;  // same order as children_
+    // Children in drawing order, rebuilt only after a child is added, removed or reordered.
+    mutable std::vector<Node*> drawOrder_;
+    mutable bool drawOrderDirty_ = false;
+    const std::vector<Node*>& drawOrder() const;
 
     bool running_ = false;
     bool paused_ = false;

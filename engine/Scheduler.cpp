@@ -13,16 +13,27 @@ constexpr double kTimeEpsilon = 1e-6;
 
 bool Scheduler::isPausedTarget(const Node* target) const { return pausedTargets_.count(target) != 0; }
 
+size_t Scheduler::SlotHash::operator()(const Slot& s) const {
+    // FNV-1a over the key's bytes, mixed with the target's address.
+    size_t h = std::hash<const void*>()(s.target);
+    for (unsigned char b : s.key.bytes) h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
 Scheduler::Timer* Scheduler::find(const Node* target, TimerKey key) {
-    for (auto& t : timers_)
-        if (!t->cancelled && t->target == target && t->key == key) return t.get();
-    return nullptr;
+    auto it = live_.find({target, key});
+    return it == live_.end() ? nullptr : it->second;
 }
 
 const Scheduler::Timer* Scheduler::find(const Node* target, TimerKey key) const {
-    for (const auto& t : timers_)
-        if (!t->cancelled && t->target == target && t->key == key) return t.get();
-    return nullptr;
+    auto it = live_.find({target, key});
+    return it == live_.end() ? nullptr : it->second;
+}
+
+void Scheduler::cancel(Timer* t) {
+    if (t->cancelled) return;
+    t->cancelled = true;
+    live_.erase({t->target, t->key});
 }
 
 void Scheduler::schedule(Node* target, TimerKey key, std::function<void()> fn, float interval, bool repeat) {
@@ -38,17 +49,18 @@ void Scheduler::schedule(Node* target, TimerKey key, std::function<void()> fn, f
     timer->interval = std::max(0.0f, interval);
     timer->repeat = repeat;
     timer->frame = frame_;
+    live_[{target, key}] = timer.get();
     timers_.push_back(std::move(timer));
 }
 
 void Scheduler::unschedule(Node* target, TimerKey key) {
-    if (Timer* t = find(target, key)) t->cancelled = true;
+    if (Timer* t = find(target, key)) cancel(t);
     if (!ticking_) sweep();
 }
 
 void Scheduler::unscheduleAll(Node* target) {
     for (auto& t : timers_)
-        if (t->target == target) t->cancelled = true;
+        if (t->target == target) cancel(t.get());
     for (auto& u : updates_)
         if (u.target == target) u.cancelled = true;
     if (!ticking_) sweep();
@@ -108,7 +120,7 @@ void Scheduler::tick(float dt) {
             if (t->elapsed < 0) t->elapsed = 0;
         } else {
             // Gone before it runs, so the callback may schedule the same operation again.
-            t->cancelled = true;
+            cancel(t);
         }
         t->fn();  // the Timer stays alive until the sweep, even if the callback unschedules it
     }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -83,6 +84,17 @@ private:
     };
     // Timers live on the heap so a callback that schedules more cannot move the running one.
     std::vector<std::unique_ptr<Timer>> timers_;
+    // The one live (not cancelled) timer of each (target, operation), so that
+    // scheduling again while pending is a lookup, not a walk over every timer.
+    struct Slot {
+        const Node* target;
+        TimerKey key;
+        bool operator==(const Slot&) const = default;
+    };
+    struct SlotHash {
+        size_t operator()(const Slot& s) const;
+    };
+    std::unordered_map<Slot, Timer*, SlotHash> live_;
     std::vector<Update> updates_;
     std::unordered_set<const Node*> pausedTargets_;
     unsigned long long frame_ = 0;
@@ -90,6 +102,7 @@ private:
     bool ticking_ = false;
 
     bool isPausedTarget(const Node* target) const;
+    void cancel(Timer* t);
     Timer* find(const Node* target, TimerKey key);
     const Timer* find(const Node* target, TimerKey key) const;
     void sweep();

@@ -22,13 +22,22 @@ std::string number(float v) {
 }  // namespace
 
 std::string RecordedEvent::toString() const {
+    // Appended piece by piece: `" " + str` trips a false -Wrestrict of GCC 12 in optimised builds.
     std::string s = kind;
-    if (!op.empty()) s += " " + op;
-    if (!name.empty()) s += " \"" + name + "\"";
-    if (!text.empty()) s += " " + text;
-    if (kind == "effect" && id) s += " id=" + std::to_string(id);
-    if (loop) s += " loop";
-    if (kind == "music" || kind == "effect" || kind == "sceneRequested") s += " " + number(value);
+    auto part = [&s](const std::string& piece) {
+        s += ' ';
+        s += piece;
+    };
+    if (!op.empty()) part(op);
+    if (!name.empty()) {
+        s += " \"";
+        s += name;
+        s += '"';
+    }
+    if (!text.empty()) part(text);
+    if (kind == "effect" && id) part("id=" + std::to_string(id));
+    if (loop) part("loop");
+    if (kind == "music" || kind == "effect" || kind == "sceneRequested") part(number(value));
     return s;
 }
 

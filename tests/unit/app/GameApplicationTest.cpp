@@ -50,6 +50,37 @@ TEST_F(GameApplicationTest, LaunchWritesTheHostsSettingsScaleRatioFlushedFirst) 
     EXPECT_TRUE(settings().getBool("Ad_Gravity_Bottom"));
 }
 
+// The launch steps as the host and the player see them, in their order: the
+// track starts looping, the levels are set, the host's two settings are written
+// (the ratio flushed at once), and the title screen, built by then, runs first.
+TEST_F(GameApplicationTest, LaunchRunsItsStepsInOrder) {
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    std::vector<std::string> trace;
+    for (const RecordedEvent& e : events().events)
+        if (e.kind != "log") trace.push_back(e.toString());
+    const std::vector<std::string> launchSteps = {
+        "music play \"MAIN SCREEN.mp3\" loop 1",
+        "music volume \"MAIN SCREEN.mp3\" 0",
+        "effect volume 1",
+        "setting setFloat \"Scale_Ratio\" 1",
+        "setting flush",
+        "setting setBool \"Ad_Gravity_Bottom\" true",
+    };
+    ASSERT_GE(trace.size(), launchSteps.size());
+    EXPECT_EQ(std::vector<std::string>(trace.begin(), trace.begin() + long(launchSteps.size())), launchSteps);
+    // Then the title screen is built (its own levels come here) and run with no transition.
+    const auto requested = std::find(trace.begin(), trace.end(), "sceneRequested none \"HomeScreen\" 0");
+    ASSERT_NE(requested, trace.end());
+    ASSERT_NE(requested + 1, trace.end());
+    EXPECT_EQ(*(requested + 1), "sceneRunning \"HomeScreen\"");
+    // Running at once: no frame is needed for the title screen to be the first scene.
+    EXPECT_NE(screenOf<HomeScreen>(director().runningScene()), nullptr);
+    // The ratio is on disk; the gravity waits for a later flush.
+    Settings onDisk(settings().path());
+    EXPECT_FLOAT_EQ(onDisk.getFloat("Scale_Ratio"), 1.0f);
+    EXPECT_FALSE(onDisk.has("Ad_Gravity_Bottom"));
+}
+
 TEST_F(GameApplicationTest, LaunchHooksMakeNoHostCalls) {
     launch();
     EXPECT_TRUE(events().ofKind("hostCall").empty());
@@ -59,6 +90,39 @@ TEST_F(GameApplicationTest, WithSoundOnTheMusicIsAtThreeTenthsFromTheFirstFrame)
     launch();
     EXPECT_FLOAT_EQ(engine().audio().backgroundMusicVolume(), 0.3f);
     EXPECT_FLOAT_EQ(engine().audio().effectsVolume(), 1.0f);
+}
+
+TEST_F(GameApplicationTest, WithSoundOffTheTitleScreenSilencesWhatLaunchSet) {
+    music = 0;
+    launch();
+    EXPECT_FLOAT_EQ(engine().audio().backgroundMusicVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(engine().audio().effectsVolume(), 0.0f);
+}
+
+// Background: loop stopped, then silenced, then paused. Foreground: loop started,
+// then resumed, then turned up (sound on only).
+TEST_F(GameApplicationTest, BackgroundAndForegroundStepsRunInOrder) {
+    struct Steps : EngineListener {
+        std::vector<std::string> seen;
+        void onMusic(const char* op, const std::string&, bool, float value) override {
+            const bool running = Engine::current().director().isAnimating();
+            seen.push_back(std::string(op) + (std::string(op) == "volume" ? " " + std::to_string(int(value * 10)) : "") +
+                           (running ? " (loop running)" : " (loop stopped)"));
+        }
+    };
+    for (int sound : {1, 0}) {
+        SCOPED_TRACE(sound);
+        music = sound;
+        Steps steps;
+        engine().addListener(&steps);
+        app.applicationDidEnterBackground();
+        app.applicationWillEnterForeground();
+        engine().removeListener(&steps);
+        std::vector<std::string> expected = {"volume 0 (loop stopped)", "pause (loop stopped)",
+                                             "resume (loop running)"};
+        if (sound == 1) expected.push_back("volume 10 (loop running)");
+        EXPECT_EQ(steps.seen, expected);
+    }
 }
 
 // Levels after the host pauses and resumes the app, with sound on and off.

@@ -7,6 +7,7 @@
 #include "LevelSelection.h"
 #include "ScreenFrame.h"
 #include "SharedState.h"
+#include "engine/Action.h"
 
 using namespace engine;
 
@@ -43,6 +44,53 @@ TEST_F(ScreenFrameTest, BackKeyDoesNothingDuringTheFirstSecond) {
     backKey();
     step();
     EXPECT_TRUE(events().ofKind("sceneRequested").empty());
+}
+
+TEST_F(ScreenFrameTest, TheBackKeyWakesExactlyOneSecondAfterTheScreenEnters) {
+    TestActivity* activity = start();  // entered, and one frame stepped
+    EXPECT_FALSE(activity->isKeypadEnabled());
+    step(58);
+    EXPECT_FALSE(activity->isKeypadEnabled());
+    step();
+    EXPECT_TRUE(activity->isKeypadEnabled());
+}
+
+// The chooser is built when the back key is pressed, but its timers start only
+// when it enters at the start of the fade: its back key wakes as the fade ends.
+TEST_F(ScreenFrameTest, TheDestinationsTimersStartWhenItEntersAtTheStartOfTheFade) {
+    start();
+    stepSeconds(1.0);
+    backKey();
+    LevelSelection* chooser = screenOf<LevelSelection>(director().nextScene());
+    ASSERT_NE(chooser, nullptr);
+    step();  // the fade starts; the chooser enters
+    ASSERT_TRUE(director().isInTransition());
+    EXPECT_TRUE(chooser->isRunning());
+    step(59);
+    EXPECT_FALSE(chooser->isKeypadEnabled());
+    step();
+    EXPECT_TRUE(chooser->isKeypadEnabled());
+    EXPECT_FALSE(director().isInTransition());
+}
+
+// A build that fails leaves the scene empty, and the layer goes with nothing left behind.
+class FailingScreen : public ScreenLayer {
+public:
+    bool init() override {
+        if (!ScreenLayer::init()) return false;
+        scheduleOnce(&ScreenLayer::EnabledKeyBack, 1.0f);
+        runAction(engine::moveBy(1, {1, 0}));
+        return false;
+    }
+};
+
+TEST_F(ScreenFrameTest, AFailedBuildLeavesTheSceneEmpty) {
+    std::unique_ptr<Scene> scene = makeScreenScene<FailingScreen>();
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    EXPECT_EQ(engine().scheduler().timerCount(), 0u);
+    EXPECT_EQ(engine().actions().totalCount(), 0u);
+    runScene(std::move(scene));
+    stepSeconds(2);
 }
 
 TEST_F(ScreenFrameTest, BackKeyInAnActivityFadesToTheChooserWithEverythingOff) {

@@ -3,6 +3,7 @@
 #include "EngineTestFixture.h"
 #include "TestNodes.h"
 #include "engine/Action.h"
+#include "engine/ProgressBar.h"
 #include "engine/Sprite.h"
 
 using namespace engine;
@@ -120,6 +121,41 @@ TEST_F(ActionTest, PropertyActionsLandOnTheirEndValues) {
     EXPECT_EQ(s->getOpacity(), 200);
     EXPECT_EQ(s->getColor(), (Color3{10, 20, 30}));
     EXPECT_EQ(s->getPosition(), Vec2(50, 60));
+}
+
+TEST_F(ActionTest, ProgressActionsMoveABarFromWhereItIsOrFromAGivenStart) {
+    writePicture("bar.png", 100, 10);
+    ProgressBar* bar = scene->addChild(ProgressBar::create("bar.png"));
+    bar->setPercentage(20);
+    bar->runAction(progressTo(1.0f, 80));
+    step(30);
+    EXPECT_NEAR(bar->getPercentage(), 50, 1e-3);
+    step(30);
+    EXPECT_EQ(bar->getPercentage(), 80);
+    bar->runAction(progressFromTo(0.5f, 100, 0));
+    step();
+    EXPECT_NEAR(bar->getPercentage(), 100 - 100.0 / 30, 1e-3);
+    step(29);
+    EXPECT_EQ(bar->getPercentage(), 0);
+    // On a node that is no bar it does nothing, and still ends on time.
+    node->runAction(sequence(progressTo(0.5f, 50), moveBy(0, {1, 0})));
+    step(30);
+    EXPECT_EQ(node->getPositionX(), 1);
+}
+
+// What screens pass as end-of-action callbacks: a member function, with or without the node.
+TEST_F(ActionTest, CallRunsAMemberFunctionOfTheScreen) {
+    struct Screen {
+        std::vector<std::string> calls;
+        void done() { calls.push_back("done"); }
+        void doneWith(Node* n) { calls.push_back("with " + std::to_string(n->getTag())); }
+    } screen;
+    node->setTag(7);
+    node->runAction(sequence(delayTime(0.5f), call(&screen, &Screen::done), call(&screen, &Screen::doneWith)));
+    step(29);
+    EXPECT_TRUE(screen.calls.empty());
+    step();
+    EXPECT_EQ(screen.calls, (std::vector<std::string>{"done", "with 7"}));
 }
 
 TEST_F(ActionTest, RotateToTakesTheShorterWayRound) {
@@ -351,7 +387,7 @@ TEST_F(AnimateTest, LoopsRepeatTheListAndTheOriginalPictureComesBack) {
     a.loops = 2;
     a.restoreOriginalFrame = true;
     sprite->runAction(animate(a));
-    step(90);  // 1.5 s: the second loop's first frame
+    step(90);  // 1.5 s: the second loop's second frame
     EXPECT_EQ(sprite->picture(), "f1.png");
     step(1);
     EXPECT_EQ(sprite->picture(), "f1.png");

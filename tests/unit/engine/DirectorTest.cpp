@@ -43,13 +43,24 @@ TEST_F(DirectorTest, ReplaceWithoutTransitionSwapsScenesAtTheEndOfTheFrame) {
                                                        "sceneRunning \"JournalLayer\""}));
 }
 
-TEST_F(DirectorTest, FadeBuildsBeforeEntersAtTheStartAndReleasesTheOldSceneAtTheEnd) {
+struct TransitionKind {
+    const char* name;
+    void (Director::*replace)(std::unique_ptr<Scene>, float);
+};
+
+void PrintTo(const TransitionKind& k, std::ostream* os) { *os << k.name; }
+
+class TransitionLifecycle : public DirectorTest, public ::testing::WithParamInterface<TransitionKind> {};
+
+TEST_P(TransitionLifecycle, BuiltBeforeEntersAtTheStartAndTheOldSceneIsReleasedAtTheEnd) {
+    const TransitionKind& kind = GetParam();
     JournalLayer* b = nullptr;
     auto next = journalScene(journal, "B", &b);
     Scene* nextRaw = next.get();
     b->scheduleOnce(&JournalLayer::tick, 0);  // from its build: runs once it has entered
-    director().replaceSceneWithFade(std::move(next), 1.0f);
-    EXPECT_EQ(sceneEvents(), (std::vector<std::string>{"sceneRequested fade \"JournalLayer\" 1"}));
+    (director().*kind.replace)(std::move(next), 1.0f);
+    EXPECT_EQ(sceneEvents(), (std::vector<std::string>{std::string("sceneRequested ") + kind.name +
+                                                       " \"JournalLayer\" 1"}));
 
     step();  // the change is applied: the transition starts and B enters
     EXPECT_EQ(*journal, (Journal{"B enter"}));
@@ -66,6 +77,11 @@ TEST_F(DirectorTest, FadeBuildsBeforeEntersAtTheStartAndReleasesTheOldSceneAtThe
     EXPECT_EQ(director().runningScene(), nextRaw);
     EXPECT_EQ(sceneEvents().back(), "sceneRunning \"JournalLayer\"");
 }
+
+INSTANTIATE_TEST_SUITE_P(Director, TransitionLifecycle,
+                         ::testing::Values(TransitionKind{"fade", &Director::replaceSceneWithFade},
+                                           TransitionKind{"progressInOut", &Director::replaceSceneWithProgressInOut}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DirectorTest, NoTouchesReachEitherSceneDuringATransition) {
     a->setTouchEnabled(true);

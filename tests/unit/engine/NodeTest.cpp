@@ -112,6 +112,33 @@ TEST_F(NodeTest, VisitQueuesNegativeZBelowTheParentAndSkipsHiddenSubtrees) {
     (void)over;
 }
 
+// The drawing order is kept between frames; every add, removal and reorder must show in the next walk.
+TEST_F(NodeTest, TheDrawingOrderFollowsAddsRemovalsAndReordersBetweenWalks) {
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png"}) writePicture(name, 4, 4);
+    auto parent = Node::create();
+    auto drawn = [&parent] {
+        RenderQueue queue;
+        parent->visit(queue, Affine::identity(), 1);
+        std::string order;
+        for (const Quad& q : queue.quads()) order += q.texture->name.substr(0, 1);
+        return order;
+    };
+    Sprite* a = parent->addChild(Sprite::create("a.png"), 1);
+    parent->addChild(Sprite::create("b.png"), 0);
+    EXPECT_EQ(drawn(), "ba");
+    Sprite* c = parent->addChild(Sprite::create("c.png"), 0);
+    EXPECT_EQ(drawn(), "bca");
+    parent->reorderChild(a, -1);
+    EXPECT_EQ(drawn(), "abc");
+    parent->removeChild(c);
+    EXPECT_EQ(drawn(), "ab");
+    parent->reorderChild(a, 0);  // same z as b now, and arrived later
+    EXPECT_EQ(drawn(), "ba");
+    parent->addChild(Sprite::create("d.png"), -5);
+    EXPECT_EQ(drawn(), "dba");
+    step();
+}
+
 TEST_F(NodeTest, OpacityCascadesOnlyWhenAsked) {
     writePicture("p.png", 4, 4);
     auto parent = Sprite::create("p.png");

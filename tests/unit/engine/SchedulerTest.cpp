@@ -77,6 +77,13 @@ const TimerCase kTimerCases[] = {
      {{0, [](Probe& p) { p.scheduleOnce(&Probe::tick, 1.0f); }},
       {59, [](Probe& p) { p.unschedule(&Probe::tick); }}},
      120, {}},
+    {"scheduled again after all of the node's timers were cancelled starts over",
+     {{0, [](Probe& p) { p.schedule(&Probe::tick, 1.0f); }},
+      {30, [](Probe& p) {
+           p.unscheduleAllTimers();
+           p.scheduleOnce(&Probe::tick, 1.0f);
+       }}},
+     150, {90}},
     {"scheduled again after it fired starts over",
      {{0, [](Probe& p) { p.scheduleOnce(&Probe::tick, 0.5f); }},
       {30, [](Probe& p) { p.scheduleOnce(&Probe::tick, 0.5f); }}},

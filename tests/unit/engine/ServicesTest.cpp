@@ -91,6 +91,19 @@ TEST_F(SettingsTest, AnInterruptedFlushLeavesThePreviousFileWhole) {
     EXPECT_TRUE(Settings(s.path()).getBool("b"));
 }
 
+TEST_F(SettingsTest, AFlushThatFailsBeforeTheNewFileIsCompleteKeepsTheOldOne) {
+    Settings& s = engine().settings();
+    s.setFloat("Scale_Ratio", 0.9f);
+    ASSERT_TRUE(s.flush());
+    const std::string good = readAll(s.path());
+    std::filesystem::create_directory(s.path() + ".tmp");  // the new file cannot be written
+    s.setFloat("Scale_Ratio", 0.5f);
+    EXPECT_FALSE(s.flush());
+    EXPECT_EQ(readAll(s.path()), good);
+    EXPECT_EQ(Settings(s.path()).getFloat("Scale_Ratio"), 0.9f);
+    EXPECT_EQ(s.getFloat("Scale_Ratio"), 0.5f);  // kept in memory for the next flush
+}
+
 TEST_F(SettingsTest, ADamagedFileIsLoggedAndReadAsEmpty) {
     const std::string damaged[] = {"float Scale_Ratio 0.9\nbool x maybe\n", "garbage\n", "float k 1.0junk\n",
                                    std::string("\x89PNG\r\n\x1a\n\0\0", 10), "bool trailing-backslash\\ true\n"};
@@ -101,6 +114,10 @@ TEST_F(SettingsTest, ADamagedFileIsLoggedAndReadAsEmpty) {
         Settings s(path);
         EXPECT_FALSE(s.has("Scale_Ratio")) << text;
         EXPECT_EQ(events().logLines().size(), 1u) << text;
+        // The store goes on working: the next flush replaces the damaged file with a good one.
+        s.setFloat("Scale_Ratio", 1.0f);
+        ASSERT_TRUE(s.flush()) << text;
+        EXPECT_EQ(Settings(path).getFloat("Scale_Ratio"), 1.0f) << text;
     }
 }
 

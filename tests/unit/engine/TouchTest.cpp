@@ -249,6 +249,23 @@ TEST_F(TouchDispatchTest, AnItemRemovedWhilePressedIsNotActivated) {
     EXPECT_TRUE(journal->empty());
 }
 
+// One handler serves several items and tells them apart by the sender's tag.
+TEST_F(TouchDispatchTest, ASharedTargetCallbackIsToldWhichTaggedItemWasTapped) {
+    struct Target {
+        std::vector<int> tags;
+        void chosen(Node* sender) { tags.push_back(sender->getTag()); }
+    } target;
+    auto menu = Menu::create();
+    for (int i = 0; i < 3; ++i) {
+        MenuItem* item = menu->addItem(MenuItemImage::create("button.png", "", &target, &Target::chosen), 0, 1000 + i);
+        item->setPosition(float(i - 1) * 200, 0);  // at x 312, 512 and 712 on the window
+    }
+    screen->addChild(std::move(menu));
+    tap({712, 384});
+    tap({312, 384});
+    EXPECT_EQ(target.tags, (std::vector<int>{1002, 1000}));
+}
+
 TEST_F(TouchDispatchTest, TheMenuSitsAtTheWindowCentreAndItemsAtTheirOwnPositions) {
     MenuItemImage* item = nullptr;
     Menu* menu = addMenu(&item);
