@@ -6,6 +6,7 @@
 
 #include "HomeScreen.h"
 #include "PagedScrollLayer.h"
+#include "Pool_View.h"
 #include "RigValues.h"
 #include "SceneRows.h"
 #include "SharedState.h"
@@ -26,7 +27,7 @@ struct ActivityRow {
 };
 constexpr ActivityRow kActivities[] = {
     {1, nullptr},  // bath, BathView
-    {2, nullptr},  // swimming pool, Pool_View
+    {2, &Pool_View::scene},  // swimming pool
     {3, nullptr},  // spa and tea party, Princess_Phase3
     {4, nullptr},  // dance party, DancePartyView
 };

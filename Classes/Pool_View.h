@@ -152,6 +152,8 @@ private:
     // Pool_ViewDrink.cpp
     void tapDrink();
     void takeDrink();
+    // The drink in hand and the toys back in place (the second half of taking it).
+    void putDrinkInReach();
     void dragDrink(engine::Vec2 point);
     void startDrinking();
     void putDrinkBack();

@@ -1,0 +1,171 @@
+// The swims: a tap on the ball or the tube sends her from the deck chair (or
+// from the other toy) into the water, where she floats with the toy; a drink
+// tap in the water fades her out and brings her back to the chair.
+
+#include "Pool_View.h"
+
+#include "RigValues.h"
+#include "engine/Action.h"
+#include "engine/Audio.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kTapSound = "tap button.mp3";
+constexpr const char* kSwimSound = "swim in water.mp3";
+constexpr const char* kSparkleSound = "GLARES.mp3";
+constexpr const char* kToyPickSound = "water tube & Ball pick.mp3";
+
+// Five strokes twice, then the toy's frame, which she keeps while floating.
+constexpr float kStrokeTime = 0.25f;
+constexpr const char* kSwimToBall[] = {
+    "swimming01.png", "swimming02.png", "swimming03.png", "swimming04.png", "swimming05.png",
+    "swimming01.png", "swimming02.png", "swimming03.png", "swimming04.png", "swimming05.png",
+    "body_ball_02.png",
+};
+constexpr const char* kSwimToTube[] = {
+    "swimming01.png", "swimming02.png", "swimming03.png", "swimming04.png", "swimming05.png",
+    "swimming01.png", "swimming02.png", "swimming03.png", "swimming04.png", "swimming05.png",
+    "body_tube_02.png",
+};
+
+// Where the body sprite heads for, from the toy's place.
+constexpr Vec2 kBallApproach{-150, 20};
+constexpr Vec2 kTubeApproach{-150, 0};
+
+// The head layer while she floats with each toy.
+constexpr Vec2 kHeadWithBall{-150, -310};
+constexpr Vec2 kHeadWithTube{-143, -320};
+
+constexpr const char* kSeated[] = {"chair-body.png"};
+constexpr FrameStrip kSeatedStrip{kSeated, 0.1f};
+
+constexpr Vec2 kDrinkingOverlayOnReturn{702, 616};
+
+constexpr float kFadeSeconds = 0.3f;
+constexpr float kEyeballFadeInSeconds = 0.1f;
+
+Vec2 at(Vec2 design) { return layout::pos(design.x, design.y); }
+
+}  // namespace
+
+bool Pool_View::isVanishing() const { return isScheduled(&Pool_View::fade_on_chair1); }
+
+bool Pool_View::sitsOnChair() const { return swimReady == 1 && drinkStep != 1 && !isVanishing(); }
+
+// Both boxes may hold the point: she sets off for the ball, then for the
+// tube, and the tube (started last) is where she ends up.
+void Pool_View::tapToys(Vec2 point) {
+    if (swimReady != 1) return;
+    if (ballHitArea_->boundingBox().containsPoint(point)) swimTo(kBall);
+    if (tube_->boundingBox().containsPoint(point)) swimTo(kTube);
+}
+
+void Pool_View::swimTo(SwimToy toy) {
+    audio().playEffect(kTapSound);
+    audio().playEffect(kSwimSound);
+    setTouchEnabled(false);
+    headLayer_->setVisible(false);
+    restingOverlay_->setVisible(false);
+    body_->setPosition(at(kSwimStart));
+
+    const bool ball = toy == kBall;
+    const FrameStrip strokes{ball ? std::span<const char* const>(kSwimToBall) : std::span<const char* const>(kSwimToTube),
+                             kStrokeTime};
+    const Vec2 target = ball ? ball_->getPosition() + at(kBallApproach) : tube_->getPosition() + at(kTubeApproach);
+    body_->runAction(spawn(animate(strokes.animation()), moveTo(kSwimSeconds, target)));
+    scheduleOnce(&Pool_View::body_pos1, kSwimSeconds);
+
+    swimToy = toy;
+    swimReady = 0;
+    if (ball)
+        bringTubeHome();
+    else
+        bringBallHome();
+}
+
+void Pool_View::bringBallHome() {
+    ball_->setOpacity(255);
+    ballShadow_->setOpacity(255);
+    ballHitArea_->setPosition(ball_->getPosition() + at(kBallHitOffset));
+}
+
+void Pool_View::bringTubeHome() {
+    tube_->setOpacity(255);
+    tube_->setPosition(at(kTubeHome));
+}
+
+void Pool_View::body_pos1() {
+    audio().playEffect(kSparkleSound);
+    audio().playEffect(kToyPickSound);
+    unschedule(&Pool_View::on_chair_sound);
+    scheduleWaterVoices();
+    headLayer_->setVisible(true);
+    setTouchEnabled(true);
+    CharacterRig::breathe(bodyLayer_, kPoolFloatingBodyBreath);
+    addSparkle(body_->getPosition());
+    drinkStep = 1;
+    floatWith(SwimToy(swimToy));
+    swimReady = 1;
+    smile();
+}
+
+// She floats at the same place with either toy; the toy she holds leaves its spot.
+void Pool_View::floatWith(SwimToy toy) {
+    if (toy == kBall) {
+        body_->setPosition(at(kFloating));
+        headLayer_->setPosition(at(kHeadWithBall));
+        CharacterRig::breathe(headLayer_, kPoolFloatingHeadBreathWithBall);
+        ball_->setOpacity(0);
+        ballShadow_->setOpacity(0);
+        ballHitArea_->setPosition(at(kParked));
+        swimToy = kNoToy;
+    } else if (toy == kTube) {
+        body_->setPosition(at(kFloating));
+        headLayer_->setPosition(at(kHeadWithTube));
+        // Her head settles 2 units left of where it was put.
+        CharacterRig::breathe(headLayer_, kPoolFloatingHeadBreathWithTube);
+        tube_->setOpacity(0);
+        tube_->setPosition(at(kParked));
+        swimToy = kNoToy;
+    }
+}
+
+void Pool_View::fadeCharacter(uint8_t opacity, float seconds, float eyeballSeconds) {
+    for (Node* part : {static_cast<Node*>(body_), static_cast<Node*>(face_), static_cast<Node*>(eyeWhiteL_),
+                       static_cast<Node*>(eyeWhiteR_)})
+        part->runAction(fadeTo(seconds, opacity));
+    eyeballOpacity_ = opacity;
+    eyeballFadeSeconds_ = eyeballSeconds;
+    eyeballL_->runAction(fadeTo(eyeballSeconds, opacity));
+    eyeballR_->runAction(fadeTo(eyeballSeconds, opacity));
+    for (Node* part : {static_cast<Node*>(lips_), static_cast<Node*>(eyelids_), static_cast<Node*>(hair_)})
+        part->runAction(fadeTo(seconds, opacity));
+}
+
+void Pool_View::fade_on_chair() { fadeCharacter(0, kFadeSeconds, kFadeSeconds); }
+
+void Pool_View::fade_on_chair1() {
+    unschedule(&Pool_View::in_water_sound);
+    scheduleChairVoices();
+
+    drinkingOverlay_->runAction(fadeTo(kFadeSeconds, 255));
+    fadeCharacter(255, kFadeSeconds, kEyeballFadeInSeconds);
+    body_->runAction(animate(kSeatedStrip.animation()));
+    headLayer_->setVisible(true);
+    headLayer_->setPosition(at({0, 0}));
+
+    drinkingOverlay_->setPosition(at(kDrinkingOverlayOnReturn));
+    drinkingOverlay_->setScale(layout::stretchedX(), layout::stretchedY());
+    drinkingOverlay_->setVisible(false);
+    body_->setPosition(at(kChairSeat));
+    body_->setScale(layout::stretchedX(), layout::stretchedY());
+
+    putDrinkInReach();
+
+    audio().playEffect(kSparkleSound);
+    addSparkle(body_->getPosition());
+    Character_Breathing();
+    restingOverlay_->setVisible(true);
+}

@@ -1,0 +1,394 @@
+// What the child does at the pool: swims to the ball and the tube, the drink
+// tap that brings her back to the chair, dragging the drink to her mouth,
+// and putting it back.
+
+#include "PoolTestFixture.h"
+#include "engine/ParticleSystem.h"
+
+using engine::Sprite;
+using engine::Vec2;
+using namespace pool_places;
+
+// --- Swims -------------------------------------------------------------------------
+
+struct Swim {
+    const char* name;
+    Vec2 tapAt;
+    int toy;                 // swimToy while she swims
+    Vec2 target;             // where the body sprite swims to
+    const char* toyFrame;    // what the body shows while floating
+    Vec2 headOffset;         // the head layer while floating
+    Vec2 headSettles;        // where the floating breath takes it
+};
+
+const Swim kSwims[] = {
+    {"Ball", kBall, Pool_View::kBall, {588, 288}, "body_ball_02.png", {-150, -310}, {-150, -310}},
+    {"Tube", kTube, Pool_View::kTube, {730, 215}, "body_tube_02.png", {-143, -320}, {-145, -320}},
+    // The tube swim, started last in the same touch, decides.
+    {"BallAndTube", kBallAndTube, Pool_View::kTube, {730, 215}, "body_tube_02.png", {-143, -320}, {-145, -320}},
+};
+
+class PoolSwim : public PoolTest, public ::testing::WithParamInterface<Swim> {};
+
+TEST_P(PoolSwim, SheSwimsToTheToyInTwoAndAHalfSecondsAndFloatsWithIt) {
+    const Swim c = GetParam();
+    Pool_View* pool = build();
+    stepTo(0.2);
+    const size_t mark = effectsPlayed().size();
+    tap(c.tapAt);
+
+    std::vector<std::string> expectedSounds = {"tap button.mp3", "swim in water.mp3"};
+    if (c.tapAt == kBallAndTube) expectedSounds.insert(expectedSounds.end(), {"tap button.mp3", "swim in water.mp3"});
+    EXPECT_EQ(effectsSince(mark), expectedSounds);
+    EXPECT_FALSE(pool->isTouchEnabled());
+    EXPECT_FALSE(pool->headLayer()->isVisible());
+    EXPECT_FALSE(pool->restingOverlay()->isVisible());
+    EXPECT_EQ(pool->bodySprite()->getPosition(), Vec2(0, 215));
+    EXPECT_EQ(pool->swimReadyState(), 0);
+    EXPECT_EQ(pool->swimToyState(), c.toy);
+    // The toy she is not swimming to stays in its place.
+    EXPECT_EQ(pool->ball()->getOpacity(), 255);
+    EXPECT_EQ(pool->tube()->getPosition(), Vec2(880, 215));
+
+    const double start = now();
+    stepTo(start + 2.5 - 1.0 / 60);
+    EXPECT_EQ(pool->drinkStepState(), 0) << "still swimming";
+    EXPECT_EQ(pool->bodySprite()->picture(), "swimming05.png");
+    const size_t beforeArrival = effectsPlayed().size();
+    stepTo(start + 2.5);
+    EXPECT_EQ(effectsSince(beforeArrival), (std::vector<std::string>{"GLARES.mp3", "water tube & Ball pick.mp3"}));
+    EXPECT_EQ(pool->bodySprite()->getPosition(), Vec2(554, 187));
+    EXPECT_EQ(pool->headLayer()->getPosition(), c.headOffset);
+    EXPECT_TRUE(pool->headLayer()->isVisible());
+    EXPECT_TRUE(pool->isTouchEnabled());
+    EXPECT_EQ(pool->swimReadyState(), 1);
+    EXPECT_EQ(pool->swimToyState(), 0);
+    EXPECT_EQ(pool->drinkStepState(), 1);
+    ASSERT_NE(pool->lastSparkle(), nullptr);
+    EXPECT_EQ(pool->lastSparkle()->file(), "ToolComplate.plist");
+    EXPECT_EQ(pool->lastSparkle()->getZOrder(), 200);
+    EXPECT_TRUE(near(pool->lastSparkle()->getPosition(), c.target));
+
+    // The toy she holds has left its place; the other one is there to tap.
+    if (c.toy == Pool_View::kBall) {
+        EXPECT_EQ(pool->ball()->getOpacity(), 0);
+        EXPECT_EQ(pool->ballShadow()->getOpacity(), 0);
+        EXPECT_EQ(pool->ballHitArea()->getPosition(), Vec2(10000, 10000));
+        EXPECT_EQ(pool->tube()->getOpacity(), 255);
+    } else {
+        EXPECT_EQ(pool->tube()->getOpacity(), 0);
+        EXPECT_EQ(pool->tube()->getPosition(), Vec2(10000, 10000));
+        EXPECT_EQ(pool->ball()->getOpacity(), 255);
+        EXPECT_EQ(pool->ballHitArea()->getPosition(), Vec2(728, 298));
+    }
+
+    // The last stroke shows for another quarter second, then the toy's frame stays.
+    stepTo(start + 2.75 + 1.0 / 60);
+    EXPECT_EQ(pool->bodySprite()->picture(), c.toyFrame);
+    EXPECT_EQ(pool->bodySprite()->getPosition(), Vec2(554, 187));
+    EXPECT_EQ(pool->lips()->picture(), "p3_girl_lips_3_02.png");
+    stepTo(start + 2.5 + 2);
+    EXPECT_TRUE(near(pool->headLayer()->getPosition(), c.headSettles));
+    EXPECT_TRUE(near(pool->bodyLayer()->getPosition(), {0, 3}));
+    EXPECT_FLOAT_EQ(pool->bodyLayer()->getScale(), 1.01f);
+    stepTo(start + 2.5 + 5);
+    EXPECT_TRUE(near(pool->headLayer()->getPosition(), c.headSettles));
+    EXPECT_TRUE(near(pool->bodyLayer()->getPosition(), {0, 0}));
+    EXPECT_FLOAT_EQ(pool->bodyLayer()->getScale(), 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Toys, PoolSwim, ::testing::ValuesIn(kSwims),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct SwimOn {
+    const char* name;
+    Vec2 first, second;
+    Vec2 secondTarget;
+};
+
+class PoolSwimOn : public PoolTest, public ::testing::WithParamInterface<SwimOn> {};
+
+TEST_P(PoolSwimOn, FloatingWithOneToySheCanSwimToTheOtherFromTheStart) {
+    const SwimOn c = GetParam();
+    Pool_View* pool = build();
+    swimAndArrive(c.first);
+    tap(c.second);
+    EXPECT_EQ(pool->bodySprite()->getPosition(), Vec2(0, 215));
+    EXPECT_FALSE(pool->isTouchEnabled());
+    step(150);
+    EXPECT_EQ(pool->drinkStepState(), 1);
+    EXPECT_TRUE(near(pool->lastSparkle()->getPosition(), c.secondTarget));
+    EXPECT_EQ(pool->bodySprite()->getPosition(), Vec2(554, 187));
+}
+
+INSTANTIATE_TEST_SUITE_P(Toys, PoolSwimOn,
+                         ::testing::Values(SwimOn{"BallThenTube", kBall, kTube, {730, 215}},
+                                           SwimOn{"TubeThenBall", kTube, kBall, {588, 288}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Back to the chair -------------------------------------------------------------------
+
+TEST_F(PoolTest, ADrinkTapWhileSheFloatsFadesHerOutAndBringsHerBackToTheChairWithTheDrink) {
+    Pool_View* pool = build();
+    swimAndArrive(kBall);
+    const size_t mark = effectsPlayed().size();
+    const double tapAt = now();
+    tap(kDrink);
+    EXPECT_EQ(effectsSince(mark), (std::vector<std::string>{"tap button.mp3"}));
+    EXPECT_EQ(pool->drinkStepState(), 2);
+    EXPECT_EQ(pool->drinkStateValue(), 1) << "the drink comes with her, not yet";
+    EXPECT_TRUE(pool->isVanishing());
+
+    stepTo(tapAt + 0.1);
+    EXPECT_EQ(pool->bodySprite()->getOpacity(), 255);
+    stepTo(tapAt + 0.25);
+    EXPECT_GT(pool->bodySprite()->getOpacity(), 0);
+    EXPECT_LT(pool->bodySprite()->getOpacity(), 255);
+    stepTo(tapAt + 0.4 + 1.0 / 60);
+    for (Sprite* part : {pool->bodySprite(), pool->face(), pool->hair(), pool->lips(), pool->eyelids(),
+                         pool->eyeWhiteLeft(), pool->eyeWhiteRight(), pool->eyeballLeft(), pool->eyeballRight()})
+        EXPECT_EQ(part->getOpacity(), 0) << part->picture();
+    EXPECT_EQ(count("GLARES.mp3"), 1u) << "only the arrival's so far";
+
+    stepTo(tapAt + 0.5);
+    EXPECT_FALSE(pool->isVanishing());
+    EXPECT_EQ(count("GLARES.mp3"), 2u);
+    EXPECT_EQ(pool->bodySprite()->getPosition(), Vec2(668, 533));
+    EXPECT_EQ(pool->headLayer()->getPosition(), Vec2(0, 0));
+    EXPECT_TRUE(pool->headLayer()->isVisible());
+    EXPECT_TRUE(pool->restingOverlay()->isVisible());
+    EXPECT_FALSE(pool->drinkingOverlay()->isVisible());
+    EXPECT_EQ(pool->drinkingOverlay()->getPosition(), Vec2(702, 616));
+    EXPECT_EQ(pool->drinkStateValue(), 2);
+    EXPECT_EQ(pool->drinkInHand()->getOpacity(), 255);
+    EXPECT_EQ(pool->drinkInHand()->getZOrder(), 10);
+    EXPECT_EQ(pool->drinkOnTable()->getOpacity(), 0);
+    EXPECT_TRUE(pool->isScheduled(&Pool_View::on_chair_sound));
+    EXPECT_FALSE(pool->isScheduled(&Pool_View::in_water_sound));
+    EXPECT_TRUE(near(pool->lastSparkle()->getPosition(), {668, 533}));
+    // The toys are all back in the pool.
+    EXPECT_EQ(pool->ball()->getOpacity(), 255);
+    EXPECT_EQ(pool->ballHitArea()->getPosition(), Vec2(728, 298));
+    EXPECT_EQ(pool->tube()->getPosition(), Vec2(880, 215));
+
+    stepTo(tapAt + 0.8 + 1.0 / 60);
+    for (Sprite* part : {pool->bodySprite(), pool->face(), pool->hair(), pool->lips(), pool->eyelids(),
+                         pool->eyeWhiteLeft(), pool->eyeWhiteRight(), pool->eyeballLeft(), pool->eyeballRight()})
+        EXPECT_EQ(part->getOpacity(), 255) << part->picture();
+    EXPECT_EQ(pool->bodySprite()->picture(), "chair-body.png");
+    // She breathes on the chair: the head settles 2 left and 3 up.
+    stepTo(tapAt + 0.5 + 2);
+    EXPECT_TRUE(near(pool->headLayer()->getPosition(), {-2, 3}));
+    EXPECT_FLOAT_EQ(pool->headLayer()->getScale(), 1.007f);
+    EXPECT_FLOAT_EQ(pool->bodyLayer()->getScale(), 1.007f);
+}
+
+TEST_F(PoolTest, TheToysWaitWhileSheIsOnHerWayBackToTheChair) {
+    Pool_View* pool = build();
+    swimAndArrive(kBall);
+    tap(kDrink);
+    step(6);
+    tap(kTube);
+    EXPECT_EQ(pool->swimReadyState(), 1);
+    EXPECT_EQ(count("swim in water.mp3"), 1u);
+    stepTo(now() + 0.5);
+    EXPECT_EQ(pool->bodySprite()->getPosition(), Vec2(668, 533));
+    tap(kTube);
+    EXPECT_EQ(pool->swimToyState(), Pool_View::kTube) << "from the chair she swims again";
+}
+
+// A finger held through the fade: lifting it glides the eyes back, which must
+// not leave them half faded while the rest of her face is back.
+TEST_F(PoolTest, LiftingTheFingerDuringTheFadeLeavesNoEyeHalfFaded) {
+    Pool_View* pool = build();
+    swimAndArrive(kBall);
+    const double tapAt = now();
+    touchDown(kDrink);
+    stepTo(tapAt + 0.5 + 2.0 / 60);  // fading in again, eyeballs over 0.1 s
+    touchUp(kNothing);
+    stepTo(tapAt + 1.0);
+    EXPECT_EQ(pool->eyeballLeft()->getOpacity(), 255);
+    EXPECT_EQ(pool->eyeballRight()->getOpacity(), 255);
+    EXPECT_EQ(pool->eyeballLeft()->getPosition(), Vec2(703, 711));
+
+    // And the same through the fade out.
+    swimAndArrive(kTube);
+    const double second = now();
+    touchDown(kDrink);
+    stepTo(second + 0.25);
+    touchUp(kNothing);
+    stepTo(second + 0.45);
+    EXPECT_EQ(pool->eyeballLeft()->getOpacity(), 0);
+    stepTo(second + 1.0);
+    EXPECT_EQ(pool->eyeballLeft()->getOpacity(), 255);
+}
+
+// --- The drink ---------------------------------------------------------------------------
+
+TEST_F(PoolTest, ADrinkTapOnTheChairOnlyPutsTheDrinkInReach) {
+    Pool_View* pool = build();
+    stepTo(1.5);
+    const size_t mark = effectsPlayed().size();
+    touchDown(kDrink);
+    EXPECT_EQ(effectsSince(mark), (std::vector<std::string>{"tap button.mp3"}));
+    EXPECT_EQ(pool->drinkStateValue(), 2);
+    EXPECT_EQ(pool->drinkInHand()->getOpacity(), 255);
+    EXPECT_EQ(pool->drinkOnTable()->getOpacity(), 0);
+    EXPECT_EQ(pool->hintPointer()->getOpacity(), 0);
+    EXPECT_FALSE(pool->isVanishing());
+    stepTo(2.5);
+    EXPECT_EQ(pool->bodySprite()->getOpacity(), 255) << "not faded";
+    EXPECT_EQ(pool->bodySprite()->getPosition(), Vec2(668, 533));
+    EXPECT_EQ(count("GLARES.mp3"), 0u);
+}
+
+TEST_F(PoolTest, DroppingTheDrinkAwayFromHerMouthPutsItBackAndTheNextTapTakesItAgain) {
+    Pool_View* pool = build();
+    touchDown(kDrink);
+    touchMove({400, 300});
+    EXPECT_EQ(pool->drinkInHand()->getPosition(), Vec2(400, 360)) << "hangs 60 above the finger";
+    touchUp({400, 300});
+    EXPECT_EQ(pool->drinkStateValue(), 3);
+    EXPECT_EQ(pool->drinkInHand()->getPosition(), Vec2(807, 540));
+    EXPECT_EQ(pool->drinkInHand()->getOpacity(), 0);
+    EXPECT_EQ(pool->drinkOnTable()->getOpacity(), 255);
+
+    touchDown(kDrink);
+    EXPECT_EQ(pool->drinkStateValue(), 2);
+    EXPECT_EQ(pool->drinkInHand()->getOpacity(), 255);
+    EXPECT_FALSE(pool->isVanishing());
+}
+
+TEST_F(PoolTest, ADragWithoutTheDrinkMovesOnlyTheEyes) {
+    Pool_View* pool = build();
+    touchDown(kNothing);
+    touchMove(kMouth);
+    EXPECT_EQ(pool->drinkInHand()->getPosition(), Vec2(807, 540));
+    EXPECT_NE(pool->eyeballLeft()->getPosition(), Vec2(703, 711));
+    EXPECT_TRUE(pool->isTouchEnabled());
+    EXPECT_EQ(pool->drinkStateValue(), 1);
+}
+
+TEST_F(PoolTest, TheReleaseIsLoggedInGlCoordinates) {
+    build();
+    tap({123, 456});
+    const auto lines = events().logLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "posx == 123 and posy== 456"), lines.end());
+}
+
+TEST_F(PoolTest, DraggingTheDrinkToHerMouthMakesHerDrinkForTwoAndAQuarterSeconds) {
+    Pool_View* pool = build();
+    stepTo(1.2);
+    dragDrinkToMouth();
+    const double reached = now();
+    EXPECT_FALSE(pool->isTouchEnabled());
+    EXPECT_FALSE(pool->restingOverlay()->isVisible());
+    EXPECT_TRUE(pool->drinkingOverlay()->isVisible());
+    EXPECT_EQ(pool->drinkInHand()->getPosition(), Vec2(807, 540));
+    EXPECT_EQ(pool->drinkInHand()->getOpacity(), 0);
+    EXPECT_EQ(pool->drinkOnTable()->getOpacity(), 0);
+    EXPECT_EQ(pool->drinkStateValue(), 2);
+    touchUp(kMouth);  // touches are off: nobody hears it
+    EXPECT_EQ(pool->drinkStateValue(), 2);
+
+    stepTo(reached + 0.6);
+    EXPECT_EQ(pool->drinkingOverlay()->picture(), "chair-body02.png");
+    EXPECT_EQ(pool->lips()->picture(), "lips_drink.png");
+    stepTo(reached + 1.3);
+    EXPECT_EQ(pool->drinkingOverlay()->picture(), "chair-body03.png");
+
+    const size_t mark = effectsPlayed().size();
+    stepTo(reached + 2.25 - 1.0 / 60);
+    EXPECT_TRUE(effectsSince(mark).empty());
+    EXPECT_FALSE(pool->isTouchEnabled());
+    stepTo(reached + 2.25);
+    const auto said = effectsSince(mark);
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[0], "GLARES.mp3");
+    EXPECT_TRUE(said[1] == "wow it's cool and refreshing.mp3" || said[1] == "it's so refreshing.mp3") << said[1];
+    EXPECT_TRUE(pool->isTouchEnabled());
+    EXPECT_FALSE(pool->drinkingOverlay()->isVisible());
+    EXPECT_TRUE(pool->restingOverlay()->isVisible());
+    EXPECT_EQ(pool->drinkOnTable()->getOpacity(), 255);
+    EXPECT_EQ(pool->drinkStateValue(), 2) << "until the next release";
+    EXPECT_TRUE(near(pool->lastSparkle()->getPosition(), {807, 540}));
+    EXPECT_TRUE(pool->isScheduled(&Pool_View::on_chair_sound));
+    stepTo(reached + 2.25 + 0.6);
+    EXPECT_EQ(pool->lips()->picture(), "girl_lips_1_02.png") << "smiling";
+    stepTo(reached + 2.25 + 2 + 1.0 / 60);
+    EXPECT_TRUE(near(pool->headLayer()->getPosition(), {-2, 3})) << "breathing again";
+}
+
+// Odd and even draws pick the two lines.
+TEST_F(PoolTest, BothRefreshedLinesAreHeardOverManyDrinks) {
+    Pool_View* pool = build();
+    for (int i = 0; i < 12; ++i) {
+        touchDown(i == 0 ? kDrink : kNothing);  // drinkState is still 2 after a drink
+        touchMove(kMouth);
+        ASSERT_FALSE(pool->isTouchEnabled()) << i;
+        touchUp(kMouth);
+        stepTo(now() + 2.3);
+    }
+    EXPECT_GT(count("wow it's cool and refreshing.mp3"), 0u);
+    EXPECT_GT(count("it's so refreshing.mp3"), 0u);
+    EXPECT_EQ(count("wow it's cool and refreshing.mp3") + count("it's so refreshing.mp3"), 12u);
+}
+
+TEST_F(PoolTest, AfterADrinkTheHiddenDrinkFollowsTheNextDragUntilAReleaseAndCanBeDrunkAgain) {
+    Pool_View* pool = build();
+    drinkOnce();
+    ASSERT_EQ(pool->drinkStateValue(), 2);
+
+    touchDown(kNothing);
+    touchMove({400, 300});
+    EXPECT_EQ(pool->drinkInHand()->getPosition(), Vec2(400, 360));
+    EXPECT_EQ(pool->drinkInHand()->getOpacity(), 0) << "still hidden";
+    touchMove(kMouth);
+    EXPECT_FALSE(pool->isTouchEnabled()) << "she drinks again";
+    touchUp(kMouth);
+    stepTo(now() + 2.3);
+
+    touchDown(kNothing);
+    touchUp(kNothing);
+    EXPECT_EQ(pool->drinkStateValue(), 3);
+    EXPECT_EQ(pool->drinkInHand()->getPosition(), Vec2(807, 540));
+}
+
+TEST_F(PoolTest, ASwimStartedWithTheDrinkInHandLeavesItDraggable) {
+    Pool_View* pool = build();
+    drinkOnce();
+    ASSERT_EQ(pool->drinkStateValue(), 2);
+
+    tap(kBall);  // the release is not heard: the swim switched touches off
+    EXPECT_EQ(pool->drinkStateValue(), 2);
+    EXPECT_EQ(pool->drinkInHand()->getPosition(), Vec2(807, 540));
+    stepTo(now() + 2.5);
+    ASSERT_EQ(pool->drinkStepState(), 1);
+
+    touchDown(kNothing);
+    touchMove({500, 400});
+    EXPECT_EQ(pool->drinkInHand()->getPosition(), Vec2(500, 460));
+    // Her mouth is not on the chair while she floats: the drink only follows.
+    touchMove(kMouth);
+    EXPECT_TRUE(pool->isTouchEnabled());
+    EXPECT_FALSE(pool->drinkingOverlay()->isVisible());
+    EXPECT_EQ(pool->drinkStateValue(), 2);
+    touchUp(kMouth);
+    EXPECT_EQ(pool->drinkStateValue(), 3);
+    EXPECT_EQ(pool->drinkOnTable()->getOpacity(), 255);
+}
+
+TEST_F(PoolTest, BackOnTheChairFromTheWaterTheDrinkInHandReachesHerMouth) {
+    Pool_View* pool = build();
+    swimAndArrive(kTube);
+    touchDown(kDrink);  // held: at 0.5 s she is back with the drink in hand
+    stepTo(now() + 0.5);
+    ASSERT_EQ(pool->drinkStateValue(), 2);
+    touchMove(kBesideTable);
+    touchMove(kMouth);
+    EXPECT_FALSE(pool->isTouchEnabled());
+    EXPECT_TRUE(pool->drinkingOverlay()->isVisible());
+    stepTo(now() + 2.25);
+    EXPECT_TRUE(pool->isTouchEnabled());
+    EXPECT_EQ(pool->drinkStepState(), 2);
+}

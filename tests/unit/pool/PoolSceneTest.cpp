@@ -1,0 +1,401 @@
+// The pool as it is built and as it lives by itself: what stands where, the
+// props' own rhythms, the duck, the frame cycles, the greeting and the hint
+// pointer, blinking and eye following, her voice lines and the back key.
+
+#include <set>
+
+#include "PoolTestFixture.h"
+#include "SettingPanal.h"
+#include "engine/Action.h"
+
+using engine::Node;
+using engine::Sprite;
+using engine::Vec2;
+using namespace pool_places;
+
+namespace {
+
+struct Row {
+    const char* picture;  // "" for the layers and the panel
+    Vec2 position;
+    int z;
+    Vec2 scale = {1, 1};
+    Vec2 anchor = {0.5f, 0.5f};
+    bool visible = true;
+};
+constexpr Vec2 kBottom{0.5f, 0};
+
+// The pool layer's children in the order they are added.
+const Row kPoolLayer[] = {
+    {"bg-down01_02.png", {512, 384}, 0},
+    {"", {0, 0}, SettingPanal::kZOrder},
+    {"Hand_Tab.png", {913, 536}, 1000},
+    {"Icon@2x.png", {700, 640}, 3, {0.8f, 1.2f}, {0.5f, 0.5f}, false},
+    {"umbrella.png", {659, 498}, 0, {1, 1}, kBottom},
+    {"chair_on_down_02_new.png", {721, 548}, 0},
+    {"obj01_on_down_o2.png", {234, 492}, 0},
+    {"obj02_on_down_o2.png", {879, 455}, 0},
+    {"obj03_on_down_o2.png", {148, 568}, 0},
+    {"obj04_on_down_o2.png", {387, 477}, 0},
+    {"obj05_on_down_o2.png", {755, 428}, 0},
+    {"obj06_on_down_o2.png", {567, 554}, 2},
+    {"obj07_on_down_o2.png", {65, 543}, 0},
+    {"obj08_on_down_o2.png", {493, 513}, 0},
+    {"obj09_on_down_o2.png", {893, 481}, 0, {1, 1}, kBottom},
+    {"obj010_on_down_o2.png", {116, 530}, 0, {1, 1}, kBottom},
+    {"obj011_on_down_o2.png", {301, 588}, 0, {1, 1}, kBottom},
+    {"bg-up_02.png", {512, 384}, 0},
+    {"water_1.png", {512, 190}, 0},
+    {"bg-up1_02.png", {512, 18}, 50, {1, 1.2f}},
+    {"L01_02.png", {71, 720}, 0},
+    {"R01_02.png", {970, 677}, 0},
+    {"L03_02.png", {34, 506}, 1},
+    {"L02_02.png", {49, 426}, 1},
+    {"R03_02.png", {991, 482}, 1},
+    {"R02_02.png", {997, 473}, 1},
+    {"ball_02.png", {738, 268}, 0},
+    {"Icon.png", {728, 298}, 3, {1, 1.1f}, {0.5f, 0.5f}, false},
+    {"ball-down_02.png", {738, 266}, 0},
+    {"bath-tub_02.png", {880, 215}, 0},
+    {"duck_02.png", {990, 100}, 3},
+    {"on-table_02.png", {807, 540}, 0},
+    {"on-use.png", {807, 540}, 0},
+    {"", {0, 0}, 0, {1, 1}, kBottom},  // body layer
+    {"", {0, 0}, 0, {1, 1}, kBottom},  // head layer
+    {"chair-body01.png", {702, 618}, 1, {1, 1}, {0.5f, 0.5f}, false},
+    {"chair-body01.png", {704, 618}, 1},
+};
+
+const Row kHeadLayer[] = {
+    {"girl_eyeback_L_02.png", {704, 709}, 0, {1.02f, 1.02f}},
+    {"girl_eyeback_R_02.png", {733, 708}, 0, {1.25f, 1.25f}},
+    {"girl_eyeball_L_02.png", {703, 711}, 0},
+    {"girl_eyeball_R_02.png", {733, 709}, 0},
+    {"face_0f_girl_02.png", {714, 621}, 0, {1, 1}, kBottom},
+    {"hair_of_girl_02.png", {714, 622}, 0, {1, 1}, kBottom},
+    {"girl_lips_1_02.png", {718, 684}, 2},
+    {"YEani_1.png", {714, 694}, 0},
+};
+
+// One frame in, the duck has paddled a little (2.3 units).
+bool atRowPlace(Vec2 a, Vec2 b) { return std::fabs(a.x - b.x) <= 2.5f && std::fabs(a.y - b.y) <= 0.001f; }
+
+std::string pictureOf(const Node* node) {
+    const auto* sprite = dynamic_cast<const Sprite*>(node);
+    return sprite ? sprite->picture() : "";
+}
+
+void expectRows(const Node* parent, const Row* rows, size_t n, const char* where) {
+    ASSERT_EQ(parent->getChildrenCount(), n) << where;
+    for (size_t i = 0; i < n; ++i) {
+        const Node* node = parent->getChildren()[i];
+        const Row& row = rows[i];
+        SCOPED_TRACE(std::string(where) + " child " + std::to_string(i) + " " + row.picture);
+        EXPECT_EQ(pictureOf(node), row.picture);
+        EXPECT_TRUE(atRowPlace(node->getPosition(), row.position)) << node->getPositionX() << ", " << node->getPositionY();
+        EXPECT_EQ(node->getZOrder(), row.z);
+        // One frame in, the pulsing props have just started to move.
+        EXPECT_NEAR(node->getScaleX(), row.scale.x, 0.01);
+        EXPECT_NEAR(node->getScaleY(), row.scale.y, 0.01);
+        EXPECT_EQ(node->getAnchorPoint(), row.anchor);
+        EXPECT_EQ(node->isVisible(), row.visible);
+    }
+}
+
+}  // namespace
+
+TEST_F(PoolTest, TheSceneStandsAsBuiltInItsOrder) {
+    Pool_View* pool = build();
+    expectRows(pool, kPoolLayer, std::size(kPoolLayer), "pool layer");
+    expectRows(pool->headLayer(), kHeadLayer, std::size(kHeadLayer), "head layer");
+    ASSERT_EQ(pool->bodyLayer()->getChildrenCount(), 1u);
+    EXPECT_EQ(pictureOf(pool->bodyLayer()->getChildren()[0]), "chair-body.png");
+    EXPECT_EQ(pool->bodySprite()->getPosition(), Vec2(668, 533));
+
+    EXPECT_NE(dynamic_cast<SettingPanal*>(pool->getChildren()[1]), nullptr);
+    EXPECT_FLOAT_EQ(pool->hintPointer()->getRotation(), -90);
+    EXPECT_EQ(pool->drinkOnTable()->getOpacity(), 255);
+    EXPECT_EQ(pool->drinkInHand()->getOpacity(), 0);
+    EXPECT_EQ(pool->rig().restLeft(), Vec2(703, 711));
+    EXPECT_EQ(pool->rig().restRight(), Vec2(733, 709));
+
+    EXPECT_EQ(pool->swimReadyState(), 1);
+    EXPECT_EQ(pool->swimToyState(), 0);
+    EXPECT_EQ(pool->drinkStepState(), 0);
+    EXPECT_EQ(pool->drinkStateValue(), 1);
+    EXPECT_TRUE(pool->isTouchEnabled());
+    EXPECT_FALSE(pool->isKeypadEnabled());
+    // She breathes only once she has been somewhere.
+    EXPECT_EQ(pool->bodyLayer()->numberOfRunningActions(), 0u);
+    EXPECT_EQ(pool->headLayer()->numberOfRunningActions(), 0u);
+}
+
+TEST_F(PoolTest, EachPropKeepsARhythmOfItsOwnDrawnOnceAtTheBuild) {
+    Pool_View* pool = build();
+    std::set<float> rhythms;
+    for (int n = 1; n <= 11; ++n) {
+        EXPECT_GE(pool->propRhythm(n), 0.0f) << n;
+        EXPECT_LE(pool->propRhythm(n), 1.0f) << n;
+        rhythms.insert(pool->propRhythm(n));
+    }
+    EXPECT_EQ(rhythms.size(), 11u) << "one draw per prop";
+
+    // Prop 1 wobbles after 1.2 + 0.3 r s, and again that long after each wobble
+    // (0.6 s): its second wobble starts at 2 * pause + 0.6.
+    const double pause = 1.2 + 0.3 * pool->propRhythm(1);
+    Sprite* prop1 = pool->prop(1);
+    const double firstEnd = pause + 0.6, secondStart = 2 * pause + 0.6;
+    stepTo(firstEnd + 2.0 / 60);
+    EXPECT_EQ(prop1->getPosition(), Vec2(234, 492)) << "a wobble ends where it began";
+    stepTo(secondStart - 2.0 / 60);
+    EXPECT_EQ(prop1->getPosition(), Vec2(234, 492)) << "still pausing";
+    stepTo(secondStart + 0.05);
+    EXPECT_GT(prop1->getPositionX(), 234.0f) << "the second wobble is under way";
+}
+
+TEST_F(PoolTest, TheDuckIsBackWhereItStartedFacingTheSameWayAfter32Seconds) {
+    Pool_View* pool = build();
+    Sprite* duck = pool->duck();
+    const Vec2 start{990, 100};
+    // Each turn takes a ten-thousandth of a second, in the frame after a leg ends.
+    stepTo(7);
+    EXPECT_NEAR(duck->getPositionX(), 10, 0.01);
+    EXPECT_GT(duck->getScaleX(), 0);
+    step();
+    EXPECT_LT(duck->getScaleX(), 0) << "turned to paddle back";
+    EXPECT_GT(duck->getPositionX(), 10.0f);
+    stepTo(16);
+    EXPECT_NEAR(duck->getPositionX(), 990, 0.05);
+    step();
+    EXPECT_GT(duck->getScaleX(), 0);
+    EXPECT_LT(duck->getPositionX(), 990.0f) << "and off to the left again";
+    stepTo(23);
+    EXPECT_NEAR(duck->getPositionX(), 10, 0.1);
+    stepTo(32);
+    EXPECT_TRUE(near(duck->getPosition(), start, 0.1f)) << duck->getPositionX();
+    step();
+    EXPECT_FLOAT_EQ(duck->getScaleX(), 1);
+    EXPECT_FLOAT_EQ(duck->getScaleY(), 1);
+    EXPECT_LT(duck->getPositionX(), 990.0f) << "the next cycle starts to the left";
+}
+
+TEST_F(PoolTest, BackgroundAndWaterCycleTheirFramesFromATenthOfASecond) {
+    Pool_View* pool = build();
+    stepTo(0.05);
+    EXPECT_EQ(pool->background()->picture(), "bg-down01_02.png");
+    EXPECT_EQ(pool->background()->numberOfRunningActions(), 0u);
+    EXPECT_EQ(pool->water()->numberOfRunningActions(), 0u);
+
+    // Frames change every 0.15 s (background) and 0.1 s (water).
+    stepTo(0.1 + 0.15 * 4 + 0.05);
+    EXPECT_EQ(pool->background()->picture(), "bg-down05_02.png");
+    stepTo(0.1 + 0.1 * 9 + 0.05);
+    EXPECT_EQ(pool->water()->picture(), "water_10.png");
+    stepTo(0.1 + 0.1 * 10 + 0.05);
+    EXPECT_EQ(pool->water()->picture(), "water_11.png");
+    stepTo(0.1 + 1.1 + 0.05);
+    EXPECT_EQ(pool->water()->picture(), "water_1.png") << "the water cycle starts over";
+    stepTo(0.1 + 2.7 + 0.05);
+    EXPECT_EQ(pool->background()->picture(), "bg-down01_02.png") << "the background cycle starts over";
+    stepTo(0.1 + 2.7 + 0.15 + 0.05);
+    EXPECT_EQ(pool->background()->picture(), "bg-down02_02.png");
+}
+
+TEST_F(PoolTest, TheUmbrellaTiltsAndSwellsInA3Point4SecondCycle) {
+    Pool_View* pool = build();
+    stepTo(1.2);
+    EXPECT_FLOAT_EQ(pool->umbrella()->getRotation(), -5);
+    stepTo(3.4);
+    EXPECT_NEAR(pool->umbrella()->getRotation(), 0, 1e-3);
+    EXPECT_NEAR(pool->umbrella()->getScale(), 1, 1e-4);
+    stepTo(3.4 + 1.2);
+    EXPECT_NEAR(pool->umbrella()->getRotation(), -5, 1e-3) << "and the next cycle";
+}
+
+struct Greeting {
+    const char* name;
+    bool drinkTakenFirst;
+    bool pointerBobs;
+};
+
+class PoolGreeting : public PoolTest, public ::testing::WithParamInterface<Greeting> {};
+
+TEST_P(PoolGreeting, TheGreetingComesAtOneSecondAndThePointerBobsOnlyWhileTheDrinkWaits) {
+    const Greeting c = GetParam();
+    Pool_View* pool = build();
+    if (c.drinkTakenFirst) {
+        stepTo(0.5);
+        tap(kDrink);
+    }
+    stepTo(1.0 - 2.0 / 60);
+    EXPECT_EQ(count("wow this place is so good.mp3"), 0u);
+    stepTo(1.0 + 1.0 / 60);
+    EXPECT_EQ(count("wow this place is so good.mp3"), 1u);
+    EXPECT_TRUE(pool->isKeypadEnabled()) << "the back key wakes at 1 s";
+
+    stepTo(1.5);
+    if (c.pointerBobs) {
+        EXPECT_TRUE(near(pool->hintPointer()->getPosition(), {920, 536}));
+        stepTo(2.0);
+        EXPECT_TRUE(near(pool->hintPointer()->getPosition(), {900, 536}));
+        EXPECT_EQ(pool->hintPointer()->getOpacity(), 255);
+    } else {
+        EXPECT_EQ(pool->hintPointer()->getPosition(), Vec2(913, 536));
+        EXPECT_EQ(pool->hintPointer()->numberOfRunningActions(), 0u);
+        EXPECT_EQ(pool->hintPointer()->getOpacity(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PoolGreeting,
+                         ::testing::Values(Greeting{"DrinkWaiting", false, true}, Greeting{"DrinkTaken", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PoolTest, TakingTheDrinkStopsAndHidesTheBobbingPointerForGood) {
+    Pool_View* pool = build();
+    stepTo(1.3);
+    tap(kDrink);
+    EXPECT_EQ(pool->hintPointer()->numberOfRunningActions(), 0u);
+    EXPECT_EQ(pool->hintPointer()->getOpacity(), 0);
+    swimAndArrive(kBall);
+    tap(kDrink);  // back to the chair with the drink
+    stepTo(now() + 1);
+    EXPECT_EQ(pool->hintPointer()->getOpacity(), 0);
+}
+
+TEST_F(PoolTest, SheBlinksEveryTwoAndAHalfSecondsEndingWithOpenEyes) {
+    Pool_View* pool = build();
+    stepTo(2.5 - 1.0 / 60);
+    EXPECT_EQ(pool->eyelids()->numberOfRunningActions(), 0u);
+    stepTo(2.5 + 0.35);
+    EXPECT_EQ(pool->eyelids()->picture(), "YEani_4.png") << "closed half-way through";
+    stepTo(2.5 + 0.85);
+    EXPECT_EQ(pool->eyelids()->picture(), "YEani_1.png");
+    stepTo(5.0 + 0.35);
+    EXPECT_EQ(pool->eyelids()->picture(), "YEani_4.png") << "and again 2.5 s later";
+}
+
+TEST_F(PoolTest, EyesFollowTheFingerByAFewUnitsAndGlideBackInAFifthOfASecond) {
+    Pool_View* pool = build();
+    stepTo(0.5);
+    touchDown(kNothing);
+    for (Vec2 far : {Vec2{0, 0}, Vec2{1024, 768}, Vec2{0, 768}}) {
+        touchMove(far);
+        for (Sprite* eye : {pool->eyeballLeft(), pool->eyeballRight()}) {
+            const Vec2 rest = eye == pool->eyeballLeft() ? pool->rig().restLeft() : pool->rig().restRight();
+            const Vec2 expected = rest + (far - rest) * 0.005f;
+            EXPECT_TRUE(near(eye->getPosition(), expected, 0.001f));
+            EXPECT_LT(std::hypot(eye->getPositionX() - rest.x, eye->getPositionY() - rest.y), 5.5f);
+        }
+    }
+    touchUp({0, 768});
+    step(6);
+    EXPECT_NE(pool->eyeballLeft()->getPosition(), pool->rig().restLeft()) << "still gliding";
+    step(6);
+    EXPECT_EQ(pool->eyeballLeft()->getPosition(), Vec2(703, 711));
+    EXPECT_EQ(pool->eyeballRight()->getPosition(), Vec2(733, 709));
+}
+
+// --- Voice lines ----------------------------------------------------------------
+
+namespace {
+const std::set<std::string> kChairLines = {
+    "i feel like drinking something.mp3", "let me do some swimming.mp3", "i shall have fresh coconut.mp3",
+    "let me play with the ball.mp3",      "wow this place is so good.mp3",
+};
+const std::set<std::string> kWaterLines = {
+    "i had a great time.mp3",           "it's so much fun here.mp3", "the water is clean and nice.mp3",
+    "let me have something to drink.mp3", "hehe i'm enjoying it.mp3",
+};
+}  // namespace
+
+class PoolVoiceSeed : public PoolTest, public ::testing::WithParamInterface<unsigned> {};
+
+// The greeting shares its file with a chair line, so the lines are counted
+// from just after it.
+TEST_P(PoolVoiceSeed, TheFirstChairLineComesAtTheDrawnIntervalBetweenFourAndTenSeconds) {
+    Pool_View* pool = build(GetParam());
+    const double interval = pool->voiceInterval();
+    EXPECT_GE(interval, 4.0);
+    EXPECT_LT(interval, 10.0);
+    stepTo(1.1);
+    const size_t mark = effectsPlayed().size();
+    stepTo(interval - 2.0 / 60);
+    EXPECT_TRUE(effectsSince(mark).empty()) << "nothing before " << interval << " s";
+    stepTo(interval + 2.0 / 60);
+    const auto said = effectsSince(mark);
+    ASSERT_EQ(said.size(), 1u) << interval;
+    EXPECT_TRUE(kChairLines.count(said[0])) << said[0];
+    stepTo(2 * interval + 2.0 / 60);
+    EXPECT_EQ(effectsSince(mark).size(), 2u) << "then every interval";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PoolVoiceSeed, ::testing::Values(1u, 2u, 7u, 42u, 1234u));
+
+TEST_F(PoolTest, NoVoiceLineWhileTouchesAreOff) {
+    Pool_View* pool = build();
+    const double interval = pool->voiceInterval();
+    stepTo(interval - 0.5);
+    tap(kBall);  // touches off for the 2.5 s swim, over the chair line's time
+    const size_t mark = effectsPlayed().size();
+    stepTo(interval + 1);
+    for (const std::string& e : effectsSince(mark)) EXPECT_FALSE(kChairLines.count(e)) << e;
+    EXPECT_TRUE(pool->isScheduled(&Pool_View::on_chair_sound)) << "skipped, not cancelled";
+}
+
+TEST_F(PoolTest, TheWaterLinesReplaceTheChairLinesInTheWaterAndBackOnTheChair) {
+    Pool_View* pool = build();
+    swimAndArrive(kBall);
+    EXPECT_FALSE(pool->isScheduled(&Pool_View::on_chair_sound));
+    EXPECT_TRUE(pool->isScheduled(&Pool_View::in_water_sound));
+    const double interval = pool->voiceInterval();
+    EXPECT_GE(interval, 4.0);
+    EXPECT_LT(interval, 10.0);
+    const size_t mark = effectsPlayed().size();
+    stepTo(now() + interval + 2.0 / 60);
+    const auto said = effectsSince(mark);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_TRUE(kWaterLines.count(said[0])) << said[0];
+
+    tap(kDrink);
+    stepTo(now() + 0.5 + 1.0 / 60);
+    EXPECT_TRUE(pool->isScheduled(&Pool_View::on_chair_sound));
+    EXPECT_FALSE(pool->isScheduled(&Pool_View::in_water_sound));
+}
+
+// --- The back key -----------------------------------------------------------------
+
+TEST_F(PoolTest, TheBackKeyWakesAfterASecondAndFadesToTheChooser) {
+    Pool_View* pool = build();
+    stepTo(0.9);
+    backKey();
+    step();
+    EXPECT_TRUE(events().ofKind("sceneRequested").empty());
+
+    stepTo(1.1);
+    backKey();
+    EXPECT_FALSE(pool->isTouchEnabled());
+    EXPECT_FALSE(pool->isKeypadEnabled());
+    const auto requests = events().ofKind("sceneRequested");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].op, "fade");
+    EXPECT_FLOAT_EQ(requests[0].value, 1.0f);
+    EXPECT_EQ(requests[0].name, "LevelSelection");
+    ASSERT_FALSE(audio().calls.empty());
+    bool stopped = false;
+    for (const auto& c : audio().calls) stopped = stopped || c.op == "stopAllEffects";
+    EXPECT_TRUE(stopped);
+}
+
+// Drinking switches touches off for 2.25 s; leaving meanwhile must not bring
+// the drink's end (its sounds, touches on again) into the fade.
+TEST_F(PoolTest, LeavingWhileSheDrinksSilencesTheRestOfTheDrink) {
+    Pool_View* pool = build();
+    stepTo(1.1);
+    dragDrinkToMouth();
+    ASSERT_FALSE(pool->isTouchEnabled()) << "she drinks";
+    backKey();
+    const size_t mark = effectsPlayed().size();
+    stepTo(now() + 0.9);
+    EXPECT_TRUE(effectsSince(mark).empty());
+    EXPECT_FALSE(pool->isTouchEnabled());
+}
