@@ -42,16 +42,28 @@ float IntervalAction::step(float dt) {
 
 namespace {
 
+// A composed action takes what it was given, the null results of failed
+// factories left out.
+std::vector<ActionPtr> withoutNulls(std::vector<ActionPtr> actions) {
+    actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
+    return actions;
+}
+
+std::vector<ActionPtr> cloneAll(const std::vector<ActionPtr>& actions) {
+    std::vector<ActionPtr> copies;
+    for (const auto& a : actions) copies.push_back(a->clone());
+    return copies;
+}
+
+// A child that already finished (and was stopped) is not stopped twice.
+void stopIfRunning(Action& action) {
+    if (action.isRunning()) action.stop();
+}
+
 class Sequence final : public Action {
 public:
-    explicit Sequence(std::vector<ActionPtr> steps) : steps_(std::move(steps)) {
-        steps_.erase(std::remove(steps_.begin(), steps_.end(), nullptr), steps_.end());
-    }
-    ActionPtr clone() const override {
-        std::vector<ActionPtr> copies;
-        for (const auto& s : steps_) copies.push_back(s->clone());
-        return std::make_unique<Sequence>(std::move(copies));
-    }
+    explicit Sequence(std::vector<ActionPtr> steps) : steps_(withoutNulls(std::move(steps))) {}
+    ActionPtr clone() const override { return std::make_unique<Sequence>(cloneAll(steps_)); }
     void start(Node* target) override {
         Action::start(target);
         index_ = 0;
@@ -76,7 +88,7 @@ public:
     }
     bool isDone() const override { return done_; }
     void stop() override {
-        if (index_ < steps_.size() && steps_[index_]->isRunning()) steps_[index_]->stop();
+        if (index_ < steps_.size()) stopIfRunning(*steps_[index_]);
         Action::stop();
     }
     float duration() const override {
@@ -96,14 +108,8 @@ private:
 
 class Spawn final : public Action {
 public:
-    explicit Spawn(std::vector<ActionPtr> together) : together_(std::move(together)) {
-        together_.erase(std::remove(together_.begin(), together_.end(), nullptr), together_.end());
-    }
-    ActionPtr clone() const override {
-        std::vector<ActionPtr> copies;
-        for (const auto& a : together_) copies.push_back(a->clone());
-        return std::make_unique<Spawn>(std::move(copies));
-    }
+    explicit Spawn(std::vector<ActionPtr> together) : together_(withoutNulls(std::move(together))) {}
+    ActionPtr clone() const override { return std::make_unique<Spawn>(cloneAll(together_)); }
     void start(Node* target) override {
         Action::start(target);
         done_ = together_.empty();
@@ -122,14 +128,12 @@ public:
         }
         if (!all) return 0;
         done_ = true;
-        for (auto& a : together_)
-            if (a->isRunning()) a->stop();
+        stopChildren();
         return left;
     }
     bool isDone() const override { return done_; }
     void stop() override {
-        for (auto& a : together_)
-            if (a->isRunning()) a->stop();
+        stopChildren();
         Action::stop();
     }
     float duration() const override {
@@ -142,6 +146,9 @@ public:
     }
 
 private:
+    void stopChildren() {
+        for (auto& a : together_) stopIfRunning(*a);
+    }
     std::vector<ActionPtr> together_;
     bool done_ = false;
 };
@@ -174,7 +181,7 @@ public:
     }
     bool isDone() const override { return done_; }
     void stop() override {
-        if (inner_->isRunning()) inner_->stop();
+        stopIfRunning(*inner_);
         Action::stop();
     }
     float duration() const override {
@@ -211,7 +218,7 @@ public:
     }
     bool isDone() const override { return false; }
     void stop() override {
-        if (inner_->isRunning()) inner_->stop();
+        stopIfRunning(*inner_);
         Action::stop();
     }
     float duration() const override { return -1; }
@@ -237,8 +244,11 @@ ActionPtr repeatForever(ActionPtr action) {
 
 namespace {
 
-class InstantAction : public Action {
+// One thing done, at once, to the node that runs the action.
+class Instant final : public Action {
 public:
+    explicit Instant(std::function<void(Node*)> fn) : fn_(std::move(fn)) {}
+    ActionPtr clone() const override { return std::make_unique<Instant>(fn_); }
     void start(Node* target) override {
         Action::start(target);
         done_ = false;
@@ -246,89 +256,41 @@ public:
     float step(float dt) override {
         if (!done_) {
             done_ = true;  // first, so the action may stop or restart itself while it runs
-            if (target_) execute();
+            if (target_ && fn_) fn_(target_);
         }
         return dt;
     }
     bool isDone() const override { return done_; }
 
-protected:
-    virtual void execute() = 0;
-
-private:
-    bool done_ = false;
-};
-
-class Place final : public InstantAction {
-public:
-    explicit Place(Vec2 p) : p_(p) {}
-    ActionPtr clone() const override { return std::make_unique<Place>(p_); }
-    void execute() override { target_->setPosition(p_); }
-
-private:
-    Vec2 p_;
-};
-
-class SetVisible final : public InstantAction {
-public:
-    explicit SetVisible(bool v) : v_(v) {}
-    ActionPtr clone() const override { return std::make_unique<SetVisible>(v_); }
-    void execute() override { target_->setVisible(v_); }
-
-private:
-    bool v_;
-};
-
-class FlipX final : public InstantAction {
-public:
-    explicit FlipX(bool f) : f_(f) {}
-    ActionPtr clone() const override { return std::make_unique<FlipX>(f_); }
-    void execute() override {
-        if (auto* sprite = dynamic_cast<Sprite*>(target_)) sprite->setFlipX(f_);
-    }
-
-private:
-    bool f_;
-};
-
-class RemoveSelf final : public InstantAction {
-public:
-    ActionPtr clone() const override { return std::make_unique<RemoveSelf>(); }
-    void execute() override { target_->removeFromParent(); }
-};
-
-class CallFunc final : public InstantAction {
-public:
-    explicit CallFunc(std::function<void()> fn) : fn_(std::move(fn)) {}
-    ActionPtr clone() const override { return std::make_unique<CallFunc>(fn_); }
-    void execute() override {
-        if (fn_) fn_();
-    }
-
-private:
-    std::function<void()> fn_;
-};
-
-class CallWithNode final : public InstantAction {
-public:
-    explicit CallWithNode(std::function<void(Node*)> fn) : fn_(std::move(fn)) {}
-    ActionPtr clone() const override { return std::make_unique<CallWithNode>(fn_); }
-    void execute() override {
-        if (fn_) fn_(target_);
-    }
-
 private:
     std::function<void(Node*)> fn_;
+    bool done_ = false;
 };
 
 }  // namespace
 
-ActionPtr place(Vec2 position) { return std::make_unique<Place>(position); }
-ActionPtr show() { return std::make_unique<SetVisible>(true); }
-ActionPtr hide() { return std::make_unique<SetVisible>(false); }
-ActionPtr flipX(bool flipped) { return std::make_unique<FlipX>(flipped); }
-ActionPtr removeSelf() { return std::make_unique<RemoveSelf>(); }
-ActionPtr callFunc(std::function<void()> fn) { return std::make_unique<CallFunc>(std::move(fn)); }
-ActionPtr callWithNode(std::function<void(Node*)> fn) { return std::make_unique<CallWithNode>(std::move(fn)); }
+ActionPtr callWithNode(std::function<void(Node*)> fn) { return std::make_unique<Instant>(std::move(fn)); }
+ActionPtr place(Vec2 position) {
+    return callWithNode([position](Node* n) { n->setPosition(position); });
+}
+ActionPtr show() {
+    return callWithNode([](Node* n) { n->setVisible(true); });
+}
+ActionPtr hide() {
+    return callWithNode([](Node* n) { n->setVisible(false); });
+}
+ActionPtr flipX(bool flipped) {
+    return callWithNode([flipped](Node* n) {
+        if (auto* sprite = dynamic_cast<Sprite*>(n)) sprite->setFlipX(flipped);
+    });
+}
+ActionPtr removeSelf() {
+    return callWithNode([](Node* n) { n->removeFromParent(); });
+}
+ActionPtr callFunc(std::function<void()> fn) {
+    return callWithNode([fn = std::move(fn)](Node*) {
+        if (fn) fn();
+    });
+}
 
 }  // namespace engine

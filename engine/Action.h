@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
+#include "engine/FrameCounter.h"
 #include "engine/Geometry.h"
 
 namespace engine {
@@ -98,19 +98,21 @@ ActionPtr spawn(std::vector<ActionPtr> together);
 ActionPtr repeat(ActionPtr action, unsigned times);
 ActionPtr repeatForever(ActionPtr action);
 
+// The arguments of sequence(a, b, ...) and spawn(a, b, ...) as one list.
 template <class... A>
-ActionPtr sequence(ActionPtr first, A&&... rest) {
+std::vector<ActionPtr> actionList(ActionPtr first, A&&... rest) {
     std::vector<ActionPtr> v;
     v.push_back(std::move(first));
     (v.push_back(std::forward<A>(rest)), ...);
-    return sequence(std::move(v));
+    return v;
+}
+template <class... A>
+ActionPtr sequence(ActionPtr first, A&&... rest) {
+    return sequence(actionList(std::move(first), std::forward<A>(rest)...));
 }
 template <class... A>
 ActionPtr spawn(ActionPtr first, A&&... rest) {
-    std::vector<ActionPtr> v;
-    v.push_back(std::move(first));
-    (v.push_back(std::forward<A>(rest)), ...);
-    return spawn(std::move(v));
+    return spawn(actionList(std::move(first), std::forward<A>(rest)...));
 }
 
 // --- Easing (wrap a timed action) --------------------------------------------
@@ -181,10 +183,11 @@ private:
         bool removed;
     };
     std::vector<Running> running_;
-    std::unordered_set<const Node*> pausedTargets_;
-    unsigned long long frame_ = 0;
-    bool frameOpen_ = false;
+    PausedTargets paused_;
+    FrameCounter frames_;
     bool ticking_ = false;
+    void retire(Running& r);
+    void sweepUnlessTicking();
     void sweep();
 };
 

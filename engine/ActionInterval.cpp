@@ -13,18 +13,25 @@ namespace {
 
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
 
-class Move final : public IntervalAction {
+// An opacity or colour channel on its way from a to b, rounded to the nearest step.
+uint8_t lerpChannel(uint8_t a, uint8_t b, float t) {
+    return uint8_t(std::lround(std::clamp(lerp(float(a), float(b), t), 0.0f, 255.0f)));
+}
+
+// Two values of the target (its position, scale or skew) from where they are
+// to an end pair, given outright or relative to the start.
+template <class Pair>
+class PairTween final : public IntervalAction {
 public:
-    Move(float d, Vec2 v, bool relative) : IntervalAction(d), v_(v), relative_(relative) {}
-    ActionPtr clone() const override { return std::make_unique<Move>(duration_, v_, relative_); }
+    PairTween(float d, Vec2 v, bool relative) : IntervalAction(d), v_(v), relative_(relative) {}
+    ActionPtr clone() const override { return std::make_unique<PairTween>(duration_, v_, relative_); }
     void start(Node* t) override {
         IntervalAction::start(t);
-        from_ = t->getPosition();
-        to_ = relative_ ? from_ + v_ : v_;
+        from_ = Pair::get(*t);
+        to_ = relative_ ? Pair::offset(from_, v_) : v_;
     }
     void update(float t) override {
-        if (!target_) return;
-        target_->setPosition(t == 1 ? to_ : Vec2(lerp(from_.x, to_.x, t), lerp(from_.y, to_.y, t)));
+        if (target_) Pair::set(*target_, t == 1 ? to_ : Vec2(lerp(from_.x, to_.x, t), lerp(from_.y, to_.y, t)));
     }
 
 private:
@@ -32,28 +39,30 @@ private:
     bool relative_;
 };
 
-class Scale final : public IntervalAction {
-public:
-    Scale(float d, float x, float y, bool relative) : IntervalAction(d), x_(x), y_(y), relative_(relative) {}
-    ActionPtr clone() const override { return std::make_unique<Scale>(duration_, x_, y_, relative_); }
-    void start(Node* t) override {
-        IntervalAction::start(t);
-        fromX_ = t->getScaleX();
-        fromY_ = t->getScaleY();
-        toX_ = relative_ ? fromX_ * x_ : x_;
-        toY_ = relative_ ? fromY_ * y_ : y_;
-    }
-    void update(float t) override {
-        if (!target_) return;
-        if (t == 1) target_->setScale(toX_, toY_);
-        else target_->setScale(lerp(fromX_, toX_, t), lerp(fromY_, toY_, t));
-    }
-
-private:
-    float x_, y_;
-    bool relative_;
-    float fromX_ = 1, fromY_ = 1, toX_ = 1, toY_ = 1;
+struct PositionPair {
+    static Vec2 get(const Node& n) { return n.getPosition(); }
+    static void set(Node& n, Vec2 p) { n.setPosition(p); }
+    static Vec2 offset(Vec2 from, Vec2 by) { return from + by; }
 };
+
+struct ScalePair {
+    static Vec2 get(const Node& n) { return {n.getScaleX(), n.getScaleY()}; }
+    static void set(Node& n, Vec2 s) { n.setScale(s.x, s.y); }
+    static Vec2 offset(Vec2 from, Vec2 by) { return {from.x * by.x, from.y * by.y}; }
+};
+
+struct SkewPair {
+    static Vec2 get(const Node& n) { return {n.getSkewX(), n.getSkewY()}; }
+    static void set(Node& n, Vec2 s) {
+        n.setSkewX(s.x);
+        n.setSkewY(s.y);
+    }
+    static Vec2 offset(Vec2 from, Vec2 by) { return from + by; }
+};
+
+using Move = PairTween<PositionPair>;
+using Scale = PairTween<ScalePair>;
+using Skew = PairTween<SkewPair>;
 
 class RotateTo final : public IntervalAction {
 public:
@@ -89,29 +98,6 @@ public:
 
 private:
     float by_, from_ = 0;
-};
-
-class Skew final : public IntervalAction {
-public:
-    Skew(float d, float x, float y, bool relative) : IntervalAction(d), x_(x), y_(y), relative_(relative) {}
-    ActionPtr clone() const override { return std::make_unique<Skew>(duration_, x_, y_, relative_); }
-    void start(Node* t) override {
-        IntervalAction::start(t);
-        fromX_ = t->getSkewX();
-        fromY_ = t->getSkewY();
-        toX_ = relative_ ? fromX_ + x_ : x_;
-        toY_ = relative_ ? fromY_ + y_ : y_;
-    }
-    void update(float t) override {
-        if (!target_) return;
-        target_->setSkewX(t == 1 ? toX_ : lerp(fromX_, toX_, t));
-        target_->setSkewY(t == 1 ? toY_ : lerp(fromY_, toY_, t));
-    }
-
-private:
-    float x_, y_;
-    bool relative_;
-    float fromX_ = 0, fromY_ = 0, toX_ = 0, toY_ = 0;
 };
 
 class Jump final : public IntervalAction {
@@ -152,9 +138,7 @@ public:
         from_ = t->getOpacity();
     }
     void update(float t) override {
-        if (!target_) return;
-        const float v = std::clamp(lerp(float(from_), float(to_), t), 0.0f, 255.0f);
-        target_->setOpacity(t == 1 ? to_ : uint8_t(std::lround(v)));
+        if (target_) target_->setOpacity(t == 1 ? to_ : lerpChannel(from_, to_, t));
     }
 
 private:
@@ -175,10 +159,8 @@ public:
             target_->setColor(to_);
             return;
         }
-        auto mix = [t](uint8_t a, uint8_t b) {
-            return uint8_t(std::lround(std::clamp(lerp(float(a), float(b), t), 0.0f, 255.0f)));
-        };
-        target_->setColor({mix(from_.r, to_.r), mix(from_.g, to_.g), mix(from_.b, to_.b)});
+        target_->setColor(
+            {lerpChannel(from_.r, to_.r, t), lerpChannel(from_.g, to_.g, t), lerpChannel(from_.b, to_.b, t)});
     }
 
 private:
@@ -251,13 +233,13 @@ private:
 
 ActionPtr moveTo(float d, Vec2 p) { return std::make_unique<Move>(d, p, false); }
 ActionPtr moveBy(float d, Vec2 delta) { return std::make_unique<Move>(d, delta, true); }
-ActionPtr scaleTo(float d, float s) { return std::make_unique<Scale>(d, s, s, false); }
-ActionPtr scaleTo(float d, float sx, float sy) { return std::make_unique<Scale>(d, sx, sy, false); }
-ActionPtr scaleBy(float d, float s) { return std::make_unique<Scale>(d, s, s, true); }
+ActionPtr scaleTo(float d, float s) { return std::make_unique<Scale>(d, Vec2(s, s), false); }
+ActionPtr scaleTo(float d, float sx, float sy) { return std::make_unique<Scale>(d, Vec2(sx, sy), false); }
+ActionPtr scaleBy(float d, float s) { return std::make_unique<Scale>(d, Vec2(s, s), true); }
 ActionPtr rotateTo(float d, float deg) { return std::make_unique<RotateTo>(d, deg); }
 ActionPtr rotateBy(float d, float deg) { return std::make_unique<RotateBy>(d, deg); }
-ActionPtr skewTo(float d, float x, float y) { return std::make_unique<Skew>(d, x, y, false); }
-ActionPtr skewBy(float d, float x, float y) { return std::make_unique<Skew>(d, x, y, true); }
+ActionPtr skewTo(float d, float x, float y) { return std::make_unique<Skew>(d, Vec2(x, y), false); }
+ActionPtr skewBy(float d, float x, float y) { return std::make_unique<Skew>(d, Vec2(x, y), true); }
 ActionPtr jumpTo(float d, Vec2 p, float h, int n) { return std::make_unique<Jump>(d, p, h, n, false); }
 ActionPtr jumpBy(float d, Vec2 delta, float h, int n) { return std::make_unique<Jump>(d, delta, h, n, true); }
 ActionPtr fadeTo(float d, uint8_t o) { return std::make_unique<FadeTo>(d, o); }

@@ -7,47 +7,51 @@ namespace engine {
 Action* ActionManager::add(ActionPtr action, Node* target, bool paused) {
     if (!action || !target) return nullptr;
     Action* raw = action.get();
-    if (paused) pausedTargets_.insert(target);
-    running_.push_back({std::move(action), target, frame_, false});
+    if (paused) paused_.pause(target);
+    running_.push_back({std::move(action), target, frames_.current(), false});
     raw->start(target);
     return raw;
 }
 
-void ActionManager::removeAll(Node* target) {
-    for (auto& r : running_) {
-        if (r.target == target && !r.removed) {
-            r.removed = true;
-            r.action->stop();
-        }
-    }
+// Stopped now, destroyed in the sweep: outside a tick at once, during one at its end.
+void ActionManager::retire(Running& r) {
+    r.removed = true;
+    r.action->stop();
+}
+
+void ActionManager::sweepUnlessTicking() {
     if (!ticking_) sweep();
+}
+
+void ActionManager::removeAll(Node* target) {
+    for (auto& r : running_)
+        if (r.target == target && !r.removed) retire(r);
+    sweepUnlessTicking();
 }
 
 void ActionManager::forgetTarget(const Node* target) {
     removeAll(const_cast<Node*>(target));
-    pausedTargets_.erase(target);
+    paused_.resume(target);
 }
 
 void ActionManager::remove(Action* action) {
     for (auto& r : running_) {
         if (r.action.get() == action && !r.removed) {
-            r.removed = true;
-            r.action->stop();
+            retire(r);
             break;
         }
     }
-    if (!ticking_) sweep();
+    sweepUnlessTicking();
 }
 
 void ActionManager::removeByTag(Node* target, int tag) {
     for (auto& r : running_) {
         if (r.target == target && !r.removed && r.action->tag() == tag) {
-            r.removed = true;
-            r.action->stop();
+            retire(r);
             break;
         }
     }
-    if (!ticking_) sweep();
+    sweepUnlessTicking();
 }
 
 Action* ActionManager::getByTag(const Node* target, int tag) const {
@@ -65,30 +69,23 @@ size_t ActionManager::totalCount() const {
     return size_t(std::count_if(running_.begin(), running_.end(), [](const Running& r) { return !r.removed; }));
 }
 
-void ActionManager::pauseTarget(Node* target) { pausedTargets_.insert(target); }
+void ActionManager::pauseTarget(Node* target) { paused_.pause(target); }
 
-void ActionManager::resumeTarget(Node* target) { pausedTargets_.erase(target); }
+void ActionManager::resumeTarget(Node* target) { paused_.resume(target); }
 
-void ActionManager::beginFrame() {
-    ++frame_;
-    frameOpen_ = true;
-}
+void ActionManager::beginFrame() { frames_.beginFrame(); }
 
 void ActionManager::tick(float dt) {
-    if (!frameOpen_) beginFrame();
-    frameOpen_ = false;
+    frames_.beginTick();
     ticking_ = true;
     // By index: callbacks may run more actions (appended, fresh, skipped this frame)
     // or stop any action, this one included (marked, destroyed in the sweep).
     for (size_t i = 0; i < running_.size(); ++i) {
-        if (running_[i].removed || running_[i].frame >= frame_ || pausedTargets_.count(running_[i].target)) continue;
+        if (running_[i].removed || frames_.isFresh(running_[i].frame) || paused_.isPaused(running_[i].target)) continue;
         Action* action = running_[i].action.get();
         action->step(dt);
-        Running& r = running_[i];
-        if (!r.removed && action->isDone()) {
-            r.removed = true;
-            action->stop();
-        }
+        Running& r = running_[i];  // looked up again: the step may have run more actions
+        if (!r.removed && action->isDone()) retire(r);
     }
     ticking_ = false;
     sweep();

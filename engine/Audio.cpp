@@ -7,13 +7,6 @@
 
 namespace engine {
 
-namespace {
-template <class F>
-void tell(F&& f) {
-    if (Engine::exists()) Engine::current().notify(f);
-}
-}  // namespace
-
 AudioEngine::AudioEngine(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) {
     if (!backend_) backend_ = std::make_unique<NullAudioBackend>();
 }
@@ -38,58 +31,58 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     music_ = file;
     musicPaused_ = false;
     backend_->playMusic(resolve(file), loop);
-    tell([&](EngineListener& l) { l.onMusic("play", file, loop, musicVolume_); });
+    notifyListeners([&](EngineListener& l) { l.onMusic("play", file, loop, musicVolume_); });
 }
 
 void AudioEngine::pauseBackgroundMusic() {
     musicPaused_ = true;
     backend_->pauseMusic();
-    tell([&](EngineListener& l) { l.onMusic("pause", music_, false, musicVolume_); });
+    notifyListeners([&](EngineListener& l) { l.onMusic("pause", music_, false, musicVolume_); });
 }
 
 void AudioEngine::resumeBackgroundMusic() {
     musicPaused_ = false;
     backend_->resumeMusic();
-    tell([&](EngineListener& l) { l.onMusic("resume", music_, false, musicVolume_); });
+    notifyListeners([&](EngineListener& l) { l.onMusic("resume", music_, false, musicVolume_); });
 }
 
 void AudioEngine::setBackgroundMusicVolume(float v) {
     musicVolume_ = std::clamp(v, 0.0f, 1.0f);
     backend_->setMusicVolume(musicVolume_);
-    tell([&](EngineListener& l) { l.onMusic("volume", music_, false, musicVolume_); });
+    notifyListeners([&](EngineListener& l) { l.onMusic("volume", music_, false, musicVolume_); });
 }
 
 unsigned AudioEngine::playEffect(const std::string& file, bool loop) {
     const unsigned id = nextId_++;
     backend_->playEffect(id, resolve(file), loop);
-    tell([&](EngineListener& l) { l.onEffect("play", file, loop, id, effectsVolume_); });
+    notifyListeners([&](EngineListener& l) { l.onEffect("play", file, loop, id, effectsVolume_); });
     return id;
 }
 
 void AudioEngine::stopEffect(unsigned id) {
     backend_->stopEffect(id);
-    tell([&](EngineListener& l) { l.onEffect("stop", "", false, id, effectsVolume_); });
+    notifyListeners([&](EngineListener& l) { l.onEffect("stop", "", false, id, effectsVolume_); });
 }
 
 void AudioEngine::stopAllEffects() {
     backend_->stopAllEffects();
-    tell([&](EngineListener& l) { l.onEffect("stopAll", "", false, 0, effectsVolume_); });
+    notifyListeners([&](EngineListener& l) { l.onEffect("stopAll", "", false, 0, effectsVolume_); });
 }
 
 void AudioEngine::pauseAllEffects() {
     backend_->pauseAllEffects();
-    tell([&](EngineListener& l) { l.onEffect("pauseAll", "", false, 0, effectsVolume_); });
+    notifyListeners([&](EngineListener& l) { l.onEffect("pauseAll", "", false, 0, effectsVolume_); });
 }
 
 void AudioEngine::resumeAllEffects() {
     backend_->resumeAllEffects();
-    tell([&](EngineListener& l) { l.onEffect("resumeAll", "", false, 0, effectsVolume_); });
+    notifyListeners([&](EngineListener& l) { l.onEffect("resumeAll", "", false, 0, effectsVolume_); });
 }
 
 void AudioEngine::setEffectsVolume(float v) {
     effectsVolume_ = std::clamp(v, 0.0f, 1.0f);
     backend_->setEffectsVolume(effectsVolume_);
-    tell([&](EngineListener& l) { l.onEffect("volume", "", false, 0, effectsVolume_); });
+    notifyListeners([&](EngineListener& l) { l.onEffect("volume", "", false, 0, effectsVolume_); });
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #pragma once
 // One background track and any number of effects, behind a backend.
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>

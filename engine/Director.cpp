@@ -6,23 +6,9 @@
 
 namespace engine {
 
-namespace {
-constexpr int kNoTransition = 0;
-constexpr int kFade = 1;
-constexpr int kProgressInOut = 2;
-
-const char* kindName(int kind) {
-    switch (kind) {
-        case kFade: return "fade";
-        case kProgressInOut: return "progressInOut";
-        default: return "none";
-    }
-}
-}  // namespace
-
 struct Director::PendingTransition {
     std::unique_ptr<Scene> scene;
-    int kind = kNoTransition;
+    Change change = Change::Cut;
     float duration = 0;
 };
 
@@ -69,31 +55,28 @@ void Director::runWithScene(std::unique_ptr<Scene> scene) {
         return;
     }
     Scene* raw = scene.get();
-    if (Engine::exists()) Engine::current().notify([&](EngineListener& l) { l.onSceneRequested("none", 0, raw); });
-    startScene(std::move(scene), kNoTransition, 0);
+    notifyListeners([&](EngineListener& l) { l.onSceneRequested("none", 0, raw); });
+    startScene(std::move(scene), Change::Cut, 0);
 }
 
-void Director::replaceScene(std::unique_ptr<Scene> scene) { request(std::move(scene), kNoTransition, 0); }
+void Director::replaceScene(std::unique_ptr<Scene> scene) { request(std::move(scene), Change::Cut, 0); }
 
 void Director::replaceSceneWithFade(std::unique_ptr<Scene> scene, float duration) {
-    request(std::move(scene), kFade, duration);
+    request(std::move(scene), Change::Fade, duration);
 }
 
 void Director::replaceSceneWithProgressInOut(std::unique_ptr<Scene> scene, float duration) {
-    request(std::move(scene), kProgressInOut, duration);
+    request(std::move(scene), Change::ProgressInOut, duration);
 }
 
-void Director::request(std::unique_ptr<Scene> scene, int kind, float duration) {
+void Director::request(std::unique_ptr<Scene> scene, Change change, float duration) {
     if (!scene) return;
     Scene* raw = scene.get();
-    if (Engine::exists())
-        Engine::current().notify([&](EngineListener& l) { l.onSceneRequested(kindName(kind), duration, raw); });
+    const char* kind = change == Change::Fade ? "fade" : change == Change::ProgressInOut ? "progressInOut" : "none";
+    notifyListeners([&](EngineListener& l) { l.onSceneRequested(kind, duration, raw); });
     // A later request in the same frame wins; the earlier destination never runs.
     if (pendingTransition_) releaseLater(std::move(pendingTransition_->scene));
-    pendingTransition_ = std::make_unique<PendingTransition>();
-    pendingTransition_->scene = std::move(scene);
-    pendingTransition_->kind = kind;
-    pendingTransition_->duration = duration;
+    pendingTransition_ = std::make_unique<PendingTransition>(PendingTransition{std::move(scene), change, duration});
 }
 
 Scene* Director::nextScene() const {
@@ -109,27 +92,31 @@ void Director::applyPendingScene() {
     if (!pendingTransition_) return;
     std::unique_ptr<PendingTransition> next = std::move(pendingTransition_);
     if (transition_) completeTransition();  // a new change cuts the running transition short
-    startScene(std::move(next->scene), next->kind, next->duration);
+    startScene(std::move(next->scene), next->change, next->duration);
 }
 
-void Director::startScene(std::unique_ptr<Scene> scene, int kind, float duration) {
-    Engine* engine = Engine::exists() ? &Engine::current() : nullptr;
-    if (kind == kNoTransition || !running_ || duration <= 0) {
+// The new running scene has fully entered; listeners hear of it.
+void Director::announceRunning() {
+    running_->onEnterTransitionDidFinish();
+    Scene* now = running_.get();
+    notifyListeners([&](EngineListener& l) { l.onSceneRunning(now); });
+}
+
+void Director::startScene(std::unique_ptr<Scene> scene, Change change, float duration) {
+    if (change == Change::Cut || !running_ || duration <= 0) {
         std::unique_ptr<Scene> old = std::move(running_);
         if (old && old->isRunning()) old->onExit();
         running_ = std::move(scene);
         running_->onEnter();
-        running_->onEnterTransitionDidFinish();
-        Scene* now = running_.get();
-        if (engine) engine->notify([&](EngineListener& l) { l.onSceneRunning(now); });
+        announceRunning();
         if (old) releaseLater(std::move(old));
         return;
     }
     // Fingers on the old screen are let go; nothing is delivered while the transition shows.
-    if (engine) engine->touches().cancelAll();
+    if (Engine::exists()) Engine::current().touches().cancelAll();
     auto transition = std::make_unique<TransitionScene>(
-        kind == kFade ? TransitionScene::Kind::Fade : TransitionScene::Kind::ProgressInOut, duration, std::move(scene),
-        std::move(running_));
+        change == Change::Fade ? TransitionScene::Kind::Fade : TransitionScene::Kind::ProgressInOut, duration,
+        std::move(scene), std::move(running_));
     transition_ = transition.get();
     transitionDone_ = false;
     running_ = std::move(transition);
@@ -148,9 +135,7 @@ void Director::completeTransition() {
     std::unique_ptr<Scene> shell = std::move(running_);
     if (shell->isRunning()) shell->onExit();
     running_ = std::move(in);
-    running_->onEnterTransitionDidFinish();
-    Scene* now = running_.get();
-    if (Engine::exists()) Engine::current().notify([&](EngineListener& l) { l.onSceneRunning(now); });
+    announceRunning();
     if (out) releaseLater(std::move(out));
     releaseLater(std::move(shell));
 }
@@ -160,7 +145,6 @@ void Director::completeTransition() {
 void Director::stepFrame(float dt) {
     ++frames_;
     Engine& engine = Engine::current();
-    inFrame_ = true;
     engine.scheduler().beginFrame();
     engine.actions().beginFrame();
     engine.drainPosted();
@@ -171,7 +155,6 @@ void Director::stepFrame(float dt) {
         applyPendingScene();
     }
     flushGraveyard();
-    inFrame_ = false;
 }
 
 void Director::releaseLater(std::unique_ptr<Node> node) {
@@ -246,10 +229,7 @@ void TransitionScene::draw(RenderQueue& queue, const Affine& nodeToWorld, float)
     const float alpha = p < 0.5f ? p * 2 : (1 - p) * 2;
     const Size s = getContentSize();
     Quad q;
-    q.corners[0] = nodeToWorld.apply({0, 0});
-    q.corners[1] = nodeToWorld.apply({s.width, 0});
-    q.corners[2] = nodeToWorld.apply({0, s.height});
-    q.corners[3] = nodeToWorld.apply({s.width, s.height});
+    q.place(nodeToWorld, {{0, 0}, s});
     q.color = {0, 0, 0, alpha};
     queue.add(q);
 }

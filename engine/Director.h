@@ -55,7 +55,6 @@ public:
     // timers, the scene change, destruction of removed nodes. Drawing is
     // separate (buildRenderQueue), so players and the simulator draw when they want.
     void stepFrame(float dt);
-    bool isInFrame() const { return inFrame_; }
     // Queues what the running scene shows (a transition shows its two scenes).
     void buildRenderQueue(RenderQueue& queue) const;
     // Background: no timer, action or touch runs until startAnimation().
@@ -74,11 +73,13 @@ public:
 
 private:
     friend class TransitionScene;
+    enum class Change { Cut, Fade, ProgressInOut };
     void applyPendingScene();
     void finishTransition();
-    void request(std::unique_ptr<Scene> scene, int kind, float duration);
-    void startScene(std::unique_ptr<Scene> scene, int kind, float duration);
+    void request(std::unique_ptr<Scene> scene, Change change, float duration);
+    void startScene(std::unique_ptr<Scene> scene, Change change, float duration);
     void completeTransition();
+    void announceRunning();
     void flushGraveyard();
 
     Size frameSize_{1024, 768};
@@ -87,8 +88,6 @@ private:
     bool animating_ = true;
     unsigned long long frames_ = 0;
     double elapsed_ = 0;
-
-    bool inFrame_ = false;
 
     std::unique_ptr<Scene> running_;
     struct PendingTransition;

@@ -117,6 +117,12 @@ private:
     std::thread::id engineThread_;
 };
 
+// Tells the current engine's listeners; nothing when no engine exists.
+template <class F>
+void notifyListeners(F&& f) {
+    if (Engine::exists()) Engine::current().notify(std::forward<F>(f));
+}
+
 // Shortcuts to the current engine's services.
 inline Director& director() { return Engine::current().director(); }
 inline AudioEngine& audio() { return Engine::current().audio(); }

@@ -22,8 +22,8 @@ Affine Affine::inverted() const {
 }
 
 Rect Affine::applyToRect(const Rect& r) const {
-    const Vec2 p[4] = {apply({r.minX(), r.minY()}), apply({r.maxX(), r.minY()}), apply({r.minX(), r.maxY()}),
-                       apply({r.maxX(), r.maxY()})};
+    std::array<Vec2, 4> p = r.corners();
+    for (Vec2& corner : p) corner = apply(corner);
     float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
     for (const Vec2& q : p) {
         minX = std::min(minX, q.x);

@@ -2,6 +2,7 @@
 // Plain value types of the 2D engine: points, sizes, rectangles, colours and
 // the 2D affine transform that places a node in its parent.
 
+#include <array>
 #include <cstdint>
 
 namespace engine {
@@ -54,6 +55,10 @@ struct Rect {
     }
     constexpr bool intersectsRect(const Rect& r) const {
         return !(maxX() < r.minX() || r.maxX() < minX() || maxY() < r.minY() || r.maxY() < minY());
+    }
+    // Bottom-left, bottom-right, top-left, top-right: the order a quad takes them in.
+    constexpr std::array<Vec2, 4> corners() const {
+        return {Vec2(minX(), minY()), Vec2(maxX(), minY()), Vec2(minX(), maxY()), Vec2(maxX(), maxY())};
     }
     constexpr bool operator==(const Rect&) const = default;
 };

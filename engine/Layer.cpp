@@ -5,21 +5,27 @@
 namespace engine {
 
 namespace {
-Size windowSize() { return Engine::exists() ? Engine::current().director().winSize() : Size(1024, 768); }
+// Layers and scenes cover the window and are placed by their bottom-left corner.
+void coverWindow(Node& node) {
+    node.setIgnoreAnchorPointForPosition(true);
+    node.setAnchorPoint({0.5f, 0.5f});
+    node.setContentSize(Engine::exists() ? Engine::current().director().winSize() : Size(1024, 768));
+}
 }  // namespace
 
-Layer::Layer() {
-    setIgnoreAnchorPointForPosition(true);
-    setAnchorPoint({0.5f, 0.5f});
-    setContentSize(windowSize());
-}
+Layer::Layer() { coverWindow(*this); }
 
 Layer::~Layer() {
     if (!Engine::exists()) return;
-    Engine& engine = Engine::current();
-    engine.touches().removeDelegate(static_cast<TargetedTouchDelegate*>(this));
-    engine.touches().removeDelegate(static_cast<StandardTouchDelegate*>(this));
-    engine.keypad().remove(this);
+    removeFromTouchDispatcher();
+    Engine::current().keypad().remove(this);
+}
+
+// Through either base: a subclass may have registered as a targeted delegate.
+void Layer::removeFromTouchDispatcher() {
+    TouchDispatcher& touches = Engine::current().touches();
+    touches.removeDelegate(static_cast<TargetedTouchDelegate*>(this));
+    touches.removeDelegate(static_cast<StandardTouchDelegate*>(this));
 }
 
 void Layer::setTouchEnabled(bool on) {
@@ -35,9 +41,7 @@ void Layer::registerWithTouchDispatcher() {
 }
 
 void Layer::unregisterTouches() {
-    TouchDispatcher& touches = Engine::current().touches();
-    touches.removeDelegate(static_cast<TargetedTouchDelegate*>(this));
-    touches.removeDelegate(static_cast<StandardTouchDelegate*>(this));
+    removeFromTouchDispatcher();
     touchesWereDropped();
 }
 
@@ -65,10 +69,6 @@ void Layer::onExit() {
     Node::onExit();
 }
 
-Scene::Scene() {
-    setIgnoreAnchorPointForPosition(true);
-    setAnchorPoint({0.5f, 0.5f});
-    setContentSize(windowSize());
-}
+Scene::Scene() { coverWindow(*this); }
 
 }  // namespace engine

@@ -38,6 +38,7 @@ protected:
 
 private:
     void unregisterTouches();
+    void removeFromTouchDispatcher();
     bool touchEnabled_ = false;
     bool keypadEnabled_ = false;
 };

@@ -14,7 +14,7 @@ void emit(std::string line) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     const bool toStderr = !Engine::exists() || Engine::current().logToStderr();
     if (toStderr) std::fprintf(stderr, "%s\n", line.c_str());
-    if (Engine::exists()) Engine::current().notify([&](EngineListener& l) { l.onLog(line); });
+    notifyListeners([&](EngineListener& l) { l.onLog(line); });
 }
 }  // namespace
 
@@ -37,7 +37,7 @@ void log(const char* format, ...) {
 
 void messageBox(const char* text, const char* title) {
     const std::string t = title ? title : "", m = text ? text : "";
-    if (Engine::exists()) Engine::current().notify([&](EngineListener& l) { l.onMessageBox(t, m); });
+    notifyListeners([&](EngineListener& l) { l.onMessageBox(t, m); });
     emit("message box: " + t + ": " + m);
 }
 

@@ -16,11 +16,16 @@ namespace engine {
 namespace {
 // Siblings of equal z are drawn in the order they were added or reordered.
 unsigned nextOrderOfArrival = 0;
-
-std::vector<Node*> snapshotOf(const std::vector<Node*>& v) { return v; }
-
-bool contains(const std::vector<Node*>& v, const Node* n) { return std::find(v.begin(), v.end(), n) != v.end(); }
 }  // namespace
+
+// Over a copy of the children, skipping any that an earlier call removed:
+// a child's lifecycle callback may add or remove its siblings.
+template <class F>
+void Node::forEachChildStillHere(F&& fn) {
+    const std::vector<Node*> snapshot = childrenView_;
+    for (Node* child : snapshot)
+        if (std::find(childrenView_.begin(), childrenView_.end(), child) != childrenView_.end()) fn(child);
+}
 
 Node::Node() = default;
 
@@ -135,9 +140,7 @@ void Node::removeFromParent() {
 }
 
 void Node::removeAllChildren() {
-    for (Node* child : snapshotOf(childrenView_)) {
-        if (contains(childrenView_, child)) removeChild(child);
-    }
+    forEachChildStillHere([this](Node* child) { removeChild(child); });
 }
 
 void Node::removeChildByTag(int tag) {
@@ -181,24 +184,22 @@ std::vector<Node*> Node::sortedChildren() const { return drawOrder(); }
 
 void Node::onEnter() {
     running_ = true;
-    for (Node* child : snapshotOf(childrenView_)) {
-        if (contains(childrenView_, child) && !child->running_) child->onEnter();
-    }
+    forEachChildStillHere([](Node* child) {
+        if (!child->running_) child->onEnter();
+    });
     applyHold();
 }
 
 void Node::onEnterTransitionDidFinish() {
-    for (Node* child : snapshotOf(childrenView_)) {
-        if (contains(childrenView_, child)) child->onEnterTransitionDidFinish();
-    }
+    forEachChildStillHere([](Node* child) { child->onEnterTransitionDidFinish(); });
 }
 
 void Node::onExit() {
     running_ = false;
     applyHold();
-    for (Node* child : snapshotOf(childrenView_)) {
-        if (contains(childrenView_, child) && child->running_) child->onExit();
-    }
+    forEachChildStillHere([](Node* child) {
+        if (child->running_) child->onExit();
+    });
 }
 
 void Node::applyHold() {
@@ -252,11 +253,15 @@ void Node::resumeSchedulerAndActions() {
 
 // --- Timers --------------------------------------------------------------------
 
-void Node::scheduleTimer(TimerKey key, std::function<void()> fn, float delayOrInterval, bool repeat) {
-    if (!Engine::exists()) return;
+// A node that is not running (or is paused) holds what it schedules until it runs.
+Scheduler& Node::schedulerHoldingThis() {
     Scheduler& scheduler = Engine::current().scheduler();
     if (isHeld()) scheduler.pauseTarget(this);
-    scheduler.schedule(this, key, std::move(fn), delayOrInterval, repeat);
+    return scheduler;
+}
+
+void Node::scheduleTimer(TimerKey key, std::function<void()> fn, float delayOrInterval, bool repeat) {
+    if (Engine::exists()) schedulerHoldingThis().schedule(this, key, std::move(fn), delayOrInterval, repeat);
 }
 
 void Node::unscheduleTimer(TimerKey key) {
@@ -272,10 +277,7 @@ void Node::unscheduleAllTimers() {
 }
 
 void Node::scheduleUpdate() {
-    if (!Engine::exists()) return;
-    Scheduler& scheduler = Engine::current().scheduler();
-    if (isHeld()) scheduler.pauseTarget(this);
-    scheduler.scheduleUpdate(this);
+    if (Engine::exists()) schedulerHoldingThis().scheduleUpdate(this);
 }
 
 void Node::unscheduleUpdate() {

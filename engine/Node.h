@@ -3,7 +3,6 @@
 // actions, timers) holds plain non-owning pointers. A node that was created
 // and never added is owned by whoever holds its std::unique_ptr.
 
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -181,7 +180,10 @@ private:
     // Actions and timers advance only while the node is running and not paused.
     bool isHeld() const { return paused_ || !running_; }
     void applyHold();
+    Scheduler& schedulerHoldingThis();
     Node* takeChild(Node* child, std::unique_ptr<Node>& out);
+    template <class F>
+    void forEachChildStillHere(F&& fn);
 
     Vec2 position_;
     Vec2 anchor_;

@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
+#include "engine/TextureCache.h"
 
 namespace engine {
 namespace {
@@ -140,11 +140,6 @@ bool inflateAny(const std::vector<unsigned char>& in, std::vector<unsigned char>
     return status == Z_STREAM_END && !out.empty();
 }
 
-bool isPng(const std::vector<unsigned char>& bytes) {
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    return bytes.size() >= 8 && std::memcmp(bytes.data(), signature, 8) == 0;
-}
-
 // The embedded picture as PNG bytes; false when the data cannot be read.
 bool readEmbeddedImage(plist_t dict, std::vector<unsigned char>& png) {
     plist_t node = plist_dict_get_item(dict, "textureImageData");
@@ -163,7 +158,7 @@ bool readEmbeddedImage(plist_t dict, std::vector<unsigned char>& png) {
     } else {
         return false;
     }
-    if (isPng(raw)) {
+    if (hasPngSignature(raw.data(), raw.size())) {
         png = std::move(raw);
         return true;
     }

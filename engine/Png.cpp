@@ -10,13 +10,17 @@
 
 namespace engine {
 
+bool hasPngSignature(const unsigned char* bytes, size_t size) {
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    return bytes && size >= sizeof kSignature && std::memcmp(bytes, kSignature, sizeof kSignature) == 0;
+}
+
 bool readPngSize(const std::string& path, int& width, int& height) {
     // The signature and the IHDR chunk are enough: 8 + 4 + 4 + 4 + 4 bytes.
     std::ifstream in(path, std::ios::binary);
     unsigned char head[24];
     if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+    if (!hasPngSignature(head, sizeof head) || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
     auto be32 = [](const unsigned char* p) {
         return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
     };

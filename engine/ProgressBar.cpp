@@ -55,12 +55,9 @@ void ProgressBar::draw(RenderQueue& queue, const Affine& nodeToWorld, float opac
 
     Quad q;
     q.texture = texture;
-    const Vec2 local[4] = {{visible.minX(), visible.minY()},
-                           {visible.maxX(), visible.minY()},
-                           {visible.minX(), visible.maxY()},
-                           {visible.maxX(), visible.maxY()}};
+    q.place(nodeToWorld, visible);
+    const std::array<Vec2, 4> local = visible.corners();
     for (int i = 0; i < 4; ++i) {
-        q.corners[i] = nodeToWorld.apply(local[i]);
         // Texture coordinates run from the picture's top-left; content y runs up.
         float u = local[i].x / content.width;
         float v = 1 - local[i].y / content.height;

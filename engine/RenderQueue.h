@@ -3,6 +3,7 @@
 // scene tree fills it; a graphics backend draws it (consecutive quads that
 // share a texture, blend and clip go out in one draw call).
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,12 @@ struct Quad {
     // Only the part inside `clip` (world space, design units) shows when `clipped`.
     bool clipped = false;
     Rect clip;
+
+    // Covers `local` (a rectangle of the node's content) as the node is placed.
+    void place(const Affine& toWorld, const Rect& local) {
+        const std::array<Vec2, 4> c = local.corners();
+        for (int i = 0; i < 4; ++i) corners[i] = toWorld.apply(c[i]);
+    }
 };
 
 class RenderQueue {

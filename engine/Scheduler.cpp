@@ -11,8 +11,6 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-bool Scheduler::isPausedTarget(const Node* target) const { return pausedTargets_.count(target) != 0; }
-
 size_t Scheduler::SlotHash::operator()(const Slot& s) const {
     // FNV-1a over the key's bytes, mixed with the target's address.
     size_t h = std::hash<const void*>()(s.target);
@@ -20,12 +18,7 @@ size_t Scheduler::SlotHash::operator()(const Slot& s) const {
     return h;
 }
 
-Scheduler::Timer* Scheduler::find(const Node* target, TimerKey key) {
-    auto it = live_.find({target, key});
-    return it == live_.end() ? nullptr : it->second;
-}
-
-const Scheduler::Timer* Scheduler::find(const Node* target, TimerKey key) const {
+Scheduler::Timer* Scheduler::find(const Node* target, TimerKey key) const {
     auto it = live_.find({target, key});
     return it == live_.end() ? nullptr : it->second;
 }
@@ -34,6 +27,16 @@ void Scheduler::cancel(Timer* t) {
     if (t->cancelled) return;
     t->cancelled = true;
     live_.erase({t->target, t->key});
+}
+
+void Scheduler::cancelUpdates(const Node* target) {
+    for (auto& u : updates_)
+        if (u.target == target) u.cancelled = true;
+}
+
+// Cancelled entries go at once outside a tick, at its end during one.
+void Scheduler::sweepUnlessTicking() {
+    if (!ticking_) sweep();
 }
 
 void Scheduler::schedule(Node* target, TimerKey key, std::function<void()> fn, float interval, bool repeat) {
@@ -48,40 +51,38 @@ void Scheduler::schedule(Node* target, TimerKey key, std::function<void()> fn, f
     timer->fn = std::move(fn);
     timer->interval = std::max(0.0f, interval);
     timer->repeat = repeat;
-    timer->frame = frame_;
+    timer->frame = frames_.current();
     live_[{target, key}] = timer.get();
     timers_.push_back(std::move(timer));
 }
 
 void Scheduler::unschedule(Node* target, TimerKey key) {
     if (Timer* t = find(target, key)) cancel(t);
-    if (!ticking_) sweep();
+    sweepUnlessTicking();
 }
 
 void Scheduler::unscheduleAll(Node* target) {
     for (auto& t : timers_)
         if (t->target == target) cancel(t.get());
-    for (auto& u : updates_)
-        if (u.target == target) u.cancelled = true;
-    if (!ticking_) sweep();
+    cancelUpdates(target);
+    sweepUnlessTicking();
 }
 
 void Scheduler::forgetTarget(const Node* target) {
     unscheduleAll(const_cast<Node*>(target));
-    pausedTargets_.erase(target);
+    paused_.resume(target);
 }
 
 bool Scheduler::isScheduled(const Node* target, TimerKey key) const { return find(target, key) != nullptr; }
 
 void Scheduler::scheduleUpdate(Node* target) {
     if (isUpdateScheduled(target)) return;
-    updates_.push_back({target, false, frame_});
+    updates_.push_back({target, false, frames_.current()});
 }
 
 void Scheduler::unscheduleUpdate(Node* target) {
-    for (auto& u : updates_)
-        if (u.target == target) u.cancelled = true;
-    if (!ticking_) sweep();
+    cancelUpdates(target);
+    sweepUnlessTicking();
 }
 
 bool Scheduler::isUpdateScheduled(const Node* target) const {
@@ -89,30 +90,26 @@ bool Scheduler::isUpdateScheduled(const Node* target) const {
                        [target](const Update& u) { return !u.cancelled && u.target == target; });
 }
 
-void Scheduler::pauseTarget(Node* target) { pausedTargets_.insert(target); }
+void Scheduler::pauseTarget(Node* target) { paused_.pause(target); }
 
-void Scheduler::resumeTarget(Node* target) { pausedTargets_.erase(target); }
+void Scheduler::resumeTarget(Node* target) { paused_.resume(target); }
 
-void Scheduler::beginFrame() {
-    ++frame_;
-    frameOpen_ = true;
-}
+void Scheduler::beginFrame() { frames_.beginFrame(); }
 
 void Scheduler::tick(float dt) {
-    if (!frameOpen_) beginFrame();
-    frameOpen_ = false;
+    frames_.beginTick();
     ticking_ = true;
 
     // Index loops: callbacks may schedule more (appended, and fresh, so skipped).
     for (size_t i = 0; i < updates_.size(); ++i) {
         const Update u = updates_[i];
-        if (u.cancelled || u.frame >= frame_ || isPausedTarget(u.target)) continue;
+        if (u.cancelled || frames_.isFresh(u.frame) || paused_.isPaused(u.target)) continue;
         u.target->update(dt);
     }
 
     for (size_t i = 0; i < timers_.size(); ++i) {
         Timer* t = timers_[i].get();
-        if (t->cancelled || t->frame >= frame_ || isPausedTarget(t->target)) continue;
+        if (t->cancelled || frames_.isFresh(t->frame) || paused_.isPaused(t->target)) continue;
         t->elapsed += dt;
         if (t->elapsed + kTimeEpsilon < t->interval) continue;
         if (t->repeat) {

@@ -8,8 +8,9 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
+
+#include "engine/FrameCounter.h"
 
 namespace engine {
 
@@ -53,7 +54,7 @@ public:
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
 
-    bool isTargetPaused(const Node* target) const { return isPausedTarget(target); }
+    bool isTargetPaused(const Node* target) const { return paused_.isPaused(target); }
 
     // Marks the start of a frame: what is scheduled from here on (in any phase
     // of this frame) first advances in the next frame. The director calls it;
@@ -96,15 +97,14 @@ private:
     };
     std::unordered_map<Slot, Timer*, SlotHash> live_;
     std::vector<Update> updates_;
-    std::unordered_set<const Node*> pausedTargets_;
-    unsigned long long frame_ = 0;
-    bool frameOpen_ = false;
+    PausedTargets paused_;
+    FrameCounter frames_;
     bool ticking_ = false;
 
-    bool isPausedTarget(const Node* target) const;
     void cancel(Timer* t);
-    Timer* find(const Node* target, TimerKey key);
-    const Timer* find(const Node* target, TimerKey key) const;
+    void cancelUpdates(const Node* target);
+    Timer* find(const Node* target, TimerKey key) const;
+    void sweepUnlessTicking();
     void sweep();
 };
 

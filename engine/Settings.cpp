@@ -45,20 +45,16 @@ bool unescapeKey(const std::string& text, std::string& key) {
     return true;
 }
 
-// The shortest text that reads back as the same float; JSON has no NaN or infinity.
-std::string floatText(float v) {
-    if (!std::isfinite(v)) return "null";
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, result.ptr);
-}
-
-// The file keeps every float, "nan" and "inf" included.
+// The shortest text that reads back as the same float. The file keeps every
+// float, "nan" and "inf" included.
 std::string fileFloatText(float v) {
     char buffer[32];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
     return std::string(buffer, result.ptr);
 }
+
+// The same for listeners, as JSON, which has no NaN or infinity.
+std::string jsonFloatText(float v) { return std::isfinite(v) ? fileFloatText(v) : "null"; }
 
 bool parseLine(const std::string& line, std::string& key, std::variant<bool, float>& value) {
     const size_t first = line.find(' ');
@@ -84,7 +80,7 @@ bool parseLine(const std::string& line, std::string& key, std::variant<bool, flo
 }
 
 void notifySetting(const char* op, const std::string& key, const std::string& json) {
-    if (Engine::exists()) Engine::current().notify([&](EngineListener& l) { l.onSetting(op, key, json); });
+    notifyListeners([&](EngineListener& l) { l.onSetting(op, key, json); });
 }
 
 }  // namespace
@@ -138,7 +134,7 @@ void Settings::setBool(const std::string& key, bool value) {
 
 void Settings::setFloat(const std::string& key, float value) {
     values_[key] = value;
-    notifySetting("setFloat", key, floatText(value));
+    notifySetting("setFloat", key, jsonFloatText(value));
 }
 
 bool Settings::flush() {

@@ -32,10 +32,7 @@ void Sprite::draw(RenderQueue& queue, const Affine& nodeToWorld, float opacity) 
     const Size s = getContentSize();
     Quad q;
     q.texture = texture_;
-    q.corners[0] = nodeToWorld.apply({0, 0});
-    q.corners[1] = nodeToWorld.apply({s.width, 0});
-    q.corners[2] = nodeToWorld.apply({0, s.height});
-    q.corners[3] = nodeToWorld.apply({s.width, s.height});
+    q.place(nodeToWorld, {{0, 0}, s});
     // Texture (0, 0) is the picture's top-left corner.
     const float u0 = flipX_ ? 1.f : 0.f, u1 = flipX_ ? 0.f : 1.f;
     const float vBottom = flipY_ ? 0.f : 1.f, vTop = flipY_ ? 1.f : 0.f;

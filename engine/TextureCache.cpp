@@ -8,8 +8,11 @@
 namespace engine {
 
 namespace {
-void remember(std::vector<std::string>& names, const std::string& name) {
-    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+// True when the name is new to the list.
+bool remember(std::vector<std::string>& names, const std::string& name) {
+    if (std::find(names.begin(), names.end(), name) != names.end()) return false;
+    names.push_back(name);
+    return true;
 }
 }  // namespace
 
@@ -26,9 +29,8 @@ Texture* TextureCache::get(const std::string& picture) {
         texture->path = path;
         texture->width = w;
         texture->height = h;
-    } else if (std::find(missing_.begin(), missing_.end(), picture) == missing_.end()) {
+    } else if (remember(missing_, picture)) {
         // Logged once per name, however often it is asked for again.
-        missing_.push_back(picture);
         log("missing picture: %s", picture.c_str());
     }
     Texture* raw = texture.get();
@@ -70,7 +72,7 @@ bool TextureCache::decode(Texture* t) {
     return true;
 }
 
-void TextureCache::removeUnused() {
+void TextureCache::removeAll() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->users > 0) {
             ++it;
@@ -80,7 +82,5 @@ void TextureCache::removeUnused() {
         it = textures_.erase(it);
     }
 }
-
-void TextureCache::removeAll() { removeUnused(); }
 
 }  // namespace engine

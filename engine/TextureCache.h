@@ -23,6 +23,8 @@ struct Texture {
 };
 
 // PNG helpers (libpng).
+// The eight bytes every PNG file starts with.
+bool hasPngSignature(const unsigned char* bytes, size_t size);
 bool readPngSize(const std::string& path, int& width, int& height);
 bool decodePng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba);
 bool decodePngMemory(const unsigned char* data, size_t size, int& width, int& height, std::vector<uint8_t>& rgba);
@@ -38,8 +40,8 @@ public:
     // For textures built in memory (embedded particle images).
     Texture* getFromMemory(const std::string& key, const unsigned char* png, size_t size);
     bool decode(Texture* t);
-    void removeUnused();
-    void removeAll();  // the settings panel's "empty the cache": keeps what is shown
+    // Forgets every picture nobody shows; the ones still shown stay loaded.
+    void removeAll();
     size_t size() const { return textures_.size(); }
     // Called by the renderer's backend to free GL names of dropped textures.
     void setReleaseHook(void (*hook)(unsigned glName)) { releaseHook_ = hook; }

@@ -18,17 +18,19 @@ Vec2 Touch::startLocation() const { return toGL(startView_); }
 
 // --- Registration ------------------------------------------------------------------
 
+bool TouchDispatcher::Handler::belongsTo(const void* key) const {
+    return key == delegate || (targeted && key == targeted) || (standard && key == standard);
+}
+
 void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* d, int priority, bool swallows) {
-    if (!d) return;
-    Handler h{dynamic_cast<const void*>(d), d, nullptr, priority, swallows, {}, false};
-    if (isRegistered(h.delegate)) return;
-    if (dispatching_) pendingAdds_.push_back(std::move(h));
-    else insertSorted(std::move(h));
+    if (d) add({dynamic_cast<const void*>(d), d, nullptr, priority, swallows, {}, false});
 }
 
 void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* d, int priority) {
-    if (!d) return;
-    Handler h{dynamic_cast<const void*>(d), nullptr, d, priority, false, {}, false};
+    if (d) add({dynamic_cast<const void*>(d), nullptr, d, priority, false, {}, false});
+}
+
+void TouchDispatcher::add(Handler h) {
     if (isRegistered(h.delegate)) return;
     if (dispatching_) pendingAdds_.push_back(std::move(h));
     else insertSorted(std::move(h));
@@ -45,18 +47,12 @@ void TouchDispatcher::insertSorted(Handler h) {
     handlers_.insert(it, std::move(h));
 }
 
-namespace {
-bool matches(const void* key, const void* owner, const void* targeted, const void* standard) {
-    return key == owner || (targeted && key == targeted) || (standard && key == standard);
-}
-}  // namespace
-
 void TouchDispatcher::removeDelegate(const void* d) {
     if (!d) return;
     for (Handler& h : handlers_)
-        if (matches(d, h.delegate, h.targeted, h.standard)) h.removed = true;
+        if (h.belongsTo(d)) h.removed = true;
     pendingAdds_.erase(std::remove_if(pendingAdds_.begin(), pendingAdds_.end(),
-                                      [d](const Handler& h) { return matches(d, h.delegate, h.targeted, h.standard); }),
+                                      [d](const Handler& h) { return h.belongsTo(d); }),
                        pendingAdds_.end());
     if (!dispatching_) applyPending();
 }
@@ -68,11 +64,9 @@ void TouchDispatcher::removeAllDelegates() {
 }
 
 bool TouchDispatcher::isRegistered(const void* d) const {
-    for (const Handler& h : handlers_)
-        if (!h.removed && matches(d, h.delegate, h.targeted, h.standard)) return true;
-    for (const Handler& h : pendingAdds_)
-        if (matches(d, h.delegate, h.targeted, h.standard)) return true;
-    return false;
+    const auto registered = [d](const Handler& h) { return !h.removed && h.belongsTo(d); };
+    return std::any_of(handlers_.begin(), handlers_.end(), registered) ||
+           std::any_of(pendingAdds_.begin(), pendingAdds_.end(), registered);
 }
 
 size_t TouchDispatcher::delegateCount() const {

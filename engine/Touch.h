@@ -88,6 +88,8 @@ private:
         bool swallows;
         std::vector<Touch*> claimed;
         bool removed = false;
+        // A delegate is known by its owning object or by either delegate base.
+        bool belongsTo(const void* key) const;
     };
     std::vector<Handler> handlers_;  // kept sorted: targeted then standard, each by priority, stable
     std::vector<Handler> pendingAdds_;
@@ -99,6 +101,7 @@ private:
     bool enabled_ = true;
 
     void dispatch(TouchPhase phase, const std::vector<Touch*>& touches);
+    void add(Handler h);
     void applyPending();
     void insertSorted(Handler h);
     bool canDeliver() const;

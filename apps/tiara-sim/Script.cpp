@@ -64,6 +64,25 @@ ParsedLine fail(std::string message) {
 
 std::string quoted(std::string_view word) { return "\"" + std::string(word) + "\""; }
 
+struct NamedKind {
+    std::string_view name;
+    Command::Kind kind;
+};
+// Commands that take one point.
+constexpr NamedKind kPointCommands[] = {
+    {"down", Command::Kind::Down}, {"move", Command::Kind::Move}, {"up", Command::Kind::Up}, {"tap", Command::Kind::Tap}};
+// Commands that take nothing.
+constexpr NamedKind kBareCommands[] = {
+    {"back", Command::Kind::Back}, {"pause", Command::Kind::Pause}, {"resume", Command::Kind::Resume},
+    {"dump", Command::Kind::Dump}};
+
+template <size_t N>
+const NamedKind* lookUp(const NamedKind (&table)[N], std::string_view name) {
+    for (const NamedKind& entry : table)
+        if (entry.name == name) return &entry;
+    return nullptr;
+}
+
 }  // namespace
 
 long long framesFor(double seconds) { return std::llround(seconds * 60.0); }
@@ -116,11 +135,8 @@ ParsedLine parseLine(std::string_view line) {
         if (!(error = expectNumbers(1, "one time in seconds: wait T")).empty()) return fail(error);
         c.seconds = numbers[0];
         if (!(error = checkSeconds(c.seconds)).empty()) return fail(error);
-    } else if (name == "down" || name == "move" || name == "up" || name == "tap") {
-        c.kind = name == "down" ? Command::Kind::Down
-                 : name == "move" ? Command::Kind::Move
-                 : name == "up"   ? Command::Kind::Up
-                                  : Command::Kind::Tap;
+    } else if (const NamedKind* point = lookUp(kPointCommands, name)) {
+        c.kind = point->kind;
         if (!(error = expectNumbers(2, "a point: X Y")).empty()) return fail(error);
         c.x1 = numbers[0];
         c.y1 = numbers[1];
@@ -129,11 +145,8 @@ ParsedLine parseLine(std::string_view line) {
         if (!(error = expectNumbers(5, "two points and a time: drag X1 Y1 X2 Y2 T")).empty()) return fail(error);
         c.x1 = numbers[0], c.y1 = numbers[1], c.x2 = numbers[2], c.y2 = numbers[3], c.seconds = numbers[4];
         if (!(error = checkSeconds(c.seconds)).empty()) return fail(error);
-    } else if (name == "back" || name == "pause" || name == "resume" || name == "dump") {
-        c.kind = name == "back"    ? Command::Kind::Back
-                 : name == "pause" ? Command::Kind::Pause
-                 : name == "resume" ? Command::Kind::Resume
-                                    : Command::Kind::Dump;
+    } else if (const NamedKind* bare = lookUp(kBareCommands, name)) {
+        c.kind = bare->kind;
         if (argc != 0) return fail(std::string(name) + " takes nothing after it");
     } else if (name == "host") {
         c.kind = Command::Kind::Host;

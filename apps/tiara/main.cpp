@@ -205,9 +205,12 @@ private:
                 float(y) * drawable.height / float(std::max(windowH, 1))};
     }
 
-    engine::Vec2 fingerToView(float x, float y) const {
+    void mouse(engine::TouchPhase phase, int x, int y) { glue_.touches(phase, {{0, mouseToView(x, y)}}); }
+
+    // Finger positions come normalised to the window.
+    void finger(engine::TouchPhase phase, const SDL_TouchFingerEvent& f) {
         const engine::Size drawable = window_.drawableSize();
-        return {x * drawable.width, y * drawable.height};
+        glue_.touches(phase, {{fingers_.idFor(f.fingerId), engine::Vec2(f.x * drawable.width, f.y * drawable.height)}});
     }
 
     void setBackground(bool background) {
@@ -247,30 +250,27 @@ private:
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
                     mouseDown_ = true;
-                    glue_.touches(engine::TouchPhase::Began, {{0, mouseToView(e.button.x, e.button.y)}});
+                    mouse(engine::TouchPhase::Began, e.button.x, e.button.y);
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
-                    glue_.touches(engine::TouchPhase::Moved, {{0, mouseToView(e.motion.x, e.motion.y)}});
+                    mouse(engine::TouchPhase::Moved, e.motion.x, e.motion.y);
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
                     mouseDown_ = false;
-                    glue_.touches(engine::TouchPhase::Ended, {{0, mouseToView(e.button.x, e.button.y)}});
+                    mouse(engine::TouchPhase::Ended, e.button.x, e.button.y);
                 }
                 break;
             case SDL_FINGERDOWN:
-                glue_.touches(engine::TouchPhase::Began,
-                              {{fingers_.idFor(e.tfinger.fingerId), fingerToView(e.tfinger.x, e.tfinger.y)}});
+                finger(engine::TouchPhase::Began, e.tfinger);
                 break;
             case SDL_FINGERMOTION:
-                glue_.touches(engine::TouchPhase::Moved,
-                              {{fingers_.idFor(e.tfinger.fingerId), fingerToView(e.tfinger.x, e.tfinger.y)}});
+                finger(engine::TouchPhase::Moved, e.tfinger);
                 break;
             case SDL_FINGERUP:
-                glue_.touches(engine::TouchPhase::Ended,
-                              {{fingers_.idFor(e.tfinger.fingerId), fingerToView(e.tfinger.x, e.tfinger.y)}});
+                finger(engine::TouchPhase::Ended, e.tfinger);
                 fingers_.release(e.tfinger.fingerId);
                 break;
             case SDL_KEYDOWN:

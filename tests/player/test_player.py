@@ -30,8 +30,7 @@ def play(scratch, *args):
     # In the sanitizer build, SDL's X11 and D-Bus helpers and the GL driver leave
     # allocations behind in libraries they unload, which no suppression can name;
     # the game's own code is leak-checked by the unit tests and the simulator.
-    if "ASAN_OPTIONS" in env:
-        env["ASAN_OPTIONS"] += ":detect_leaks=0"
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
     return subprocess.run(command, capture_output=True, text=True, timeout=180, env=env, cwd=scratch)
 
 

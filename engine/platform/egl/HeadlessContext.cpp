@@ -94,7 +94,7 @@ std::unique_ptr<HeadlessContext> HeadlessContext::create(int width, int height) 
 HeadlessContext::~HeadlessContext() {
     if (!context_) return;
     if (eglGetCurrentContext() == static_cast<EGLContext>(context_)) {
-        deleteFramebuffer();
+        framebuffer_.destroy();
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     }
     eglDestroyContext(display_, static_cast<EGLContext>(context_));
@@ -116,51 +116,27 @@ void HeadlessContext::resize(int width, int height) {
 }
 
 bool HeadlessContext::readPixels(std::vector<uint8_t>& rgbaTopRowFirst) const {
-    if (!framebuffer_) return false;
+    if (!framebuffer_.framebuffer) return false;
+    const int width = framebuffer_.width, height = framebuffer_.height;
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    const size_t rowBytes = size_t(framebufferWidth_) * 4;
-    std::vector<uint8_t> bottomRowFirst(rowBytes * size_t(framebufferHeight_));
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.framebuffer);
+    const size_t rowBytes = size_t(width) * 4;
+    std::vector<uint8_t> bottomRowFirst(rowBytes * size_t(height));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, framebufferWidth_, framebufferHeight_, GL_RGBA, GL_UNSIGNED_BYTE, bottomRowFirst.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomRowFirst.data());
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     rgbaTopRowFirst.resize(bottomRowFirst.size());
-    for (int y = 0; y < framebufferHeight_; ++y)
-        std::memcpy(&rgbaTopRowFirst[size_t(y) * rowBytes],
-                    &bottomRowFirst[size_t(framebufferHeight_ - 1 - y) * rowBytes], rowBytes);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&rgbaTopRowFirst[size_t(y) * rowBytes], &bottomRowFirst[size_t(height - 1 - y) * rowBytes],
+                    rowBytes);
     return true;
 }
 
 bool HeadlessContext::ensureFramebuffer() {
-    if (framebuffer_ && framebufferWidth_ == width_ && framebufferHeight_ == height_) {
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        return true;
-    }
-    deleteFramebuffer();
-    glGenTextures(1, &colorTexture_);
-    glBindTexture(GL_TEXTURE_2D, colorTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glGenFramebuffers(1, &framebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture_, 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        log("headless GL: a %d x %d framebuffer cannot be made", width_, height_);
-        deleteFramebuffer();
-        return false;
-    }
-    framebufferWidth_ = width_;
-    framebufferHeight_ = height_;
-    return true;
-}
-
-void HeadlessContext::deleteFramebuffer() {
-    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
-    if (colorTexture_) glDeleteTextures(1, &colorTexture_);
-    framebuffer_ = colorTexture_ = 0;
-    framebufferWidth_ = framebufferHeight_ = 0;
+    if (framebuffer_.rebind(width_, height_) || framebuffer_.make(width_, height_)) return true;
+    log("headless GL: a %d x %d framebuffer cannot be made", width_, height_);
+    return false;
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Graphics.h"
+#include "engine/platform/gles/TextureTarget.h"
 
 namespace engine {
 
@@ -30,13 +31,11 @@ public:
 private:
     HeadlessContext() = default;
     bool ensureFramebuffer();
-    void deleteFramebuffer();
 
     void* display_ = nullptr;
     void* context_ = nullptr;
-    int width_ = 0, height_ = 0;
-    unsigned framebuffer_ = 0, colorTexture_ = 0;
-    int framebufferWidth_ = 0, framebufferHeight_ = 0;
+    int width_ = 0, height_ = 0;  // asked for; the framebuffer follows on makeCurrent
+    TextureTarget framebuffer_;
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/TextureCache.h"
+#include "engine/platform/gles/TextureTarget.h"
 
 namespace engine {
 namespace {
@@ -128,8 +129,7 @@ public:
     void invalidateGLState() override {
         // The old context took every object with it; build them again on the next frame.
         program_ = vertexBuffer_ = indexBuffer_ = whiteTexture_ = 0;
-        offscreenFramebuffer_ = offscreenTexture_ = 0;
-        offscreenWidth_ = offscreenHeight_ = 0;
+        offscreen_ = {};
         textures_.clear();
         failed_ = false;
     }
@@ -325,39 +325,17 @@ private:
     }
 
     bool bindOffscreenTarget(int width, int height) {
-        if (offscreenFramebuffer_ && offscreenWidth_ == width && offscreenHeight_ == height) {
-            glBindFramebuffer(GL_FRAMEBUFFER, offscreenFramebuffer_);
-            return true;
-        }
-        if (offscreenFramebuffer_) {
-            glDeleteFramebuffers(1, &offscreenFramebuffer_);
-            glDeleteTextures(1, &offscreenTexture_);
-            offscreenFramebuffer_ = offscreenTexture_ = 0;
-        }
+        if (offscreen_.rebind(width, height)) return true;
+        offscreen_.destroy();
         GLint maxSize = 0;
         glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
         if (width > maxSize || height > maxSize) {
             log("renderer: off-screen target %d x %d is larger than this GL allows (%d)", width, height, int(maxSize));
             return false;
         }
-        glGenTextures(1, &offscreenTexture_);
-        glBindTexture(GL_TEXTURE_2D, offscreenTexture_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glGenFramebuffers(1, &offscreenFramebuffer_);
-        glBindFramebuffer(GL_FRAMEBUFFER, offscreenFramebuffer_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, offscreenTexture_, 0);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            log("renderer: off-screen target %d x %d cannot be made", width, height);
-            glDeleteFramebuffers(1, &offscreenFramebuffer_);
-            glDeleteTextures(1, &offscreenTexture_);
-            offscreenFramebuffer_ = offscreenTexture_ = 0;
-            return false;
-        }
-        offscreenWidth_ = width;
-        offscreenHeight_ = height;
-        return true;
+        if (offscreen_.make(width, height)) return true;
+        log("renderer: off-screen target %d x %d cannot be made", width, height);
+        return false;
     }
 
     // GL reads bottom row first and blending leaves colour premultiplied by
@@ -384,8 +362,7 @@ private:
         }
         textures_.clear();
         if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
-        if (offscreenFramebuffer_) glDeleteFramebuffers(1, &offscreenFramebuffer_);
-        if (offscreenTexture_) glDeleteTextures(1, &offscreenTexture_);
+        offscreen_.destroy();
         if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
         if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
         if (program_) glDeleteProgram(program_);
@@ -396,8 +373,7 @@ private:
     GLuint program_ = 0;
     GLint designSizeUniform_ = -1, textureUniform_ = -1, premultiplyUniform_ = -1;
     GLuint vertexBuffer_ = 0, indexBuffer_ = 0, whiteTexture_ = 0;
-    GLuint offscreenFramebuffer_ = 0, offscreenTexture_ = 0;
-    int offscreenWidth_ = 0, offscreenHeight_ = 0;
+    TextureTarget offscreen_;
     bool failed_ = false;
     int drawCalls_ = 0;
     // GL name -> the picture it was made from (compared, never followed, so a

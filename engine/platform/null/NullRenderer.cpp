@@ -5,7 +5,7 @@ namespace engine {
 namespace {
 class NullRenderer final : public Renderer {
 public:
-    void drawFrame(const RenderQueue& queue, Size, int, int) override { quads_ = int(queue.quads().size()); }
+    void drawFrame(const RenderQueue&, Size, int, int) override {}
     bool drawOffscreen(const RenderQueue&, Size, int width, int height, std::vector<uint8_t>& rgba) override {
         if (width <= 0 || height <= 0) return false;
         rgba.assign(size_t(width) * size_t(height) * 4, 0);
@@ -13,9 +13,6 @@ public:
     }
     int drawCallsLastFrame() const override { return 0; }
     void invalidateGLState() override {}
-
-private:
-    int quads_ = 0;
 };
 }  // namespace
 
