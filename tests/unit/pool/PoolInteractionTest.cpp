@@ -2,6 +2,8 @@
 // tap that brings her back to the chair, dragging the drink to her mouth,
 // and putting it back.
 
+#include <set>
+
 #include "PoolTestFixture.h"
 #include "engine/ParticleSystem.h"
 
@@ -318,6 +320,34 @@ TEST_F(PoolTest, DraggingTheDrinkToHerMouthMakesHerDrinkForTwoAndAQuarterSeconds
     stepTo(reached + 2.25 + 2 + 1.0 / 60);
     EXPECT_TRUE(near(pool->headLayer()->getPosition(), {-2, 3})) << "breathing again";
 }
+
+// The chair lines start over when a drink is finished: the next one comes a
+// whole new interval after the drink, not on the old rhythm.
+class PoolDrinkVoices : public PoolTest, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(PoolDrinkVoices, AFinishedDrinkStartsTheChairLinesOverWithANewInterval) {
+    const std::set<std::string> chairLines = {
+        "i feel like drinking something.mp3", "let me do some swimming.mp3", "i shall have fresh coconut.mp3",
+        "let me play with the ball.mp3",      "wow this place is so good.mp3",
+    };
+    Pool_View* pool = build(GetParam());
+    stepTo(1.2);
+    drinkOnce();
+    const double finished = now();
+    const double interval = pool->voiceInterval();
+    const size_t mark = effectsPlayed().size();
+    auto chairLinesSince = [&] {
+        size_t n = 0;
+        for (const std::string& e : effectsSince(mark)) n += chairLines.count(e);
+        return n;
+    };
+    stepTo(finished + interval - 2.0 / 60);
+    EXPECT_EQ(chairLinesSince(), 0u) << "nothing before " << interval << " s after the drink";
+    stepTo(finished + interval + 2.0 / 60);
+    EXPECT_EQ(chairLinesSince(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PoolDrinkVoices, ::testing::Values(1u, 3u, 9u));
 
 // Odd and even draws pick the two lines.
 TEST_F(PoolTest, BothRefreshedLinesAreHeardOverManyDrinks) {

@@ -2,6 +2,7 @@
 // props' own rhythms, the duck, the frame cycles, the greeting and the hint
 // pointer, blinking and eye following, her voice lines and the back key.
 
+#include <cctype>
 #include <set>
 
 #include "PoolTestFixture.h"
@@ -212,6 +213,124 @@ TEST_F(PoolTest, TheUmbrellaTiltsAndSwellsInA3Point4SecondCycle) {
     EXPECT_NEAR(pool->umbrella()->getRotation(), -5, 1e-3) << "and the next cycle";
 }
 
+// --- What idles by itself: one row per sprite, its poses after its pause --------
+
+namespace {
+
+struct Pose {
+    double at;    // seconds after the pause
+    float value;  // rotation, x position, or uniform scale
+};
+
+struct IdleMotion {
+    const char* picture;
+    char what;            // 'r' rotation, 'x' position x, 's' scale on both axes
+    double pause;         // before each motion: pause + randomPause * r
+    double randomPause;
+    int rhythmOf;         // where r comes from: prop 1..11, -1 the tube, 0 none
+    double length;        // the motion after the pause
+    float tolerance;      // one frame's worth of motion
+    std::vector<Pose> poses;
+};
+
+const std::vector<Pose> kBounce = {{0.2, 0.9f}, {0.3, 1}, {0.5, 0.95f}, {0.6, 1}};
+const std::vector<Pose> kToyPulse = {{0.2, 1.1f}, {0.4, 0.9f}, {0.6, 1}};
+
+const IdleMotion kIdleMotions[] = {
+    {"obj01_on_down_o2.png", 'x', 1.2, 0.3, 1, 0.6, 1.0f, {{0.1, 238}, {0.3, 234}, {0.5, 238}, {0.6, 234}}},
+    {"obj02_on_down_o2.png", 's', 0.8, 0.2, 2, 0.6, 0.02f, kBounce},
+    {"obj03_on_down_o2.png", 's', 0.8, 0.2, 3, 0.6, 0.02f, kBounce},
+    {"obj04_on_down_o2.png", 's', 0.8, 0.2, 4, 0.6, 0.02f, kBounce},
+    {"obj05_on_down_o2.png", 's', 0.8, 0.2, 5, 0.6, 0.02f, kBounce},
+    {"obj06_on_down_o2.png", 's', 0.8, 0.2, 6, 0.6, 0.02f, kBounce},
+    {"obj07_on_down_o2.png", 's', 0.8, 0.2, 7, 0.6, 0.02f, kBounce},
+    {"obj08_on_down_o2.png", 'x', 0.4, 0.4, 8, 0.6, 1.0f, {{0.1, 489}, {0.3, 493}, {0.5, 489}, {0.6, 493}}},
+    {"obj09_on_down_o2.png", 'r', 0.2, 0.3, 9, 6, 0.05f, {{3, -2}, {6, 0}}},
+    {"obj010_on_down_o2.png", 'r', 0.2, 0.3, 10, 5, 0.05f, {{2.5, 4}, {5, 0}}},
+    {"obj011_on_down_o2.png", 'r', 0.2, 0.3, 11, 5, 0.05f, {{2.5, -4}, {5, 0}}},
+    {"L01_02.png", 'r', 0, 0, 0, 11, 0.1f, {{5.5, -5}, {11, 0}}},
+    {"R01_02.png", 'r', 0, 0, 0, 11, 0.1f, {{5.5, -5}, {11, 0}}},
+    {"L03_02.png", 'r', 0, 0, 0, 9, 0.1f, {{4.5, -5}, {9, 5}}},
+    {"L02_02.png", 'r', 0, 0, 0, 9, 0.1f, {{4.5, -5}, {9, 5}}},
+    {"L02_02.png", 's', 0, 0, 0, 9, 0.01f, {{4.5, 1.2f}, {9, 1}}},
+    {"R03_02.png", 'r', 0, 0, 0, 9, 0.1f, {{4.5, 5}, {9, -5}}},
+    {"R02_02.png", 'r', 0, 0, 0, 9, 0.1f, {{4.5, 5}, {9, -5}}},
+    {"R02_02.png", 's', 0, 0, 0, 9, 0.01f, {{4.5, 1.2f}, {9, 1}}},
+    {"ball_02.png", 's', 0.4, 0, 0, 0.6, 0.02f, kToyPulse},
+    {"ball-down_02.png", 's', 0.4, 0, 0, 0.6, 0.02f, kToyPulse},
+    {"bath-tub_02.png", 's', 0.4, 0.4, -1, 0.6, 0.02f, kToyPulse},
+    {"on-table_02.png", 's', 0, 0, 0, 0.6, 0.02f, {{0.2, 0.9f}, {0.4, 1}, {0.5, 1.05f}, {0.6, 1}}},
+};
+
+Sprite* childWithPicture(Node* parent, const std::string& picture) {
+    for (Node* child : parent->getChildren())
+        if (pictureOf(child) == picture) return static_cast<Sprite*>(child);
+    return nullptr;
+}
+
+float poseValue(const Sprite* sprite, char what) {
+    switch (what) {
+        case 'r': return sprite->getRotation();
+        case 'x': return sprite->getPositionX();
+        default: return sprite->getScaleX();
+    }
+}
+
+}  // namespace
+
+class PoolIdle : public PoolTest, public ::testing::WithParamInterface<IdleMotion> {};
+
+// Each motion repeats with its pause inside the loop, so the first pose comes
+// again one pause and one motion later.
+TEST_P(PoolIdle, EachPropPlantAndToyIdlesInItsOwnRhythm) {
+    const IdleMotion& m = GetParam();
+    Pool_View* pool = build();
+    Sprite* sprite = childWithPicture(pool, m.picture);
+    ASSERT_NE(sprite, nullptr);
+    const double r = m.rhythmOf > 0 ? pool->propRhythm(m.rhythmOf) : m.rhythmOf < 0 ? pool->tubeRhythm() : 0;
+    const double pause = m.pause + m.randomPause * r;
+    for (const Pose& p : m.poses) {
+        stepTo(pause + p.at);
+        EXPECT_NEAR(poseValue(sprite, m.what), p.value, m.tolerance) << "at " << p.at << " s after the pause";
+        if (m.what == 's') {
+            EXPECT_NEAR(sprite->getScaleY(), p.value, m.tolerance);
+        }
+    }
+    stepTo(2 * pause + m.length + m.poses[0].at);
+    EXPECT_NEAR(poseValue(sprite, m.what), m.poses[0].value, m.tolerance) << "the next round";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PoolIdle, ::testing::ValuesIn(kIdleMotions), [](const auto& info) {
+    std::string name = std::string(info.param.picture) + "_" + info.param.what;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+});
+
+// Plants 24 and 26 swell with a single scale: on a window wider than 4:3 they
+// swell to 1.2 x W/1024 on both axes and shrink back to W/1024 on both.
+TEST_F(PoolTest, OnAWideWindowTheSwellingPlantsScaleBothAxesByTheWidth) {
+    director().setDesignResolution({1280, 720}, engine::ResolutionPolicy::ExactFit);
+    Pool_View* pool = build();
+    for (const char* picture : {"L02_02.png", "R02_02.png"}) {
+        Sprite* plant = childWithPicture(pool, picture);
+        ASSERT_NE(plant, nullptr) << picture;
+        EXPECT_NEAR(plant->getScaleY(), 0.9375f, 0.01f) << picture << ": built stretched";
+    }
+    stepTo(4.5);
+    for (const char* picture : {"L02_02.png", "R02_02.png"}) {
+        Sprite* plant = childWithPicture(pool, picture);
+        EXPECT_FLOAT_EQ(plant->getScaleX(), 1.5f) << picture;
+        EXPECT_FLOAT_EQ(plant->getScaleY(), 1.5f) << picture;
+    }
+    stepTo(9);
+    for (const char* picture : {"L02_02.png", "R02_02.png"}) {
+        Sprite* plant = childWithPicture(pool, picture);
+        EXPECT_FLOAT_EQ(plant->getScaleX(), 1.25f) << picture;
+        EXPECT_FLOAT_EQ(plant->getScaleY(), 1.25f) << picture;
+    }
+}
+
 struct Greeting {
     const char* name;
     bool drinkTakenFirst;
@@ -342,6 +461,18 @@ TEST_F(PoolTest, NoVoiceLineWhileTouchesAreOff) {
     EXPECT_TRUE(pool->isScheduled(&Pool_View::on_chair_sound)) << "skipped, not cancelled";
 }
 
+TEST_F(PoolTest, NoWaterLineWhileSheSwimsOnToTheOtherToy) {
+    Pool_View* pool = build();
+    swimAndArrive(kBall);
+    const double interval = pool->voiceInterval();
+    stepTo(now() + interval - 0.5);
+    tap(kTube);  // touches off for 2.5 s, over the water line's time
+    const size_t mark = effectsPlayed().size();
+    stepTo(now() + 1.5);
+    for (const std::string& e : effectsSince(mark)) EXPECT_FALSE(kWaterLines.count(e)) << e;
+    EXPECT_TRUE(pool->isScheduled(&Pool_View::in_water_sound));
+}
+
 TEST_F(PoolTest, TheWaterLinesReplaceTheChairLinesInTheWaterAndBackOnTheChair) {
     Pool_View* pool = build();
     swimAndArrive(kBall);
@@ -386,16 +517,44 @@ TEST_F(PoolTest, TheBackKeyWakesAfterASecondAndFadesToTheChooser) {
     EXPECT_TRUE(stopped);
 }
 
-// Drinking switches touches off for 2.25 s; leaving meanwhile must not bring
-// the drink's end (its sounds, touches on again) into the fade.
-TEST_F(PoolTest, LeavingWhileSheDrinksSilencesTheRestOfTheDrink) {
+// What is still pending when the child leaves would be heard during the 1 s
+// fade (after the effects were stopped) and would switch touches on again.
+enum class Busy { Swimming, Vanishing, Drinking };
+struct Leaving {
+    const char* name;
+    Busy busy;
+};
+
+class PoolLeaving : public PoolTest, public ::testing::WithParamInterface<Leaving> {};
+
+TEST_P(PoolLeaving, LeavingSilencesWhatThePoolStillHadPending) {
     Pool_View* pool = build();
-    stepTo(1.1);
-    dragDrinkToMouth();
-    ASSERT_FALSE(pool->isTouchEnabled()) << "she drinks";
+    switch (GetParam().busy) {
+        case Busy::Swimming:  // the arrival in the water would come 0.6 s into the fade
+            stepTo(1.1);
+            tap(kBall);
+            stepTo(now() + 1.9);
+            break;
+        case Busy::Vanishing:  // back on the chair, 0.5 s into the fade
+            swimAndArrive(kTube);
+            tap(kDrink);
+            break;
+        case Busy::Drinking:  // the drink's end, 0.75 s into the fade
+            stepTo(1.1);
+            dragDrinkToMouth();
+            stepTo(now() + 1.5);
+            break;
+    }
     backKey();
+    ASSERT_EQ(events().ofKind("sceneRequested").size(), 1u);
     const size_t mark = effectsPlayed().size();
-    stepTo(now() + 0.9);
-    EXPECT_TRUE(effectsSince(mark).empty());
+    stepTo(now() + 0.95);
+    EXPECT_EQ(effectsSince(mark), std::vector<std::string>{});
     EXPECT_FALSE(pool->isTouchEnabled());
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, PoolLeaving,
+                         ::testing::Values(Leaving{"WhileSheSwims", Busy::Swimming},
+                                           Leaving{"WhileSheVanishes", Busy::Vanishing},
+                                           Leaving{"WhileSheDrinks", Busy::Drinking}),
+                         [](const auto& info) { return std::string(info.param.name); });
