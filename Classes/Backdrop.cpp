@@ -13,7 +13,7 @@ constexpr int kCycleTag = 0x6267;  // "bg"
 Sprite* Backdrop::buildBackground(Node* screen, ScreenOperation cycle) {
     if (!screen || values_.background.empty()) return nullptr;
     auto sprite = Sprite::create(values_.background.frames.front());
-    sprite->setPosition(layout::pos(kCentre.x, kCentre.y));
+    sprite->setPosition(layout::pos(kCentre));
     sprite->setScale(layout::stretchedX(), layout::stretchedY());
     background_ = screen->addChild(std::move(sprite), 0);
     cycle.after(kCycleDelay);
@@ -32,12 +32,12 @@ Sprite* Backdrop::buildSun(Node* screen) {
     const SunValues& values = values_.sun;
     if (!screen || !values.picture) return nullptr;
     auto sprite = Sprite::create(values.picture);
-    sprite->setPosition(layout::pos(values.position.x, values.position.y));
+    sprite->setPosition(layout::pos(values.position));
     sprite->setScale(layout::fit());
     if (values.travel) {
         const SunTravel& travel = *values.travel;
-        sprite->runAction(repeatForever(sequence(moveTo(travel.legSeconds, layout::pos(travel.far.x, travel.far.y)),
-                                                 moveTo(travel.legSeconds, layout::pos(travel.back.x, travel.back.y)))));
+        sprite->runAction(repeatForever(sequence(moveTo(travel.legSeconds, layout::pos(travel.far)),
+                                                 moveTo(travel.legSeconds, layout::pos(travel.back)))));
     }
     sun_ = screen->addChild(std::move(sprite), 0);
     return sun_;

@@ -6,7 +6,7 @@
 // The screen builds the parts at the places its own build order gives and
 // keeps `bg_anim`, which forwards to startCycle():
 //
-//     backdrop_.configure(kHomeBackdrop);
+//     backdrop_.configure(kHomeScreenBackdrop);
 //     backdrop_.buildBackground(this, {this, &HomeScreen::bg_anim});  // cycle 0.1 s later
 //     sun_ = backdrop_.buildSun(this);
 //     backdrop_.buildClouds(this);

@@ -76,8 +76,8 @@ void CharacterRig::breathe() {
 void CharacterRig::breathe(Node* layer, const Breath& breath) {
     if (!layer) return;
     layer->stopAllActions();
-    const Vec2 rise = layout::pos(breath.rise.x, breath.rise.y);
-    const Vec2 settle = layout::pos(breath.settle.x, breath.settle.y);
+    const Vec2 rise = layout::pos(breath.rise);
+    const Vec2 settle = layout::pos(breath.settle);
     layer->runAction(repeatForever(sequence(spawn(moveTo(breath.riseTime, rise), scaleTo(breath.riseTime, breath.swell)),
                                             spawn(moveTo(breath.settleTime, settle), scaleTo(breath.settleTime, 1.0f)))));
 }

@@ -9,7 +9,7 @@
 // configures it with its values (RigValues.h) and keeps the member functions
 // its design names, each forwarding to the rig:
 //
-//     rig_.configure(kHomeCharacter);
+//     rig_.configure(kHomeScreenRig);
 //     rig_.attachLayers(bodyLayer, headLayer);
 //     rig_.attachEyes(eyeballL, eyeballR);       // rest positions read back now
 //     rig_.attachEyelids(eyelids);

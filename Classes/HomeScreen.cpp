@@ -5,6 +5,7 @@
 #include "RigValues.h"
 #include "SceneRows.h"
 #include "SharedState.h"
+#include "SoundLevels.h"
 #include "demoClass.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
@@ -21,61 +22,22 @@ namespace {
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kBottomCentre{0.5f, 0};
 
-// In front of the backdrop, behind the girl.
-constexpr SpriteRow kGardenRows[] = {
-    {"L-chair.png", {267, 450}},
-    {"R-chair.png", {825, 458}},
-    {"bath.png", {532, 158}},
-};
-
-// The girl, in her body layer (hands and body) and head layer (the rest).
-constexpr SpriteRow kBodyRows[] = {
-    {"girl_L-hand01.png", {616, 283}},
-    {"girl_body.png", {603, 265}},
-};
-constexpr SpriteRow kEyeBackRows[] = {
-    {"girl_eyeback_L_03.png", {601, 423}},
-    {"girl_eyeback_R_03.png", {645, 421}},
-};
-constexpr SpriteRow kEyeballLeft{"girl_eyeball_L_03.png", {600, 423}};
-constexpr SpriteRow kEyeballRight{"girl_eyeball_R_03.png", {645, 420}};
-constexpr SpriteRow kFaceRows[] = {
-    {"face_0f_girl_03.png", {617, 288}, stretched(), kBottomCentre},
-    {"girl_lips_3_01.png", {622, 382}, stretched(), kCentre, 2},
-};
-constexpr SpriteRow kEyelids{"P1_char2_eye_ani_1.png", {623, 423}};
-constexpr SpriteRow kHair{"hair_of_girl_03.png", {618, 286}, stretched(), kBottomCentre, 2};
-constexpr SpriteRow kWavingHand{"girl_R-hand01.png", {616, 283}, stretched(), kCentre, 1};
-
-// A decoration that swells and sways at once: (scale a and rotate a together),
-// then (scale b and rotate b together), forever. Scales are multiples of W/1024.
-struct SwellSway {
-    float scaleA = 0, angleA = 0;
-    float scaleB = 0, angleB = 0;
-    float seconds = 0;  // each half; 0: none
-};
-
-struct Decoration {
-    SpriteRow row;
-    SwellSway swell = {};
-};
-
 // The water over the girl's lower body, the tap, and the garden's props.
-constexpr Decoration kDecorations[] = {
-    {{"water.png", {532, 128}, stretched(), kBottomCentre}},
-    {{"tap-on.png", {804, 196}}},
-    {{"image_flower.png", {1025, 11}, stretched(), {1, 0}, 0, sway(2, 0, 3.5f)}},
-    {{"M_obj01.png", {377, 35}, stretched(), kCentre, 0, pulse(1.05f, 3.5f)}},
-    {{"L_obj02.png", {93, 153}, stretched(), kCentre, 1, sway(-5, 5, 4.5f)}},
-    {{"L_obj01.png", {30, 35}, stretched(), kCentre, 1}, {1.2f, -5, 1, 5, 3.5f}},
-    {{"R_obj03.png", {968, 65}, stretched(), kCentre, 0, sway(5, -5, 4.5f)}},
-    {{"R_obj02.png", {963, 102}, stretched(), kBottomCentre}},
-    {{"R_obj01.png", {35, 396}}, {0.9f, 0.1f, 1, 0, 3.5f}},
-    {{"top_r_obj01.png", {1026, 250}, stretched(), {1, 0}, 0, sway(-1, 0, 5.5f)}},
-    {{"top_r_obj02.png", {1024, 375}, stretched(), {0, 0.1f}, 0, sway(-5, 0, 5.5f)}},
-    {{"top_l_obj02.png", {893, 693}, stretched(), kCentre, 0, sway(-5, 0, 5.5f)}},
-    {{"top_l_obj01.png", {136, 768}, stretched(), {0.5f, 1}, 0, sway(2, 0, 3.5f)}},
-    {{"image_grass.png", {814, -9}, stretched(), kBottomCentre, 0, sway(2, 0, 3.5f)}},
+constexpr SpriteRow kDecorations[] = {
+    {"water.png", {532, 128}, stretched(), kBottomCentre},
+    {"tap-on.png", {804, 196}},
+    {"image_flower.png", {1025, 11}, stretched(), {1, 0}, 0, sway(2, 0, 3.5f)},
+    {"M_obj01.png", {377, 35}, stretched(), kCentre, 0, pulse(1.05f, 3.5f)},
+    {"L_obj02.png", {93, 153}, stretched(), kCentre, 1, sway(-5, 5, 4.5f)},
+    {"L_obj01.png", {30, 35}, stretched(), kCentre, 1, pulseSway(1.2f, -5, 5, 3.5f)},
+    {"R_obj03.png", {968, 65}, stretched(), kCentre, 0, sway(5, -5, 4.5f)},
+    {"R_obj02.png", {963, 102}, stretched(), kBottomCentre},
+    {"R_obj01.png", {35, 396}, stretched(), kCentre, 0, pulseSway(0.9f, 0.1f, 0, 3.5f)},
+    {"top_r_obj01.png", {1026, 250}, stretched(), {1, 0}, 0, sway(-1, 0, 5.5f)},
+    {"top_r_obj02.png", {1024, 375}, stretched(), {0, 0.1f}, 0, sway(-5, 0, 5.5f)},
+    {"top_l_obj02.png", {893, 693}, stretched(), kCentre, 0, sway(-5, 0, 5.5f)},
+    {"top_l_obj01.png", {136, 768}, stretched(), {0.5f, 1}, 0, sway(2, 0, 3.5f)},
+    {"image_grass.png", {814, -9}, stretched(), kBottomCentre, 0, sway(2, 0, 3.5f)},
 };
 
 // The buttons and the title start off the screen and come in.
@@ -97,14 +59,6 @@ constexpr int kPlaySparkleZ = 200;
 constexpr const char* kTitleSong = "SPLASHERY .mp3";
 constexpr float kTitleSongLength = 2.0f;
 constexpr const char* kStoreSearch = "market://search?q=pub:";
-
-ActionPtr swellSwayAction(const SwellSway& s) {
-    const float x = layout::stretchedX();
-    return repeatForever(sequence(spawn(scaleTo(s.seconds, s.scaleA * x), rotateTo(s.seconds, s.angleA)),
-                                  spawn(scaleTo(s.seconds, s.scaleB * x), rotateTo(s.seconds, s.angleB))));
-}
-
-Vec2 at(Vec2 design) { return layout::pos(design.x, design.y); }
 
 }  // namespace
 
@@ -131,23 +85,15 @@ std::string HomeScreen::moreAppsURL(std::string_view publisher) {
 }
 
 bool HomeScreen::init() {
-    if (!ScreenLayer::init()) return false;
-    setTouchEnabled(true);
+    if (!ScreenLayer::init()) return false;  // touches on
     rig_.configure(kHomeScreenRig);
-
-    if (music != 0) {
-        audio().setEffectsVolume(1);
-        audio().setBackgroundMusicVolume(0.3f);
-    } else {
-        audio().setEffectsVolume(0);
-        audio().setBackgroundMusicVolume(0);
-    }
+    setSoundLevelsFromMusic();
 
     backdrop_.configure(kHomeScreenBackdrop);
     backdrop_.buildBackground(this, {this, &HomeScreen::bg_anim});
     sun_ = backdrop_.buildSun(this);
     backdrop_.buildClouds(this);
-    for (const SpriteRow& row : kGardenRows) addSpriteRow(this, row);
+    GardenPrincess::buildGarden(this);
     buildCharacter();
     buildDecorations();
     buildButtons();
@@ -159,27 +105,11 @@ bool HomeScreen::init() {
 }
 
 void HomeScreen::buildCharacter() {
-    auto makeLayer = [this] {
-        auto layer = Layer::create();
-        layer->setAnchorPoint(kBottomCentre);  // breathing grows it from the bottom edge
-        return addChild(std::move(layer));
-    };
-    bodyLayer_ = makeLayer();
-    headLayer_ = makeLayer();
-
-    for (const SpriteRow& row : kBodyRows) addSpriteRow(bodyLayer_, row);
-    for (const SpriteRow& row : kEyeBackRows) addSpriteRow(headLayer_, row);
-    eyeballL_ = addSpriteRow(headLayer_, kEyeballLeft);
-    eyeballR_ = addSpriteRow(headLayer_, kEyeballRight);
-    rig_.attachEyes(eyeballL_, eyeballR_);
-    for (const SpriteRow& row : kFaceRows) addSpriteRow(headLayer_, row);
-    eyelids_ = addSpriteRow(headLayer_, kEyelids);
-    addSpriteRow(headLayer_, kHair);
-    hand_ = addSpriteRow(bodyLayer_, kWavingHand);
-
-    rig_.attachLayers(bodyLayer_, headLayer_);
-    rig_.attachEyelids(eyelids_);
-    rig_.attachHand(hand_);
+    girl_ = GardenPrincess::build(this);
+    rig_.attachLayers(girl_.bodyLayer, girl_.headLayer);
+    rig_.attachEyes(girl_.eyeballLeft, girl_.eyeballRight);
+    rig_.attachEyelids(girl_.eyelids);
+    rig_.attachHand(girl_.hand);
     Character_Breathing();
     // Each interval is drawn once, now.
     rig_.startWaving({this, &HomeScreen::girl_animation});
@@ -187,10 +117,7 @@ void HomeScreen::buildCharacter() {
 }
 
 void HomeScreen::buildDecorations() {
-    for (const Decoration& decoration : kDecorations) {
-        Sprite* sprite = addSpriteRow(this, decoration.row);
-        if (decoration.swell.seconds > 0) sprite->runAction(swellSwayAction(decoration.swell));
-    }
+    for (const SpriteRow& decoration : kDecorations) addSpriteRow(this, decoration);
 }
 
 void HomeScreen::buildButtons() {
@@ -199,20 +126,20 @@ void HomeScreen::buildButtons() {
     const float y = layout::stretchedY();
 
     soundShelf_ = addSpriteRow(this, kSoundShelf);
-    soundShelf_->runAction(easeBounceIn(moveTo(0.5f, at(kSoundShelfHome))));
+    soundShelf_->runAction(easeBounceIn(moveTo(0.5f, layout::pos(kSoundShelfHome))));
     soundButton_ = addSpriteRow(this, kSoundButton);
     soundButton_->runAction(sequence(
-        easeBounceIn(moveTo(0.5f, at(kSoundButtonHome))),
+        easeBounceIn(moveTo(0.5f, layout::pos(kSoundButtonHome))),
         repeatForever(sequence(delayTime(0.1f), scaleTo(0.2f, 1.1f * fit), scaleTo(0.2f, 0.9f * fit),
                                scaleTo(0.2f, fit)))));
 
     playButton_ = addSpriteRow(this, kPlayButton);
     playButton_->runAction(sequence(
-        easeBounceIn(moveTo(0.5f, at(kPlayButtonHome))),
+        easeBounceIn(moveTo(0.5f, layout::pos(kPlayButtonHome))),
         repeatForever(sequence(delayTime(5), repeat(sequence(scaleTo(0.2f, x, 1.1f * y), scaleTo(0.2f, x, y)), 2)))));
 
     title_ = addSpriteRow(this, kTitle);
-    title_->runAction(sequence(easeElasticOut(moveTo(0.5f, at(kTitleHome))), jumpBy(1, {0, 0}, 20, 2)));
+    title_->runAction(sequence(easeElasticOut(moveTo(0.5f, layout::pos(kTitleHome))), jumpBy(1, {0, 0}, 20, 2)));
     scheduleOnce(&HomeScreen::title_vocal, 1.5f);
 
     auto item = MenuItemImage::create("More_Apps.png", "More_Apps.png", this, &HomeScreen::menu_Action);
@@ -221,7 +148,7 @@ void HomeScreen::buildButtons() {
     item->runAction(repeatForever(jumpBy(5, {0, 0}, 5, 6)));
     moreAppsItem_ = item.get();
     auto menu = engine::Menu::createWith(std::move(item));
-    menu->setPosition(at(kMoreAppsMenu));
+    menu->setPosition(layout::pos(kMoreAppsMenu));
     moreAppsMenu_ = addChild(std::move(menu), 10);
 }
 
@@ -254,7 +181,7 @@ void HomeScreen::particle_create() {
     for (size_t i = 0; i < notes_.size(); ++i) {
         auto notes = ParticleSystem::create(kNotes[i]);
         notes->setScale(layout::fit());
-        notes->setPosition(at(kSoundButtonHome));
+        notes->setPosition(layout::pos(kSoundButtonHome));
         notes->setVisible(visible);
         notes_[i] = addChild(std::move(notes), kNotesZ);
     }
@@ -333,7 +260,7 @@ void HomeScreen::tapPlayButton() {
     levelNO = 0;
     auto sparkle = ParticleSystem::create(kPlaySparkle);
     sparkle->setScale(layout::fit());
-    sparkle->setPosition(at(kPlayButtonHome));
+    sparkle->setPosition(layout::pos(kPlayButtonHome));
     addChild(std::move(sparkle), kPlaySparkleZ);
     scheduleOnce(&HomeScreen::replace_scene, 1.3f);
     // The screen is leaving: nothing else is tapped until the chooser comes.

@@ -11,6 +11,7 @@
 
 #include "Backdrop.h"
 #include "CharacterRig.h"
+#include "GardenPrincess.h"
 #include "ScreenFrame.h"
 #include "engine/Menu.h"
 #include "engine/ParticleSystem.h"
@@ -62,12 +63,12 @@ public:
     engine::Sprite* playButton() const { return playButton_; }
     engine::Sprite* title() const { return title_; }
     engine::Sprite* sun() const { return sun_; }
-    engine::Sprite* eyeballLeft() const { return eyeballL_; }
-    engine::Sprite* eyeballRight() const { return eyeballR_; }
-    engine::Sprite* eyelids() const { return eyelids_; }
-    engine::Sprite* wavingHand() const { return hand_; }
-    engine::Layer* headLayer() const { return headLayer_; }
-    engine::Layer* bodyLayer() const { return bodyLayer_; }
+    engine::Sprite* eyeballLeft() const { return girl_.eyeballLeft; }
+    engine::Sprite* eyeballRight() const { return girl_.eyeballRight; }
+    engine::Sprite* eyelids() const { return girl_.eyelids; }
+    engine::Sprite* wavingHand() const { return girl_.hand; }
+    engine::Layer* headLayer() const { return girl_.headLayer; }
+    engine::Layer* bodyLayer() const { return girl_.bodyLayer; }
     engine::MenuItemImage* moreAppsItem() const { return moreAppsItem_; }
     const std::array<engine::ParticleSystem*, 3>& noteParticles() const { return notes_; }
     const Backdrop& backdrop() const { return backdrop_; }
@@ -89,12 +90,7 @@ private:
     CharacterRig rig_;
 
     engine::Sprite* sun_ = nullptr;
-    engine::Layer* bodyLayer_ = nullptr;
-    engine::Layer* headLayer_ = nullptr;
-    engine::Sprite* eyeballL_ = nullptr;
-    engine::Sprite* eyeballR_ = nullptr;
-    engine::Sprite* eyelids_ = nullptr;
-    engine::Sprite* hand_ = nullptr;
+    GardenPrincess girl_;
     engine::Sprite* soundShelf_ = nullptr;
     engine::Sprite* soundButton_ = nullptr;
     engine::Sprite* playButton_ = nullptr;

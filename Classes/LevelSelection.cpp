@@ -34,29 +34,6 @@ constexpr ActivityRow kActivities[] = {
 
 constexpr SpriteRow kForegroundFrame{"le_bg.png", {512, 384}, stretched(), {0.5f, 0.5f}, 2};
 
-constexpr SpriteRow kGardenRows[] = {
-    {"L-chair.png", {267, 450}},
-    {"R-chair.png", {825, 458}},
-    {"bath.png", {532, 158}},
-};
-
-// The princess. Body and head are separate layers so that the head breathes alone.
-constexpr SpriteRow kBodyRows[] = {
-    {"girl_L-hand01.png", {616, 283}},
-    {"girl_body.png", {603, 265}},
-};
-constexpr SpriteRow kFaceRows[] = {
-    {"girl_eyeback_L_03.png", {601, 423}},
-    {"girl_eyeback_R_03.png", {645, 421}},
-    {"girl_eyeball_L_03.png", {600, 423}},
-    {"girl_eyeball_R_03.png", {645, 420}},
-    {"face_0f_girl_03.png", {617, 288}, stretched(), {0.5f, 0}},
-    {"girl_lips_3_01.png", {622, 382}, stretched(), {0.5f, 0.5f}, 2},
-};
-constexpr SpriteRow kEyelidRow{"P1_char2_eye_ani_1.png", {623, 423}};
-constexpr SpriteRow kHairRow{"hair_of_girl_03.png", {618, 286}, stretched(), {0.5f, 0}, 2};
-constexpr SpriteRow kHandRow{"girl_R-hand01.png", {616, 283}, stretched(), {0.5f, 0.5f}, 1};
-
 constexpr SpriteRow kDecorationRows[] = {
     {"water.png", {532, 128}, stretched(), {0.5f, 0}},
     {"tap-on.png", {804, 196}},
@@ -82,12 +59,6 @@ constexpr float kBackButtonDropSeconds = 0.8f;
 
 constexpr int kPagerZ = 2;
 constexpr int kSparkleZ = 50;
-
-Layer* addCharacterLayer(Node* screen) {
-    auto layer = Layer::create();
-    layer->setAnchorPoint({0.5f, 0});
-    return screen->addChild(std::move(layer), 0);
-}
 
 std::string entryPicture(int number) {
     char name[32];
@@ -116,7 +87,7 @@ bool LevelSelection::init() {
 
     backdrop_.buildSun(this);
     backdrop_.buildClouds(this);
-    for (const SpriteRow& row : kGardenRows) addSpriteRow(this, row);
+    GardenPrincess::buildGarden(this);
 
     buildCharacter();
 
@@ -124,7 +95,7 @@ bool LevelSelection::init() {
     backButton_ = addSpriteRow(this, kBackButtonRow);
     backButton_->runAction(sequence(
         delayTime(kBackButtonDropDelay),
-        easeBounceOut(moveTo(kBackButtonDropSeconds, layout::pos(kBackButtonRest.x, kBackButtonRest.y)))));
+        easeBounceOut(moveTo(kBackButtonDropSeconds, layout::pos(kBackButtonRest)))));
 
     buildEntries();
     // Back from an activity, the row shows that activity's page.
@@ -135,18 +106,12 @@ bool LevelSelection::init() {
 }
 
 void LevelSelection::buildCharacter() {
-    bodyLayer_ = addCharacterLayer(this);
-    headLayer_ = addCharacterLayer(this);
-    for (const SpriteRow& row : kBodyRows) addSpriteRow(bodyLayer_, row);
-    for (const SpriteRow& row : kFaceRows) addSpriteRow(headLayer_, row);
-    eyelids_ = addSpriteRow(headLayer_, kEyelidRow);
-    addSpriteRow(headLayer_, kHairRow);
-    hand_ = addSpriteRow(bodyLayer_, kHandRow);
-
+    // Her eyes do not follow the finger here, so the rig is not given the eyeballs.
+    girl_ = GardenPrincess::build(this);
     rig_.configure(kLevelSelectionRig);
-    rig_.attachLayers(bodyLayer_, headLayer_);
-    rig_.attachEyelids(eyelids_);
-    rig_.attachHand(hand_);
+    rig_.attachLayers(girl_.bodyLayer, girl_.headLayer);
+    rig_.attachEyelids(girl_.eyelids);
+    rig_.attachHand(girl_.hand);
     Character_Breathing();
     rig_.startWaving({this, &LevelSelection::girl_animation});
     rig_.startBlinking({this, &LevelSelection::eye_animation_girl});
@@ -182,10 +147,7 @@ void LevelSelection::keyBackClicked() {
     // A choice still waiting for its second is given up: the child asked to
     // go back, and two scene changes must not race.
     unschedule(&LevelSelection::gotoNextLevel);
-    setKeypadEnabled(false);
-    setTouchEnabled(false);
-    audio().stopAllEffects();
-    director().replaceSceneWithFade(HomeScreen::scene(), kTransitionSeconds);
+    leaveWithFade(&HomeScreen::scene, kTransitionSeconds);
 }
 
 void LevelSelection::Level_Method(Node* item) {

@@ -9,6 +9,7 @@
 
 #include "Backdrop.h"
 #include "CharacterRig.h"
+#include "GardenPrincess.h"
 #include "ScreenFrame.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
@@ -52,10 +53,10 @@ public:
     // What the screen shows, for tests and tools.
     engine::Sprite* background() const { return backdrop_.background(); }
     engine::Sprite* backButton() const { return backButton_; }
-    engine::Sprite* eyelids() const { return eyelids_; }
-    engine::Sprite* wavingHand() const { return hand_; }
-    engine::Layer* bodyLayer() const { return bodyLayer_; }
-    engine::Layer* headLayer() const { return headLayer_; }
+    engine::Sprite* eyelids() const { return girl_.eyelids; }
+    engine::Sprite* wavingHand() const { return girl_.hand; }
+    engine::Layer* bodyLayer() const { return girl_.bodyLayer; }
+    engine::Layer* headLayer() const { return girl_.headLayer; }
     PagedScrollLayer* pager() const { return pager_; }
     // The entry of activity 1..4, or null.
     engine::MenuItemImage* entry(int number) const;
@@ -71,10 +72,7 @@ private:
     CharacterRig rig_;
 
     engine::Sprite* backButton_ = nullptr;
-    engine::Layer* bodyLayer_ = nullptr;
-    engine::Layer* headLayer_ = nullptr;
-    engine::Sprite* eyelids_ = nullptr;
-    engine::Sprite* hand_ = nullptr;
+    GardenPrincess girl_;
     std::array<engine::MenuItemImage*, kActivityCount + 1> entries_{};  // by activity number; [0] unused
     PagedScrollLayer* pager_ = nullptr;
     int32_t chosenLevel = 0;  // 0 until an activity is chosen

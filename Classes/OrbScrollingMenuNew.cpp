@@ -54,8 +54,9 @@ void OrbScrollingMenuNew::touchMoved(Touch* touch) {
 
 bool OrbScrollingMenuNew::releaseActivates() const {
     const float s = startX_, m = lastMoveX_, e = endX_;
-    const float centre = window_.width / 2;
-    const float halfBand = kHalfBand * window_.width / 1024;
+    const float width = director().winSize().width;
+    const float centre = width / 2;
+    const float halfBand = kHalfBand * width / 1024;
     const bool inBand = centre - halfBand < e && e < centre + halfBand;
     if (m > s) return e - s < kTapTolerance && inBand;
     if (s > m) return (e == s || s - e < kTapTolerance) && inBand;
@@ -64,7 +65,6 @@ bool OrbScrollingMenuNew::releaseActivates() const {
 
 void OrbScrollingMenuNew::touchEnded(Touch* touch) {
     endX_ = touch->location().x;
-    window_ = director().winSize();
     if (state() != State::Tracking) log("OrbScrollingMenuNew::touchEnded: invalid state");
     MenuItem* item = liveSelectedItem();
     // Back to waiting first: the entry's callback may leave the screen.

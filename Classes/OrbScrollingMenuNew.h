@@ -46,5 +46,4 @@ private:
     // Changes only on move events; a new touch does not reset it.
     float lastMoveX_ = 0;
     float endX_ = 0;
-    engine::Size window_;
 };

@@ -172,16 +172,6 @@ ActionPtr umbrellaMotion() {
                  spawn(rotateTo(2.2f, 0), sequence(scaleTo(1.1f, 0.98f * fit), scaleTo(1.1f, fit)))));
 }
 
-// Plants 24 and 26 swell to `factor` x W/1024 and shrink back to W/1024 while
-// they bend, one scale for both axes (on a window that is not 4:3 they give up
-// their stretched shape with the first swell).
-ActionPtr plantSwell(const Idle& idle) {
-    const float swollen = idle.factor * layout::stretchedX();
-    const float rest = layout::stretchedX();
-    return repeatForever(sequence(spawn(scaleTo(idle.seconds, swollen), rotateTo(idle.seconds, idle.a)),
-                                  spawn(scaleTo(idle.seconds, rest), rotateTo(idle.seconds, idle.b))));
-}
-
 ActionPtr toyPulse(float pause) {
     const float fit = layout::fit();
     return repeatForever(
@@ -256,15 +246,7 @@ void Pool_View::buildScenery() {
     water_ = addSpriteRow(this, kWater);
     addSpriteRow(this, kFrontStrip);
     scheduleOnce(&Pool_View::water_ani, kWaterCycleDelay);
-    for (const SpriteRow& plant : kPlants) {
-        if (plant.idle.kind != Idle::Kind::PulseSway) {
-            addSpriteRow(this, plant);
-            continue;
-        }
-        SpriteRow still = plant;
-        still.idle = {};
-        addSpriteRow(this, still)->runAction(plantSwell(plant.idle));
-    }
+    for (const SpriteRow& plant : kPlants) addSpriteRow(this, plant);
 }
 
 void Pool_View::buildProps() {

@@ -3,8 +3,9 @@
 // wants its values next to itself may move its table into its own header.
 //
 // The eyeballs' rest positions, the eyelid picture at build and the hand
-// picture at build are not here: they are where the screen's own rows place
-// those sprites, and the rig reads the rest positions back from the sprites.
+// picture at build are not here: they are where the screen's rows place those
+// sprites (GardenPrincess for the title and the chooser), and the rig reads the
+// rest positions back from the sprites.
 
 #include "Backdrop.h"
 #include "CharacterRig.h"

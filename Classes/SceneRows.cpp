@@ -18,13 +18,11 @@ ActionPtr idleAction(const Idle& idle, Vec2 baseScale) {
         case Idle::Kind::Sway:
             return repeatForever(sequence(rotateTo(idle.seconds, idle.a), rotateTo(idle.seconds, idle.b)));
         case Idle::Kind::Pulse:
-            return repeatForever(sequence(scaleTo(idle.seconds, baseScale.x * idle.a, baseScale.y * idle.a),
-                                          scaleTo(idle.seconds, baseScale.x, baseScale.y)));
+            return repeatForever(sequence(scaleTo(idle.seconds, baseScale.x * idle.a), scaleTo(idle.seconds, baseScale.x)));
         case Idle::Kind::PulseSway:
-            return repeatForever(sequence(
-                spawn(scaleTo(idle.seconds, baseScale.x * idle.factor, baseScale.y * idle.factor),
-                      rotateTo(idle.seconds, idle.a)),
-                spawn(scaleTo(idle.seconds, baseScale.x, baseScale.y), rotateTo(idle.seconds, idle.b))));
+            return repeatForever(
+                sequence(spawn(scaleTo(idle.seconds, baseScale.x * idle.factor), rotateTo(idle.seconds, idle.a)),
+                         spawn(scaleTo(idle.seconds, baseScale.x), rotateTo(idle.seconds, idle.b))));
         case Idle::Kind::None: break;
     }
     return nullptr;
@@ -33,7 +31,7 @@ ActionPtr idleAction(const Idle& idle, Vec2 baseScale) {
 Sprite* addSpriteRow(Node* parent, const SpriteRow& row) {
     auto sprite = Sprite::create(row.picture);
     Vec2 scale = scaleOf(row.scale);
-    sprite->setPosition(layout::pos(row.position.x, row.position.y));
+    sprite->setPosition(layout::pos(row.position));
     sprite->setScale(scale.x, scale.y);
     sprite->setAnchorPoint(row.anchor);
     if (ActionPtr idle = idleAction(row.idle, scale)) sprite->runAction(std::move(idle));

@@ -27,6 +27,9 @@ struct Idle {
 };
 // rotate-to a, then rotate-to b, each over `seconds`, forever
 constexpr Idle sway(float a, float b, float seconds) { return {Idle::Kind::Sway, a, b, seconds}; }
+// Pulses give both axes one value: the row's x scale (W/1024 for a stretched
+// row) times the factor, then the row's x scale again; on a window that is not
+// 4:3 a stretched row gives up its stretched shape with the first pulse.
 // scale up to factor x the row's scale, then back, each over `seconds`, forever
 constexpr Idle pulse(float factor, float seconds) { return {Idle::Kind::Pulse, factor, 0, seconds}; }
 // (scale to factor x the row's scale with rotate-to a), then (back to the row's

@@ -11,6 +11,7 @@ namespace layout {
 float W() { return director().winSize().width; }
 float H() { return director().winSize().height; }
 Vec2 pos(float x, float y) { return {W() / 1024 * x, H() / 768 * y}; }
+Vec2 pos(Vec2 design) { return pos(design.x, design.y); }
 float fit() { return (W() / 1024 + H() / 768) / 2; }
 float stretchedX() { return W() / 1024; }
 float stretchedY() { return H() / 768; }
@@ -36,9 +37,11 @@ Vec2 ScreenLayer::touchLocation(const TouchSet& touches) const {
     return convertToNodeSpace(touches.front()->location());
 }
 
-void ActivityScreen::keyBackClicked() {
+void ScreenLayer::leaveWithFade(std::unique_ptr<Scene> (*next)(), float seconds) {
     setKeypadEnabled(false);
     setTouchEnabled(false);
     audio().stopAllEffects();
-    director().replaceSceneWithFade(LevelSelection::scene(), 1.0f);
+    director().replaceSceneWithFade(next(), seconds);
 }
+
+void ActivityScreen::keyBackClicked() { leaveWithFade(&LevelSelection::scene, 1.0f); }

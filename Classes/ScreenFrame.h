@@ -15,6 +15,7 @@ float W();
 float H();
 // (W/1024 * x, H/768 * y)
 engine::Vec2 pos(float x, float y);
+engine::Vec2 pos(engine::Vec2 design);
 // (W/1024 + H/768) / 2
 float fit();
 float stretchedX();  // W/1024
@@ -39,6 +40,9 @@ protected:
     void finishBuild();
     // The first touch of the set in the layer's own space (design units).
     engine::Vec2 touchLocation(const engine::TouchSet& touches) const;
+    // The way out by the back key: back key and touches off, effects stopped,
+    // then a fade of `seconds` to the scene `next` builds.
+    void leaveWithFade(std::unique_ptr<engine::Scene> (*next)(), float seconds);
 };
 
 // The static scene factory: a new scene holding one new, built screen layer
@@ -58,8 +62,7 @@ Screen* screenOf(engine::Scene* scene) {
     return dynamic_cast<Screen*>(scene->getChildren().front());
 }
 
-// The four activities leave the same way: back key and touches off, effects
-// stopped, a 1.0 s fade to the chooser.
+// The four activities leave the same way: a 1.0 s fade to the chooser.
 class ActivityScreen : public ScreenLayer {
 public:
     void keyBackClicked() override;

@@ -4,6 +4,7 @@
 
 #include "LevelSelection.h"
 #include "SharedState.h"
+#include "SoundLevels.h"
 #include "demoClass.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
@@ -62,13 +63,13 @@ MenuItemImage* SettingPanal::addButton(const char* picture, Vec2 position, int z
     auto item = MenuItemImage::create(picture, "", this, handler);
     MenuItemImage* raw = item.get();
     auto menu = engine::Menu::createWith(std::move(item));
-    menu->setPosition(layout::pos(position.x, position.y));
+    menu->setPosition(layout::pos(position));
     menuOut = addChild(std::move(menu), z);
     return raw;
 }
 
 bool SettingPanal::init() {
-    if (!ScreenLayer::init()) return false;
+    if (!ScreenLayer::init()) return false;  // touches on
 
     settingItem_ = addButton("setting.png", {975, 700}, 499, &SettingPanal::Setting, settingMenu_);
     menuItem_ = addButton("menu.png", {875, 700}, 502, &SettingPanal::Menu, menuMenu_);
@@ -83,14 +84,7 @@ bool SettingPanal::init() {
     fun_settingTouchOff();
 
     Menu_Open_Close = 1;
-    if (music != 0) {
-        audio().setEffectsVolume(1);
-        audio().setBackgroundMusicVolume(0.3f);
-    } else {
-        audio().setEffectsVolume(0);
-        audio().setBackgroundMusicVolume(0);
-    }
-    setTouchEnabled(true);
+    setSoundLevelsFromMusic();
     return true;
 }
 
@@ -102,10 +96,15 @@ void SettingPanal::Setting(Node*) {
     }
 }
 
-void SettingPanal::unfold() {
-    for (MenuItemImage* item : {settingItem_, menuItem_, soundItem_, shareItem_}) item->stopAllActions();
+void SettingPanal::startFlip() {
+    // A flip still under way gives way to the new one.
+    for (MenuItemImage* item : buttons()) item->stopAllActions();
     for (engine::Menu* menu : {settingMenu_, menuMenu_, soundMenu_, shareMenu_}) menu->stopAllActions();
     audio().playEffect(kClick);
+}
+
+void SettingPanal::unfold() {
+    startFlip();
     Menu_Open_Close = 2;
 
     const float fit = layout::fit();
@@ -120,9 +119,7 @@ void SettingPanal::unfold() {
 }
 
 void SettingPanal::fold() {
-    for (MenuItemImage* item : {settingItem_, menuItem_, soundItem_, shareItem_}) item->stopAllActions();
-    for (engine::Menu* menu : {settingMenu_, menuMenu_, soundMenu_, shareMenu_}) menu->stopAllActions();
-    audio().playEffect(kClick);
+    startFlip();
     Menu_Open_Close = 1;
 
     settingItem_->runAction(flip(0, -180, layout::fit()));
@@ -179,9 +176,9 @@ void SettingPanal::Share(Node*) {
     textures().removeAll();
     auto target = RenderTexture::create(int(layout::W()), int(layout::H()));
     // The picture shows the activity, never the panel's own buttons.
-    for (MenuItemImage* item : {settingItem_, menuItem_, soundItem_, shareItem_}) item->setVisible(false);
+    for (MenuItemImage* item : buttons()) item->setVisible(false);
     target->render(*activity);
-    for (MenuItemImage* item : {settingItem_, menuItem_, soundItem_, shareItem_}) item->setVisible(true);
+    for (MenuItemImage* item : buttons()) item->setVisible(true);
 
     if (!target->saveToFile(kShareFile)) {
         // Nothing to share: the activity keeps running and the share sheet stays closed.

@@ -4,6 +4,7 @@
 // its left: back to the chooser, sound on/off, and share a picture of the
 // activity. Each activity adds one panel above everything else.
 
+#include <array>
 #include <memory>
 
 #include "ScreenFrame.h"
@@ -67,6 +68,9 @@ private:
 
     engine::MenuItemImage* addButton(const char* picture, engine::Vec2 position, int z,
                                      void (SettingPanal::*handler)(engine::Node*), engine::Menu*& menuOut);
+    std::array<engine::MenuItemImage*, 4> buttons() const { return {settingItem_, menuItem_, soundItem_, shareItem_}; }
+    // Stops the running flips and clicks: the start of folding and unfolding.
+    void startFlip();
     void unfold();
     void fold();
     void setPauseOfActivity(bool paused);
