@@ -5,6 +5,7 @@
 
 #include "SettingPanal.h"
 #include "demoClass.h"
+#include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
@@ -34,8 +35,9 @@ void saveShareCallback() {
     Engine::current().runOnEngineThread([] {
         log("Sharing Done");
         // The activity that shared runs again, unless the app's return to the
-        // foreground has already resumed it.
-        SettingPanal::resumeAfterShare();
+        // foreground has already resumed it. While the app is in the background
+        // it stays silent: the return to the foreground resumes it then.
+        if (director().isAnimating()) SettingPanal::resumeAfterShare();
     });
 }
 

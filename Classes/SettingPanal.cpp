@@ -131,6 +131,10 @@ void SettingPanal::fold() {
     unschedule(&SettingPanal::fun_settingTouchOn);
     unschedule(&SettingPanal::fun_settingTouchOff);
     scheduleOnce(&SettingPanal::fun_settingTouchOff, 0);
+    // A share holds this panel's timers with the activity's until it is
+    // undone; the row must close now, not when the activity runs again, or
+    // the buttons shrinking away would still take the child's taps.
+    if (isPaused()) fun_settingTouchOff();
 }
 
 void SettingPanal::fun_settingTouchOn() {

@@ -361,6 +361,30 @@ TEST_F(SettingPanalTest, ShareSavesThePicturePausesTheActivityAndOpensTheShareSh
     EXPECT_NE(screenOf<LevelSelection>(director().runningScene()), nullptr);
 }
 
+// A share holds the panel's timers with the activity's; folding must still
+// close the row at once, or the buttons shrinking away would take the child
+// out of the activity.
+TEST_F(SettingPanalTest, FoldingWhileAShareHoldsTheActivityStopsTheButtonsTakingTouches) {
+    build();
+    unfold();
+    tap(kShareButton);
+    ASSERT_TRUE(panel_->isSharePending());
+
+    tap(kSettingButton);
+    EXPECT_EQ(Menu_Open_Close, 1);
+    EXPECT_FALSE(extraButtonsTakeTouches());
+    activity_->touchesReached = 0;
+    tap(kMenuButton);  // still full size: its shrink starts 0.3 s after the fold
+    step();
+    ASSERT_EQ(screenOf<TestActivity>(director().runningScene()), activity_);
+    EXPECT_EQ(activity_->touchesReached, 1);
+
+    // When sharing is done the row stays closed.
+    HostCallbacks::saveShareCallback();
+    stepSeconds(1);
+    EXPECT_FALSE(extraButtonsTakeTouches());
+}
+
 // The activity runs again when the host reports that sharing is done or when
 // the app comes back from the share sheet, whichever comes first; the later
 // one finds nothing left to undo.
@@ -407,6 +431,31 @@ TEST_P(SettingPanalShareResume, ShareIsUndoneOnceWhicheverResumeComesFirst) {
 INSTANTIATE_TEST_SUITE_P(EitherOrder, SettingPanalShareResume,
                          ::testing::Values(std::pair{Resume::SharingDone, Resume::Foreground},
                                            std::pair{Resume::Foreground, Resume::SharingDone}));
+
+// The share sheet sent the app to the background and the host reports the end
+// of sharing before the app comes back: nothing may be heard from the
+// background, so the activity and its effects wait for the foreground.
+TEST_F(SettingPanalTest, SharingDoneInTheBackgroundResumesTheActivityOnlyInTheForeground) {
+    GameApplication application;
+    build();
+    unfold();
+    tap(kShareButton);
+    application.applicationDidEnterBackground();
+    audio().calls.clear();
+
+    HostCallbacks::saveShareCallback();
+    EXPECT_TRUE(logged("Sharing Done"));
+    EXPECT_TRUE(panel_->isSharePending());
+    EXPECT_TRUE(activity_->isPaused());
+    auto ops = audioOps();
+    EXPECT_EQ(std::count(ops.begin(), ops.end(), "resumeAllEffects"), 0);
+
+    application.applicationWillEnterForeground();
+    EXPECT_FALSE(panel_->isSharePending());
+    EXPECT_FALSE(activity_->isPaused());
+    ops = audioOps();
+    EXPECT_EQ(std::count(ops.begin(), ops.end(), "resumeAllEffects"), 1);
+}
 
 TEST_F(SettingPanalTest, AFailedCaptureIsNotSharedAndLeavesTheActivityRunning) {
     build();
