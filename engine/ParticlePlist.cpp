@@ -5,6 +5,7 @@
 #include <plist/plist.h>
 #include <zlib.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -23,6 +24,12 @@ namespace {
 constexpr int kMaxParticlesLimit = 10000;
 // Generous for one particle picture; stops a damaged stream from growing without end.
 constexpr size_t kMaxInflatedBytes = 64u << 20;
+
+// A particle list is one dictionary of numbers and strings. libplist reads
+// and frees nested arrays and dictionaries recursively, so a file nesting them
+// a hundred thousand deep would exhaust the stack; a list with more of them
+// (XML), or more objects in all (binary), than this is refused unread.
+constexpr size_t kMaxContainers = 1024;
 
 struct PlistDeleter {
     void operator()(plist_t p) const { plist_free(p); }
@@ -62,7 +69,8 @@ bool readNumber(plist_t dict, const char* key, double& out) {
 
 void readFloat(plist_t dict, const char* key, float& out) {
     double v = 0;
-    if (readNumber(dict, key, v) && std::isfinite(v)) out = float(v);
+    // A value past a float's range is no setting a tool writes; the default stays.
+    if (readNumber(dict, key, v) && std::isfinite(v) && std::fabs(v) <= double(FLT_MAX)) out = float(v);
 }
 
 void readColor(plist_t dict, const char* prefix, Color4F& out) {
@@ -165,6 +173,26 @@ bool readEmbeddedImage(plist_t dict, std::vector<unsigned char>& png) {
     return inflateAny(raw, png);
 }
 
+// Counts every <array and <dict tag (comments included: a count that is too
+// high only refuses a strange file, one that is too low would let a deep one by).
+size_t xmlContainers(const std::string& text) {
+    size_t count = 0;
+    for (size_t at = text.find('<'); at != std::string::npos && count <= kMaxContainers; at = text.find('<', at + 1)) {
+        if (text.compare(at + 1, 5, "array") == 0 || text.compare(at + 1, 4, "dict") == 0) ++count;
+    }
+    return count;
+}
+
+// The object count of a binary list, from the trailer of its last 32 bytes.
+uint64_t binaryObjects(const std::string& text) {
+    if (text.size() < 8 + 32) return UINT64_MAX;
+    uint64_t count = 0;
+    for (size_t i = text.size() - 24; i < text.size() - 16; ++i) count = (count << 8) | uint8_t(text[i]);
+    return count;
+}
+
+bool isBinaryPlist(const std::string& text) { return text.compare(0, 8, "bplist00") == 0; }
+
 bool parseInto(const std::string& text, ParticleConfig& out, std::string& why) {
     out = ParticleConfig{};
     if (text.empty()) {
@@ -173,6 +201,10 @@ bool parseInto(const std::string& text, ParticleConfig& out, std::string& why) {
     }
     if (text.size() > UINT32_MAX) {
         why = "too large";
+        return false;
+    }
+    if (isBinaryPlist(text) ? binaryObjects(text) > kMaxContainers : xmlContainers(text) > kMaxContainers) {
+        why = "nested too deep or too many arrays and dictionaries";
         return false;
     }
     plist_t rootRaw = nullptr;

@@ -15,6 +15,11 @@ bool hasPngSignature(const unsigned char* bytes, size_t size) {
     return bytes && size >= sizeof kSignature && std::memcmp(bytes, kSignature, sizeof kSignature) == 0;
 }
 
+bool pictureSizeAllowed(uint64_t width, uint64_t height) {
+    return width > 0 && height > 0 && width <= uint64_t(kMaxPictureSide) && height <= uint64_t(kMaxPictureSide) &&
+           width * height <= kMaxPicturePixels;
+}
+
 bool readPngSize(const std::string& path, int& width, int& height) {
     // The signature and the IHDR chunk are enough: 8 + 4 + 4 + 4 + 4 bytes.
     std::ifstream in(path, std::ios::binary);
@@ -39,7 +44,7 @@ bool decodePngMemory(const unsigned char* data, size_t size, int& width, int& he
     if (!png_image_begin_read_from_memory(&image, data, size)) return false;
     image.format = PNG_FORMAT_RGBA;
     // Refuse absurd sizes before allocating (a damaged header).
-    if (image.width == 0 || image.height == 0 || uint64_t(image.width) * image.height > (1ull << 28)) {
+    if (!pictureSizeAllowed(image.width, image.height)) {
         png_image_free(&image);
         return false;
     }

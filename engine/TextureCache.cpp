@@ -25,7 +25,12 @@ Texture* TextureCache::get(const std::string& picture) {
     texture->name = picture;
     const std::string path = Engine::exists() ? Engine::current().files().fullPathFor(picture) : picture;
     int w = 0, h = 0;
-    if (!path.empty() && readPngSize(path, w, h)) {
+    const bool readable = !path.empty() && readPngSize(path, w, h);
+    if (readable && !pictureSizeAllowed(uint64_t(w), uint64_t(h))) {
+        // Found, but its pixels would not fit a texture (or a damaged header
+        // says so): shown as nothing, and never decoded.
+        log("picture %s is %d x %d pixels, too large to show", picture.c_str(), w, h);
+    } else if (readable) {
         texture->path = path;
         texture->width = w;
         texture->height = h;

@@ -22,6 +22,14 @@ struct Texture {
     int users = 0;              // sprites showing it
 };
 
+// The largest picture drawn: at most kMaxPictureSide pixels a side (what the
+// GL ES devices the game runs on take) and kMaxPicturePixels in all (64 MiB of
+// RGBA). A larger picture, or a damaged header that claims one, is refused
+// before a pixel is decoded.
+inline constexpr int kMaxPictureSide = 8192;
+inline constexpr uint64_t kMaxPicturePixels = 4096ull * 4096;
+bool pictureSizeAllowed(uint64_t width, uint64_t height);
+
 // PNG helpers (libpng).
 // The eight bytes every PNG file starts with.
 bool hasPngSignature(const unsigned char* bytes, size_t size);

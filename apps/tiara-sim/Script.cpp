@@ -62,7 +62,13 @@ ParsedLine fail(std::string message) {
     return result;
 }
 
-std::string quoted(std::string_view word) { return "\"" + std::string(word) + "\""; }
+// A message quotes at most the start of a long word, so a damaged line of a
+// megabyte gives a message of one line, not a megabyte.
+constexpr size_t kMaxQuoted = 60;
+std::string quoted(std::string_view word) {
+    if (word.size() > kMaxQuoted) return "\"" + std::string(word.substr(0, kMaxQuoted)) + "...\"";
+    return "\"" + std::string(word) + "\"";
+}
 
 struct NamedKind {
     std::string_view name;
