@@ -35,6 +35,10 @@ std::string_view restAfterFirstWord(std::string_view s) {
     return trim(s.substr(i));
 }
 
+// Script numbers are design units or seconds; a million is far past either, and
+// keeps every number a float can hold (the game's coordinates are floats).
+constexpr double kMaxNumber = 1e6;
+
 bool parseNumber(std::string_view word, double& out) {
     const std::string text(word);
     char* end = nullptr;
@@ -113,6 +117,7 @@ ParsedLine parseLine(std::string_view line) {
         for (size_t i = 1; i <= count; ++i) {
             double value = 0;
             if (!parseNumber(w[i], value)) return "not a number: " + quoted(w[i]);
+            if (std::fabs(value) > kMaxNumber) return "number out of range (-1000000 to 1000000): " + quoted(w[i]);
             numbers.push_back(value);
         }
         return {};

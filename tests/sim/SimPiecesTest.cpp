@@ -139,6 +139,7 @@ TEST(ScriptLines, MalformedLinesSayWhatIsWrong) {
         {"tap 1 two", "not a number: \"two\""},
         {"tap 0x 1", "not a number"},
         {"wait inf", "not a number"},
+        {"tap 1e300 1", "number out of range"},
         {"wait -0.5", "time out of range"},
         {"wait 100000", "time out of range"},
         {"drag 1 2 3 4", "drag takes two points and a time"},
