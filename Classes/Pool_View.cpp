@@ -141,7 +141,6 @@ constexpr float kVoiceIntervalMin = 4, kVoiceIntervalSpan = 6;
 
 constexpr const char* kSparkle = "ToolComplate.plist";
 
-Vec2 at(Vec2 design) { return layout::pos(design.x, design.y); }
 
 // A random number in [0, 1].
 float unitRandom() { return float(double(engine::arc4random()) / 4294967295.0); }
@@ -331,8 +330,8 @@ void Pool_View::water_ani() {
 void Pool_View::indicationAction() {
     audio().playEffect(kGreeting);
     if (drinkState != 1) return;  // the drink was already taken: the pointer stays hidden
-    hintPointer_->runAction(repeatForever(sequence(easeBackIn(moveTo(0.5f, at(kPointerOut))),
-                                                   easeBackInOut(moveTo(0.5f, at(kPointerBack))))));
+    hintPointer_->runAction(repeatForever(sequence(easeBackIn(moveTo(0.5f, layout::pos(kPointerOut))),
+                                                   easeBackInOut(moveTo(0.5f, layout::pos(kPointerBack))))));
 }
 
 void Pool_View::eye_animation_girl() { rig_.blink(); }

@@ -26,7 +26,6 @@ constexpr FrameStrip kRestedStrip{kRested, 0.1f};
 constexpr const char* kSipping[] = {"lips_drink.png", "lips_drink.png"};
 constexpr FrameStrip kSippingStrip{kSipping, 0.5f};
 
-Vec2 at(Vec2 design) { return layout::pos(design.x, design.y); }
 
 }  // namespace
 
@@ -60,8 +59,8 @@ void Pool_View::putDrinkInReach() {
         ball_->setOpacity(255);
         ballShadow_->setOpacity(255);
         tube_->setOpacity(255);
-        ballHitArea_->setPosition(ball_->getPosition() + at(kBallHitOffset));
-        tube_->setPosition(at(kTubeHome));
+        ballHitArea_->setPosition(ball_->getPosition() + layout::pos(kBallHitOffset));
+        tube_->setPosition(layout::pos(kTubeHome));
     }
 }
 
@@ -81,8 +80,8 @@ void Pool_View::startDrinking() {
     drinkingOverlay_->setVisible(true);
     drinkingOverlay_->runAction(animate(kDrinkingStrip.animation()));
     lips_->runAction(animate(kSippingStrip.animation()));
-    drinkOnTable_->setPosition(at(kDrinkHome));
-    drinkInHand_->setPosition(at(kDrinkHome));
+    drinkOnTable_->setPosition(layout::pos(kDrinkHome));
+    drinkInHand_->setPosition(layout::pos(kDrinkHome));
     drinkInHand_->setOpacity(0);
     setTouchEnabled(false);
     scheduleOnce(&Pool_View::finish_drink, kDrinkSeconds);
@@ -107,8 +106,8 @@ void Pool_View::finish_drink() {
 }
 
 void Pool_View::putDrinkBack() {
-    drinkOnTable_->setPosition(at(kDrinkHome));
-    drinkInHand_->setPosition(at(kDrinkHome));
+    drinkOnTable_->setPosition(layout::pos(kDrinkHome));
+    drinkInHand_->setPosition(layout::pos(kDrinkHome));
     drinkOnTable_->setOpacity(255);
     drinkInHand_->setOpacity(0);
     drinkState = 3;

@@ -46,7 +46,6 @@ constexpr Vec2 kDrinkingOverlayOnReturn{702, 616};
 constexpr float kFadeSeconds = 0.3f;
 constexpr float kEyeballFadeInSeconds = 0.1f;
 
-Vec2 at(Vec2 design) { return layout::pos(design.x, design.y); }
 
 }  // namespace
 
@@ -68,12 +67,12 @@ void Pool_View::swimTo(SwimToy toy) {
     setTouchEnabled(false);
     headLayer_->setVisible(false);
     restingOverlay_->setVisible(false);
-    body_->setPosition(at(kSwimStart));
+    body_->setPosition(layout::pos(kSwimStart));
 
     const bool ball = toy == kBall;
     const FrameStrip strokes{ball ? std::span<const char* const>(kSwimToBall) : std::span<const char* const>(kSwimToTube),
                              kStrokeTime};
-    const Vec2 target = ball ? ball_->getPosition() + at(kBallApproach) : tube_->getPosition() + at(kTubeApproach);
+    const Vec2 target = ball ? ball_->getPosition() + layout::pos(kBallApproach) : tube_->getPosition() + layout::pos(kTubeApproach);
     body_->runAction(spawn(animate(strokes.animation()), moveTo(kSwimSeconds, target)));
     scheduleOnce(&Pool_View::body_pos1, kSwimSeconds);
 
@@ -88,12 +87,12 @@ void Pool_View::swimTo(SwimToy toy) {
 void Pool_View::bringBallHome() {
     ball_->setOpacity(255);
     ballShadow_->setOpacity(255);
-    ballHitArea_->setPosition(ball_->getPosition() + at(kBallHitOffset));
+    ballHitArea_->setPosition(ball_->getPosition() + layout::pos(kBallHitOffset));
 }
 
 void Pool_View::bringTubeHome() {
     tube_->setOpacity(255);
-    tube_->setPosition(at(kTubeHome));
+    tube_->setPosition(layout::pos(kTubeHome));
 }
 
 void Pool_View::body_pos1() {
@@ -114,20 +113,20 @@ void Pool_View::body_pos1() {
 // She floats at the same place with either toy; the toy she holds leaves its spot.
 void Pool_View::floatWith(SwimToy toy) {
     if (toy == kBall) {
-        body_->setPosition(at(kFloating));
-        headLayer_->setPosition(at(kHeadWithBall));
+        body_->setPosition(layout::pos(kFloating));
+        headLayer_->setPosition(layout::pos(kHeadWithBall));
         CharacterRig::breathe(headLayer_, kPoolFloatingHeadBreathWithBall);
         ball_->setOpacity(0);
         ballShadow_->setOpacity(0);
-        ballHitArea_->setPosition(at(kParked));
+        ballHitArea_->setPosition(layout::pos(kParked));
         swimToy = kNoToy;
     } else if (toy == kTube) {
-        body_->setPosition(at(kFloating));
-        headLayer_->setPosition(at(kHeadWithTube));
+        body_->setPosition(layout::pos(kFloating));
+        headLayer_->setPosition(layout::pos(kHeadWithTube));
         // Her head settles 2 units left of where it was put.
         CharacterRig::breathe(headLayer_, kPoolFloatingHeadBreathWithTube);
         tube_->setOpacity(0);
-        tube_->setPosition(at(kParked));
+        tube_->setPosition(layout::pos(kParked));
         swimToy = kNoToy;
     }
 }
@@ -154,12 +153,12 @@ void Pool_View::fade_on_chair1() {
     fadeCharacter(255, kFadeSeconds, kEyeballFadeInSeconds);
     body_->runAction(animate(kSeatedStrip.animation()));
     headLayer_->setVisible(true);
-    headLayer_->setPosition(at({0, 0}));
+    headLayer_->setPosition(layout::pos({0, 0}));
 
-    drinkingOverlay_->setPosition(at(kDrinkingOverlayOnReturn));
+    drinkingOverlay_->setPosition(layout::pos(kDrinkingOverlayOnReturn));
     drinkingOverlay_->setScale(layout::stretchedX(), layout::stretchedY());
     drinkingOverlay_->setVisible(false);
-    body_->setPosition(at(kChairSeat));
+    body_->setPosition(layout::pos(kChairSeat));
     body_->setScale(layout::stretchedX(), layout::stretchedY());
 
     putDrinkInReach();
