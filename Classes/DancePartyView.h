@@ -1,0 +1,152 @@
+#pragma once
+// The dance party: an evening garden by the pool where the princess, now
+// joined by a boy, celebrates under the decorations chosen at the tea party.
+// A sun travels slowly across the sky, clouds drift, the props sway, and
+// four party buttons (a drink, a bugle, balloons and a radio) each start a
+// short party scene. While a scene plays the buttons do not react; the sun
+// still bounces when it is touched.
+//
+// One class in two rooms: DancePartyView.cpp builds the scene and its idle
+// life and routes the touches, DancePartyViewShows.cpp is the four party
+// scenes with their hands, sounds, balloons, lights and music.
+
+#include <cstdint>
+#include <memory>
+
+#include "Backdrop.h"
+#include "CharacterRig.h"
+#include "ScreenFrame.h"
+#include "engine/Layer.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Sprite.h"
+
+class SettingPanal;
+
+class DancePartyView : public ActivityScreen {
+public:
+    // The party buttons in the order a touch tries them.
+    enum PartyButton { kDrinkButton = 0, kBugleButton = 1, kBalloonButton = 2, kRadioButton = 3 };
+    static constexpr int kPartyButtonCount = 4;
+
+    // How long each scene keeps the buttons locked, in seconds.
+    static constexpr float kDrinkLock = 5.0f;
+    static constexpr float kBugleLock = 5.0f;
+    static constexpr float kBalloonLock = 4.1f;
+    static constexpr float kDanceLock = 6.0f;
+    // The dance's music and notes end this long after the radio was tapped.
+    static constexpr float kDanceMusicSeconds = 5.5f;
+    static constexpr float kBlinkInterval = 4.0f;
+
+    static std::unique_ptr<engine::Scene> scene();
+    bool init() override;
+
+    void touchesBegan(const engine::TouchSet& touches) override;
+    void touchesMoved(const engine::TouchSet& touches) override;
+    void touchesEnded(const engine::TouchSet& touches) override;
+    // The activities' way out, after calling off the scene's pending sounds.
+    void keyBackClicked() override;
+
+    // --- Idle life ----------------------------------------------------------
+    void setTouchON();
+    void bg_anim();
+    // Blinks both of them at once.
+    void charEyeBlink();
+    // All four eyeballs follow the finger, each from its own rest position.
+    void charEyeRotateStart(engine::Vec2 point);
+    void charEyeRotateStop();
+
+    // --- The party scenes (DancePartyViewShows.cpp) ---------------------------
+    void activityDrinking();
+    void activityPow();
+    void activityBallon();
+    void activityDance();
+    // The end of the dance: the music is cut and the radio calms down.
+    void stopRadioParticle();
+    // One effect each; the scenes run them on repeating timers that stop
+    // by themselves after their last call.
+    void soundCheers();
+    void soundAirPow();
+    void soundBalloonPop();
+
+    // --- What the screen shows, for tests and tools --------------------------
+    int32_t touchReadyState() const { return touchReady; }
+    unsigned musicTrack() const { return musicTrackId; }
+    float eyeFollow() const { return eyeFollowFactor; }
+
+    engine::Sprite* background() const { return backdrop_.background(); }
+    engine::Sprite* sun() const { return backdrop_.sun(); }
+    engine::Sprite* cloud(int i) const { return backdrop_.cloud(i); }
+    const Backdrop& backdrop() const { return backdrop_; }
+    SettingPanal* settingPanel() const { return panel_; }
+    // Null when nothing was chosen at the tea party.
+    engine::Sprite* topDecoration() const { return topDecoration_; }
+    engine::Sprite* tableDecoration() const { return tableDecoration_; }
+
+    engine::Sprite* boyHand() const { return boyHand_; }
+    engine::Layer* boyHead() const { return boyHead_; }
+    engine::Sprite* boyEyeballLeft() const { return boyEyeballL_; }
+    engine::Sprite* boyEyeballRight() const { return boyEyeballR_; }
+    engine::Sprite* boyEyelids() const { return boyEyelids_; }
+    engine::Sprite* girlHand() const { return girlHand_; }
+    engine::Layer* girlHead() const { return girlHead_; }
+    engine::Sprite* girlEyeballLeft() const { return girlEyeballL_; }
+    engine::Sprite* girlEyeballRight() const { return girlEyeballR_; }
+    engine::Sprite* girlEyelids() const { return girlEyelids_; }
+    const CharacterRig& girlRig() const { return girlRig_; }
+    const CharacterRig& boyRig() const { return boyRig_; }
+
+    engine::Sprite* button(PartyButton which) const { return buttons_[which]; }
+    engine::ParticleSystem* musicNotes() const { return musicNotes_; }
+    // Ropes and balloons 0..2: orange, pink, lavender.
+    engine::Sprite* rope(int i) const { return i >= 0 && i < 3 ? ropes_[i] : nullptr; }
+    engine::Sprite* balloon(int i) const { return i >= 0 && i < 3 ? balloons_[i] : nullptr; }
+    engine::Sprite* dancingLights() const { return dancingLights_; }
+
+private:
+    // DancePartyView.cpp: the build.
+    void buildGarden();
+    void buildDecorations();
+    void buildBoy();
+    void buildGirl();
+    void buildPartyProps();
+    void bounceSun();
+
+    // DancePartyViewShows.cpp
+    void pressButton(PartyButton which);
+    void stopHands();
+    // A sound operation every `every` s, the first after `first` s, `calls` times.
+    void startSoundTimer(void (DancePartyView::*sound)(), int& callsLeft, int calls, float first);
+    // Counts one call of a sound timer; the last one stops it.
+    void countSoundCall(void (DancePartyView::*sound)(), int& callsLeft, float every);
+
+    Backdrop backdrop_;
+    CharacterRig girlRig_;
+    CharacterRig boyRig_;
+
+    SettingPanal* panel_ = nullptr;
+    engine::Sprite* topDecoration_ = nullptr;
+    engine::Sprite* tableDecoration_ = nullptr;
+    engine::Sprite* boyHand_ = nullptr;
+    engine::Layer* boyHead_ = nullptr;
+    engine::Sprite* boyEyeballL_ = nullptr;
+    engine::Sprite* boyEyeballR_ = nullptr;
+    engine::Sprite* boyEyelids_ = nullptr;
+    engine::Sprite* girlHand_ = nullptr;
+    engine::Layer* girlHead_ = nullptr;
+    engine::Sprite* girlEyeballL_ = nullptr;
+    engine::Sprite* girlEyeballR_ = nullptr;
+    engine::Sprite* girlEyelids_ = nullptr;
+    engine::Sprite* buttons_[kPartyButtonCount] = {};
+    engine::ParticleSystem* musicNotes_ = nullptr;
+    engine::Sprite* ropes_[3] = {};
+    engine::Sprite* balloons_[3] = {};
+    engine::Sprite* dancingLights_ = nullptr;
+
+    int cheersLeft_ = 0;  // calls of soundCheers still to come
+    int bugleLeft_ = 0;   // of soundAirPow
+    int popsLeft_ = 0;    // of soundBalloonPop
+
+    int32_t touchReady = 1;     // 1: the party buttons react; 0: a scene plays
+    unsigned musicTrackId = 0;  // the dance music, to cut it at the end of the dance
+    float eyeFollowFactor = 0.008f;
+};
