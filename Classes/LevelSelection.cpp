@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "BathView.h"
+#include "DancePartyView.h"
 #include "HomeScreen.h"
 #include "PagedScrollLayer.h"
 #include "Pool_View.h"
@@ -26,10 +28,10 @@ struct ActivityRow {
     LevelSelection::SceneFactory scene;
 };
 constexpr ActivityRow kActivities[] = {
-    {1, nullptr},  // bath, BathView
+    {1, &BathView::scene},  // bath
     {2, &Pool_View::scene},  // swimming pool
     {3, nullptr},  // spa and tea party, Princess_Phase3
-    {4, nullptr},  // dance party, DancePartyView
+    {4, &DancePartyView::scene},  // dance party
 };
 
 constexpr SpriteRow kForegroundFrame{"le_bg.png", {512, 384}, stretched(), {0.5f, 0.5f}, 2};

@@ -1,0 +1,323 @@
+#pragma once
+// The bath: a bathroom with a tub in which the princess sits, a tap, a shower
+// head on the wall, a tool panel at the left and a towel at the bottom right.
+// The child opens the tap to fill the tub, decorates the water with flowers
+// and coloured bubbles, washes her hair with a shampoo and her body with a
+// soap, rinses her under the shower and dries her with the towel. A hint hand
+// with spoken prompts shows what to do next; every finished step sparkles.
+//
+// One class in rooms by feature: BathView.cpp builds the scene, keeps the
+// touch gate, routes the touches and gives the princess her faces;
+// BathViewGuidance.cpp is the hint hand, the progress bar, the sparkle, her
+// voice lines and the counting of rub strokes; BathViewWater.cpp is the tap,
+// the tub water and the tub decorations; BathViewWash.cpp the shampoo and the
+// soap; BathViewShower.cpp the shower and the towel.
+
+#include <cstdint>
+#include <memory>
+
+#include "CharacterRig.h"
+#include "ScreenFrame.h"
+#include "engine/ParticleSystem.h"
+#include "engine/ProgressBar.h"
+#include "engine/Sprite.h"
+
+class SettingPanal;
+
+class BathView : public ActivityScreen {
+public:
+    // Where the hint hand and the tools wait unseen, in design units.
+    static constexpr engine::Vec2 kParked{10000, 10000};
+    static constexpr engine::Vec2 kParkedFar{100000, 100000};
+    // The water bodies of a full tub sit here.
+    static constexpr engine::Vec2 kWaterPlace{365, 200};
+
+    // Timings in seconds.
+    static constexpr float kGateAfterTouch = 0.25f;     // a touch ended
+    static constexpr float kGateAfterPick = 0.55f;      // a touch that picked a tool ended; the tap closed
+    static constexpr float kFirstFillSeconds = 3.0f;    // the water rises
+    static constexpr float kTubFullAfter = 3.55f;       // waterTubFull after the first opening
+    static constexpr float kGateAfterFirstOpen = 3.75f;
+    static constexpr float kGateAfterReopen = 1.0f;
+    static constexpr float kOverflowAfterReopen = 0.5f;
+    static constexpr float kDropsAfterOpen = 0.6f;
+    static constexpr float kFirstHintDelay = 1.0f;
+
+    static constexpr int kHintHandZ = 10000;
+    static constexpr int kSparkleZ = 10000;
+    static constexpr int kWaterDropsZ = 10;
+
+    // touchState
+    enum TouchState { kTouchesIgnored = 0, kTouchReady = 1, kToolPicked = 2 };
+
+    // The thresholds of one kind of rub stroke: the finger must have moved at
+    // least minDx or minDy design units since the last counted stroke, and
+    // every `strokesPerStep` counted strokes the feature takes a step.
+    struct StrokeRule {
+        float minDx;
+        float minDy;
+        int strokesPerStep;
+    };
+    static constexpr StrokeRule kHairStroke{15, 15, 2};
+    static constexpr StrokeRule kSoapStroke{50, 50, 3};
+    static constexpr StrokeRule kTowelStroke{50, 150, 5};
+
+    static std::unique_ptr<engine::Scene> scene();
+    bool init() override;
+
+    void touchesBegan(const engine::TouchSet& touches) override;
+    void touchesMoved(const engine::TouchSet& touches) override;
+    void touchesEnded(const engine::TouchSet& touches) override;
+    // The activities' way out, after calling off what the bath still had pending.
+    void keyBackClicked() override;
+
+    // --- Gates (mostly run by one-shot timers) ------------------------------
+    void SetTouchON();
+    void soundON();
+    void soundSFX_ON();
+
+    // --- The princess ---------------------------------------------------------
+    void charEyeBlink();
+    void charSmileAnim();
+    void charSadAnim();
+    void charIritateExpression();
+    // Blissful: also closes her eyes until the blink after next.
+    void charSoulExpression();
+    // `point` in the face's own coordinates.
+    void charEyeRotateStart(engine::Vec2 point);
+    void charEyeRotateStop();
+
+    // --- Guidance and feedback (BathViewGuidance.cpp) ------------------------
+    // Points the hint hand at what `hintStep` names, with its prompt.
+    void showIndicator();
+    // What the next showIndicator shows (1 tap, 2 hair, 3 shower, 4 towel, 6 body).
+    void setHintStep(int32_t step) { hintStep = step; }
+    // One step of the progress bar: 20 % more, or hidden and emptied once full.
+    void showProgress();
+    // Shows the sparkle prepared last.
+    void ToolParticle();
+    void soundBubbles();
+    void soundFlower();
+    void soundSoap();
+    void soundShampoo();
+    void soundShampooStream();
+
+    // Shared steps of the features.
+    void hideHintHand();
+    void dismissHint();
+    void showProgressBar();
+    void resetProgressBar();
+    // A sparkle at `design` that ToolParticle shows `delay` seconds from now;
+    // one prepared earlier and not shown yet is dropped.
+    void prepareSparkle(engine::Vec2 design, float delay);
+    // Counts a stroke from lastStrokePoint to touchPoint; true when the
+    // feature's step is due (the feature then sets `temp` back to 0).
+    bool countStroke(const StrokeRule& rule);
+
+    // --- Tap, tub water and decorations (BathViewWater.cpp) -------------------
+    void waterTubFull();
+    void waterOverFlow();
+    void waterFallParticle();
+
+    // --- Shampoo and soap (BathViewWash.cpp) ---------------------------------
+    // --- Shower and towel (BathViewShower.cpp) -------------------------------
+    void showerDone();
+
+    // --- What the screen shows, for tests and tools ----------------------------
+    engine::Vec2 touchPointValue() const { return touchPoint; }
+    engine::Vec2 lastStrokePointValue() const { return lastStrokePoint; }
+    int32_t touchStateValue() const { return touchState; }
+    int32_t voiceReadyValue() const { return voiceReady; }
+    int32_t effectReadyValue() const { return effectReady; }
+    int32_t hintStepValue() const { return hintStep; }
+    int32_t hintLevelValue() const { return hintLevel; }
+    int32_t tubHintDoneValue() const { return tubHintDone; }
+    int32_t waterRunningValue() const { return waterRunning; }
+    int32_t hairStateValue() const { return hairState; }
+    int32_t bodyStateValue() const { return bodyState; }
+    int32_t showerStateValue() const { return showerState; }
+    int32_t towelReadyValue() const { return towelReady; }
+    int32_t bodyBubbleIndexValue() const { return bodyBubbleIndex; }
+    unsigned fillSoundIdValue() const { return fillSoundId; }
+    float eyeFollowFactorValue() const { return eyeFollowFactor; }
+    const CharacterRig& rig() const { return rig_; }
+
+    engine::Sprite* background() const { return background_; }
+    engine::Sprite* showerHead() const { return showerHead_; }
+    engine::Sprite* tub() const { return tub_; }
+    engine::Sprite* tubFront() const { return tubFront_; }
+    SettingPanal* settingPanel() const { return panel_; }
+    engine::Sprite* body() const { return body_; }
+    engine::Sprite* face() const { return face_; }
+    engine::Sprite* hair() const { return hair_; }
+    engine::Sprite* eyeWhites() const { return eyeWhites_; }
+    engine::Sprite* eyeballLeft() const { return eyeballL_; }
+    engine::Sprite* eyeballRight() const { return eyeballR_; }
+    engine::Sprite* eyelids() const { return eyelids_; }
+    engine::Sprite* lips() const { return lips_; }
+    engine::Sprite* toolPanel() const { return toolPanel_; }
+    // 1..3 each; null outside.
+    engine::Sprite* panelShampoo(int n) const { return pick(panelShampoos_, n); }
+    engine::Sprite* panelFlower(int n) const { return pick(panelFlowers_, n); }
+    engine::Sprite* panelSoap(int n) const { return pick(panelSoaps_, n); }
+    // 1 pink, 2 yellow, 3 blue.
+    engine::Sprite* panelBubbles(int n) const { return pick(panelBubbles_, n); }
+    engine::Sprite* panelTowel() const { return panelTowel_; }
+    engine::Sprite* tap() const { return tap_; }
+    engine::Sprite* hintHand() const { return hintHand_; }
+    engine::Sprite* waterBack() const { return waterBack_; }
+    engine::Sprite* waterFront() const { return waterFront_; }
+    engine::Sprite* overflowBack() const { return overflowBack_; }
+    engine::Sprite* overflowSide() const { return overflowSide_; }
+    engine::Sprite* tapStream() const { return tapStream_; }
+    engine::Sprite* splash() const { return splash_; }
+    engine::Sprite* tubFlower() const { return tubFlower_; }
+    // 1 blue, 2 pink, 3 yellow, as they are built.
+    engine::ParticleSystem* bubbleParticles(int n) const { return pick(bubbleParticles_, n); }
+    engine::Sprite* tubBubblesA() const { return tubBubblesA_; }
+    engine::Sprite* tubBubblesB() const { return tubBubblesB_; }
+    engine::Sprite* heldSoap() const { return heldSoap_; }
+    engine::Sprite* bodyBubble(int n) const { return pick(bodyBubbles_, n); }
+    engine::Sprite* heldShampoo() const { return heldShampoo_; }
+    engine::Sprite* shampooCap() const { return shampooCap_; }
+    engine::Sprite* shampooStream() const { return shampooStream_; }
+    engine::Sprite* foamZone(int n) const { return pick(foamZones_, n); }
+    engine::Sprite* bubblePart(int n) const { return pick(bubbleParts_, n); }
+    engine::ParticleSystem* showerSpray() const { return showerSpray_; }
+    engine::Sprite* bodyWater() const { return bodyWater_; }
+    engine::Sprite* progressBack() const { return progressBack_; }
+    engine::ProgressBar* progressBar() const { return progressBar_; }
+    engine::Sprite* heldTowel() const { return heldTowel_; }
+    // The sparkle prepared last (shown or still waiting for ToolParticle).
+    engine::ParticleSystem* sparkle() const { return sparkleEffect; }
+    bool isSparkleWaiting() const { return pendingSparkle_ != nullptr; }
+    engine::ParticleSystem* waterDrops() const { return waterDrops_; }
+
+private:
+    template <class T, size_t N>
+    static T* pick(T* const (&items)[N], int n) {
+        return n >= 1 && n <= int(N) ? items[n - 1] : nullptr;
+    }
+    // Cancels a pending one-shot of `fn`, then sets it again `seconds` from now.
+    template <class T>
+    void rearm(void (T::*fn)(), float seconds) {
+        unschedule(fn);
+        scheduleOnce(fn, seconds);
+    }
+
+    // BathView.cpp: the build.
+    void buildRoom();
+    void buildCharacter();
+    void buildTools();
+    void buildWater();
+    void buildWashing();
+    void buildProgress();
+
+    // BathViewWater.cpp
+    // Touch-begin step 3: a touch on the tap opens or closes it.
+    void touchTap();
+    // Touch-begin step 4: panel flowers, then panel bubbles.
+    void touchDecorations();
+    void openTap();
+    void closeTap();
+    void slideToolPanelIn();
+
+    // BathViewWash.cpp (shampoo and soap)
+    // Touch-begin step 5: for i = 1, 2, 3 shampoo i, then soap i; the first pick ends it.
+    void pickShampooOrSoap();
+    // Touch-move steps 3 and 4.
+    void moveShampoo();
+    void moveSoap();
+    // Touch-end step 4, shampoo and soap.
+    void putBackShampooAndSoap();
+
+    // BathViewShower.cpp (shower and towel)
+    // Touch-begin steps 6 and 7.
+    void touchShowerHead();
+    void pickTowel();
+    // Touch-move step 5.
+    void moveTowel();
+    // Touch-end step 4, towel.
+    void putBackTowel();
+
+    CharacterRig rig_;
+
+    engine::Sprite* background_ = nullptr;
+    engine::Sprite* showerHead_ = nullptr;
+    engine::Sprite* tub_ = nullptr;
+    engine::Sprite* tubFront_ = nullptr;
+    SettingPanal* panel_ = nullptr;
+    engine::Sprite* body_ = nullptr;
+    engine::Sprite* face_ = nullptr;
+    engine::Sprite* hair_ = nullptr;
+    engine::Sprite* eyeWhites_ = nullptr;
+    engine::Sprite* eyeballL_ = nullptr;
+    engine::Sprite* eyeballR_ = nullptr;
+    engine::Sprite* eyelids_ = nullptr;
+    engine::Sprite* lips_ = nullptr;
+    engine::Sprite* toolPanel_ = nullptr;
+    engine::Sprite* panelShampoos_[3] = {};
+    engine::Sprite* panelFlowers_[3] = {};
+    engine::Sprite* panelSoaps_[3] = {};
+    engine::Sprite* panelBubbles_[3] = {};  // pink, yellow, blue
+    engine::Sprite* panelTowel_ = nullptr;
+    engine::Sprite* tap_ = nullptr;
+    engine::Sprite* hintHand_ = nullptr;
+    engine::Sprite* waterBack_ = nullptr;
+    engine::Sprite* waterFront_ = nullptr;
+    engine::Sprite* overflowBack_ = nullptr;
+    engine::Sprite* overflowSide_ = nullptr;
+    engine::Sprite* tapStream_ = nullptr;
+    engine::Sprite* splash_ = nullptr;
+    engine::Sprite* tubFlower_ = nullptr;
+    engine::ParticleSystem* bubbleParticles_[3] = {};  // blue, pink, yellow
+    engine::Sprite* tubBubblesA_ = nullptr;
+    engine::Sprite* tubBubblesB_ = nullptr;
+    engine::Sprite* heldSoap_ = nullptr;
+    engine::Sprite* bodyBubbles_[4] = {};
+    engine::Sprite* heldShampoo_ = nullptr;
+    engine::Sprite* shampooCap_ = nullptr;
+    engine::Sprite* shampooStream_ = nullptr;
+    engine::Sprite* foamZones_[5] = {};
+    engine::Sprite* bubbleParts_[50] = {};
+    engine::ParticleSystem* showerSpray_ = nullptr;
+    engine::Sprite* bodyWater_ = nullptr;
+    engine::Sprite* progressBack_ = nullptr;
+    engine::ProgressBar* progressBar_ = nullptr;
+    engine::Sprite* heldTowel_ = nullptr;
+
+    // The sparkle prepared last: owned here until ToolParticle adds it.
+    engine::ParticleSystem* sparkleEffect = nullptr;
+    std::unique_ptr<engine::ParticleSystem> pendingSparkle_;
+    // Under the tap while the water runs; null while the tap is closed.
+    engine::ParticleSystem* waterDrops_ = nullptr;
+
+    // State: 32-bit integers, flags used as booleans.
+    engine::Vec2 touchPoint;
+    engine::Vec2 lastStrokePoint;
+    int32_t touchState = kTouchReady;
+    int32_t voiceReady = 1;
+    int32_t effectReady = 1;
+    int32_t hintStep = 1;
+    int32_t hintLevel = 0;
+    int32_t tubHintDone = 0;
+    int32_t waterRunning = 0;
+    int32_t hairState = 0;
+    int32_t shampooInHand = 0;
+    int32_t shampooChoice = 0;
+    int32_t bodyState = 0;
+    int32_t soapInHand = 0;
+    int32_t soapChoice = 0;
+    int32_t bodyBubbleIndex = 1;
+    int32_t soapHintState = 0;
+    int32_t showerState = 0;
+    int32_t towelReady = 0;
+    int32_t towelInHand = 0;
+    unsigned fillSoundId = 0;
+    unsigned shampooSoundId = 0;
+    unsigned showerSoundId = 0;
+    unsigned soapSoundId = 0;
+    unsigned towelSoundId = 0;
+    unsigned soapVoiceId = 0;
+    float eyeFollowFactor = 0.002f;
+};
