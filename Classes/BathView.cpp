@@ -345,6 +345,10 @@ void BathView::touchesEnded(const TouchSet& touches) {
     }
 }
 
+// The system took the finger away (a call, a dialog): what it held goes back
+// as if it had been lifted.
+void BathView::touchesCancelled(const TouchSet& touches) { touchesEnded(touches); }
+
 void BathView::keyBackClicked() {
     // The effects are silenced on the way out; what is still pending would be
     // heard during the fade (a voice line, the tub-full line, a sparkle's chime).

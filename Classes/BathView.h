@@ -68,6 +68,8 @@ public:
     void touchesBegan(const engine::TouchSet& touches) override;
     void touchesMoved(const engine::TouchSet& touches) override;
     void touchesEnded(const engine::TouchSet& touches) override;
+    // A cancelled touch ends like a lifted one: a held tool goes back.
+    void touchesCancelled(const engine::TouchSet& touches) override;
     // The activities' way out, after calling off what the bath still had pending.
     void keyBackClicked() override;
 
@@ -120,8 +122,39 @@ public:
     void waterFallParticle();
 
     // --- Shampoo and soap (BathViewWash.cpp) ---------------------------------
+    // Where the tools rest and where they are held, in design units.
+    static constexpr engine::Rect kPourZone{395, 631, 140, 70};
+    static constexpr float kBottleAboveFinger = 100;
+    static constexpr float kSoapAboveFinger = 70;
+    static constexpr engine::Vec2 kPouringPlace{326, 715};
+    static constexpr float kPouringRotation = 100;
+    // (60 x choice + 785, 580) for the cap, (60 x choice + 790, 620) for a bottle
+    // put back, (75 x choice + 755, 335) for a soap put back.
+    static engine::Vec2 capPlace(int choice) { return {60.0f * float(choice) + 785, 580}; }
+    static engine::Vec2 bottleGlidePlace(int choice) { return {60.0f * float(choice) + 790, 620}; }
+    static engine::Vec2 soapGlidePlace(int choice) { return {75.0f * float(choice) + 755, 335}; }
+
     // --- Shower and towel (BathViewShower.cpp) -------------------------------
+    static constexpr float kRinseSeconds = 3.5f;
+    static constexpr float kTowelAboveFinger = 60;
+    // The panel towel while the towel cannot be used.
+    static constexpr uint8_t kPanelTowelDimmed = 155;
+    static constexpr engine::Vec2 kTowelRest{210, 220};
+    // Ends an automatic rinse, 3.5 s after it began.
     void showerDone();
+
+    // --- Washing, shower and towel state, for tests and tools -------------------
+    int32_t shampooInHandValue() const { return shampooInHand; }
+    int32_t shampooChoiceValue() const { return shampooChoice; }
+    int32_t soapInHandValue() const { return soapInHand; }
+    int32_t soapChoiceValue() const { return soapChoice; }
+    int32_t soapHintStateValue() const { return soapHintState; }
+    int32_t towelInHandValue() const { return towelInHand; }
+    unsigned shampooSoundIdValue() const { return shampooSoundId; }
+    unsigned soapSoundIdValue() const { return soapSoundId; }
+    unsigned soapVoiceIdValue() const { return soapVoiceId; }
+    unsigned showerSoundIdValue() const { return showerSoundId; }
+    unsigned towelSoundIdValue() const { return towelSoundId; }
 
     // --- What the screen shows, for tests and tools ----------------------------
     engine::Vec2 touchPointValue() const { return touchPoint; }
@@ -230,6 +263,14 @@ private:
     void moveSoap();
     // Touch-end step 4, shampoo and soap.
     void putBackShampooAndSoap();
+    bool pickShampoo(int i);
+    bool pickSoap(int i);
+    void pourShampoo();
+    void rubHair();
+    void latherStep();
+    void soapStep();
+    // The held soap glides back to its place on the panel.
+    void glideSoapBack();
 
     // BathViewShower.cpp (shower and towel)
     // Touch-begin steps 6 and 7.
@@ -239,6 +280,13 @@ private:
     void moveTowel();
     // Touch-end step 4, towel.
     void putBackTowel();
+    // The rinse of the hair or the body; the shower as the child's switch.
+    void startRinse(bool hair);
+    void switchShowerOn();
+    void switchShowerOff();
+    void dryStep();
+    // The held towel goes back to its place; the panel towel fades to `panelOpacity`.
+    void returnTowel(uint8_t panelOpacity);
 
     CharacterRig rig_;
 

@@ -1,20 +1,176 @@
-// The shower head rinses the lather off (or is switched on and off by the
-// child), and the towel dries the wet princess. Until they are built the
-// shower head and the towel do nothing.
+// The shower head rinses the lather off: with the hair lathered or the body
+// soaped, one tap starts an automatic rinse of 3.5 s after which the towel is
+// ready; at other times the shower head is a switch the child turns on and
+// off. The towel, once ready, is dragged over the wet princess until she is dry.
 
 #include "BathView.h"
+#include "SharedState.h"
+#include "engine/Action.h"
+#include "engine/Audio.h"
 
-// Touch begins: the shower head rinses, or switches the shower on or off.
-void BathView::touchShowerHead() {}
+using namespace engine;
 
-// Touch begins: the towel is picked once it is ready.
-void BathView::pickTowel() {}
+namespace {
 
-// Touch moves: the towel follows the finger and dries the body.
-void BathView::moveTowel() {}
+constexpr const char* kTapSound = "tap button.mp3";
+constexpr const char* kShowerSound = "showerNew.mp3";
+constexpr const char* kTowelRubSound = "towel.mp3";
 
-// Touch ends: a held towel goes back to the panel.
-void BathView::putBackTowel() {}
+constexpr float kSoulAfterTap = 0.01f;
+constexpr float kSmileAfterRinse = 0.01f;
+constexpr float kTowelHintDelay = 5;
+constexpr float kBodyWaterDelay = 0.5f, kBodyWaterFadeSeconds = 2;
+constexpr float kRinseFadeSeconds = 3;
+constexpr float kManualFadeSeconds = 2;
+constexpr Vec2 kRinseSparkle{428, 631};
+constexpr float kRinseSparkleDelay = 0.01f;
+constexpr int kFoamBlob = 2;
 
-// The end of an automatic rinse, 3.5 s after it began.
-void BathView::showerDone() {}
+// Drying: 20 % a step, dry at the step that finds 70 % or more.
+constexpr float kDryStepPercent = 20;
+constexpr float kDryDonePercent = 70;
+constexpr float kTowelSoundBreak = 0.3f;
+constexpr Vec2 kDrySparkle{405, 416};
+constexpr float kDrySparkleDelay = 0.05f;
+constexpr float kShowProgressAfterDry = 1;
+
+constexpr float kTowelGlideSeconds = 0.5f;
+constexpr float kQuickFade = 0.01f;
+constexpr float kPanelTowelBack = 0.49f;
+
+}  // namespace
+
+// --- The shower -------------------------------------------------------------------
+
+void BathView::touchShowerHead() {
+    if (!showerHead_->boundingBox().containsPoint(touchPoint)) return;
+    if (hairState == 2 && showerState == 0) {
+        startRinse(true);
+    } else if (bodyState == 1 && showerState == 0) {
+        startRinse(false);
+    } else if (showerState == 2) {
+        switchShowerOff();
+    } else if (showerState == 0) {
+        switchShowerOn();
+    }
+    // During an automatic rinse a tap does nothing.
+}
+
+void BathView::startRinse(bool hair) {
+    rearm(&BathView::charSoulExpression, kSoulAfterTap);
+    audio().playEffect(kTapSound);
+    showerSoundId = audio().playEffect(kShowerSound, true);
+    dismissHint();
+    if (hintLevel <= 2) {
+        hintLevel = 3;
+        hintStep = 4;
+        scheduleOnce(&BathView::showIndicator, kTowelHintDelay);
+    }
+    bodyWater_->runAction(sequence(delayTime(kBodyWaterDelay), fadeTo(kBodyWaterFadeSeconds, 255)));
+    showerSpray_->resetSystem();
+    showerState = 1;
+    if (hair) {
+        hairState = 3;
+        for (Sprite* part : bubbleParts_) part->runAction(fadeTo(kRinseFadeSeconds, 0));
+    } else {
+        bodyState = 2;
+        for (Sprite* bubble : bodyBubbles_) bubble->runAction(fadeTo(kRinseFadeSeconds, 0));
+    }
+    scheduleOnce(&BathView::showerDone, kRinseSeconds);
+}
+
+void BathView::switchShowerOff() {
+    audio().stopEffect(showerSoundId);
+    panelTowel_->setOpacity(255);
+    showerSpray_->stopSystem();
+    showerState = 0;
+    towelReady = 1;
+}
+
+void BathView::switchShowerOn() {
+    showerState = 2;
+    bodyWater_->runAction(sequence(delayTime(kBodyWaterDelay), fadeTo(kBodyWaterFadeSeconds, 255)));
+    showerSpray_->resetSystem();
+    resetProgressBar();
+    audio().playEffect(kTapSound);
+    showerSoundId = audio().playEffect(kShowerSound, true);
+    dismissHint();
+    for (Sprite* bubble : bodyBubbles_) bubble->runAction(fadeTo(kManualFadeSeconds, 0));
+    for (Sprite* part : bubbleParts_) part->runAction(fadeTo(kManualFadeSeconds, 0));
+    // The unfinished soap is washed away: the next soap starts again from the first layer.
+    bodyBubbleIndex = 1;
+    if (hairState == 1) {
+        foamZones_[kFoamBlob - 1]->runAction(fadeTo(kManualFadeSeconds, 0));
+        hairState = 0;
+    }
+}
+
+void BathView::showerDone() {
+    if (hairState == 3) hairState = 0;
+    if (bodyState == 2) bodyState = 0;
+    audio().stopEffect(showerSoundId);
+    rearm(&BathView::charSmileAnim, kSmileAfterRinse);
+    panelTowel_->setOpacity(255);
+    showerSpray_->stopSystem();
+    prepareSparkle(kRinseSparkle, kRinseSparkleDelay);
+    showerState = 0;
+    tubHintDone = 1;
+    towelReady = 1;
+    // The body water stays: she is wet now.
+}
+
+// --- The towel --------------------------------------------------------------------
+
+void BathView::pickTowel() {
+    if (towelReady != 1 || towelInHand != 0) return;
+    if (!panelTowel_->boundingBox().containsPoint(touchPoint)) return;
+    audio().playEffect(kTapSound);
+    // A towel still gliding back from the last drop is taken as it is.
+    heldTowel_->stopAllActions();
+    panelTowel_->stopAllActions();
+    panelTowel_->setOpacity(0);
+    heldTowel_->setOpacity(255);
+    heldTowel_->setPosition(touchPoint);
+    towelInHand = 1;
+    dismissHint();
+}
+
+void BathView::moveTowel() {
+    if (towelInHand != 1 || towelReady != 1) return;
+    heldTowel_->setPosition(touchPoint + Vec2(0, layout::dy(kTowelAboveFinger)));
+    if (!bodyWater_->boundingBox().containsPoint(touchPoint)) return;
+    showProgressBar();
+    if (effectReady == 1) {
+        effectReady = 0;
+        scheduleOnce(&BathView::soundSFX_ON, kTowelSoundBreak);
+        towelSoundId = audio().playEffect(kTowelRubSound);
+    }
+    if (countStroke(kTowelStroke)) dryStep();
+}
+
+void BathView::dryStep() {
+    if (progressBar_->getPercentage() < kDryDonePercent) {
+        temp = 0;
+        progressBar_->setPercentage(progressBar_->getPercentage() + kDryStepPercent);
+        bodyWater_->setOpacity(uint8_t(255 - int(progressBar_->getPercentage() / 100 * 255)));
+        return;
+    }
+    // She is dry.
+    towelReady = 0;
+    temp = 0;
+    audio().stopEffect(towelSoundId);
+    prepareSparkle(kDrySparkle, kDrySparkleDelay);
+    progressBar_->setPercentage(progressBar_->getPercentage() + kDryStepPercent);
+    scheduleOnce(&BathView::showProgress, kShowProgressAfterDry);
+    returnTowel(kPanelTowelDimmed);
+}
+
+void BathView::putBackTowel() {
+    if (towelInHand == 1) returnTowel(255);  // still ready
+}
+
+void BathView::returnTowel(uint8_t panelOpacity) {
+    heldTowel_->runAction(sequence(moveTo(kTowelGlideSeconds, layout::pos(kTowelRest)), fadeTo(kQuickFade, 0)));
+    panelTowel_->runAction(sequence(delayTime(kPanelTowelBack), fadeTo(kQuickFade, panelOpacity)));
+    towelInHand = 0;
+}

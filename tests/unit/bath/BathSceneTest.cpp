@@ -311,6 +311,28 @@ TEST_F(BathTest, HerEyesFollowTheFingerMeasuredFromTheFaceAndGlideBackWhenItLift
     EXPECT_EQ(bath->eyeballRight()->getPosition(), restR);
 }
 
+// Only touches that begin are dropped while the gate is shut; a finger that
+// moves meanwhile is still followed, and lifting it does not open the gate early.
+TEST_F(BathTest, WhileTheTubFillsHerEyesStillFollowTheFingerAndTheGateKeepsItsTime) {
+    BathView* bath = build();
+    stepTo(0.5);
+    tap(kTap);
+    ASSERT_EQ(bath->touchStateValue(), 0);
+    wait(1);
+    touchDown(kNothing);
+    touchMove({900, 100});
+    EXPECT_EQ(bath->touchPointValue(), Vec2(900, 100));
+    EXPECT_NE(bath->eyeballLeft()->getPosition(), Vec2(400, 575));
+    touchUp({900, 100});
+    wait(0.5);
+    EXPECT_EQ(bath->eyeballLeft()->getPosition(), Vec2(400, 575));
+    EXPECT_EQ(bath->touchStateValue(), 0) << "still filling";
+    stepTo(0.5 + 3.75 - 1.0 / 60);
+    EXPECT_EQ(bath->touchStateValue(), 0);
+    stepTo(0.5 + 3.75 + 1.0 / 60);
+    EXPECT_EQ(bath->touchStateValue(), 1);
+}
+
 TEST_F(BathTest, SheBlinksEveryFourSeconds) {
     BathView* bath = build();
     stepTo(4 - 1.0 / 60);
