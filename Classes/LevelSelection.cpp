@@ -9,6 +9,7 @@
 #include "HomeScreen.h"
 #include "PagedScrollLayer.h"
 #include "Pool_View.h"
+#include "Princess_Phase3.h"
 #include "RigValues.h"
 #include "SceneRows.h"
 #include "SharedState.h"
@@ -30,7 +31,7 @@ struct ActivityRow {
 constexpr ActivityRow kActivities[] = {
     {1, &BathView::scene},  // bath
     {2, &Pool_View::scene},  // swimming pool
-    {3, nullptr},  // spa and tea party, Princess_Phase3
+    {3, &Princess_Phase3::scene},  // spa and tea party
     {4, &DancePartyView::scene},  // dance party
 };
 

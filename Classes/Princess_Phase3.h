@@ -1,0 +1,226 @@
+#pragma once
+// The spa and tea party: an outdoor setting with sun, clouds and plants, two
+// chairs, a tub in which the princess sits, a tap at the right of the tub and
+// a shower and a towel at the left. Five steps in a fixed order: fill the tub,
+// a hair mask, a face mask, decorating the scene for the tea party, feeding
+// her. A hint hand, spoken prompts and idle voice lines guide the child.
+//
+// One class in rooms by feature: Princess_Phase3.cpp builds the scene, gives
+// the princess her life and the back key; Princess_Phase3Flow.cpp routes the
+// touches, moves the hint hand and speaks the idle lines;
+// Princess_Phase3Tub.cpp is the tap, the tub water and the breathing trigger;
+// Princess_Phase3Masks.cpp the hair and face masks and the clock;
+// Princess_Phase3Wash.cpp the lather, the shower and the towel;
+// Princess_Phase3Decoration.cpp the decoration panel;
+// Princess_Phase3Food.cpp the feeding.
+//
+// The objects and the state are plain members, read by tests and tools; only
+// the screen writes them.
+
+#include <array>
+#include <memory>
+
+#include "Backdrop.h"
+#include "CharacterRig.h"
+#include "ScreenFrame.h"
+#include "engine/ParticleSystem.h"
+#include "engine/ProgressBar.h"
+#include "engine/Sprite.h"
+
+class SettingPanal;
+
+class Princess_Phase3 : public ActivityScreen {
+public:
+    // Timings in seconds.
+    static constexpr float kFirstHintDelay = 2.5f;    // building → handIndicationView
+    static constexpr float kHintAfterTapOpen = 2.3f;
+    static constexpr float kHairViewAfterClose = 1.0f;
+    static constexpr float kTubFillSeconds = 2.0f;
+    // Fractions of the full water height (y scale over H/768).
+    static constexpr float kBreathingLevel = 0.8f;
+    static constexpr float kCloseLevel = 0.9f;
+    // Design units to the right of their homes, off the right edge.
+    static constexpr float kOffScreen = 300;
+
+    static constexpr int kHintHandZ = 1000;
+    static constexpr int kEffectZ = 1001;
+
+    static std::unique_ptr<engine::Scene> scene();
+    bool init() override;
+
+    void touchesBegan(const engine::TouchSet& touches) override;
+    void touchesMoved(const engine::TouchSet& touches) override;
+    void touchesEnded(const engine::TouchSet& touches) override;
+    // A cancelled touch ends like a lifted one: what the finger held goes back.
+    void touchesCancelled(const engine::TouchSet& touches) override;
+    // The activities' way out, after calling off what would still be heard.
+    void keyBackClicked() override;
+    // Each frame: the breathing trigger.
+    void update(float dt) override;
+
+    // --- The princess and the backdrop (Princess_Phase3.cpp) -----------------
+    void bg_anim();
+    void eye_animation_girl();
+    // `point` in layer coordinates.
+    void charEyeRotateStart(engine::Vec2 point);
+    void charEyeRotateStop();
+    void Character_Breathing();
+    // A touch that began on the sun.
+    void pulseSun();
+
+    // --- Step flow, hint hand and idle voice (Princess_Phase3Flow.cpp) -------
+    void handIndicationView();
+    void towelHandIndi();
+    void idleSound();
+    // Starts (or retimes) the idle lines every (r mod 3 + base) s, r drawn now.
+    void startIdleSound(int base);
+    void startIdleSoundEvery(float seconds);
+    void stopIdleSound();
+
+    // --- Tap and tub water (Princess_Phase3Tub.cpp) ---------------------------
+    // A touch began on the tap.
+    void touchTap();
+    void openTap();
+    void closeTap();
+
+    // --- Hair and face masks and the clock (Princess_Phase3Masks.cpp) ---------
+    void hairView();
+    void faceView();
+    void hairOnMaskRun();
+    void faceOnMaskRun();
+    void clockRun();
+    void clockStop();
+    // Touch routing: k is 1..3.
+    void pickHairButton(int k);
+    void pickFaceButton(int k);
+    void dragHairBrush();
+    void dragFaceBrush();
+    void putBackHairBrush();
+    void putBackFaceBrush();
+
+    // --- Lather, shower and towel (Princess_Phase3Wash.cpp) -------------------
+    void setSoundON();
+    void pickTowel();
+    // True when the shower was picked.
+    bool pickShower();
+    void carryTowel();
+    void carryShower();
+    void putBackShower();
+    void putBackTowel();
+
+    // --- Decoration panel (Princess_Phase3Decoration.cpp) --------------------
+    void decorationView();
+    // i is 0..8.
+    void chooseDecoration(int i);
+
+    // --- Feeding (Princess_Phase3Food.cpp) -----------------------------------
+    void eatingExpression();
+    void soundFood();
+    void Touch_Enable();
+    void pickFoodPiece();
+    void carryFoodPiece();
+    void putBackFoodPiece();
+
+    const CharacterRig& rig() const { return rig_; }
+    const Backdrop& backdrop() const { return backdrop_; }
+    // The r drawn by the latest start of the idle lines' timer, and its interval.
+    float idleInterval() const { return idleInterval_; }
+
+    // --- State ---------------------------------------------------------------
+    engine::Vec2 touchPoint;
+    int stepNo = 1;
+    bool tapOpen = false;
+    bool tapDone = false;
+    bool breathingStarted = false;
+    int toolZOrder = 10;
+    bool towelSoundReady = true;
+    unsigned fillVoiceId = 0;
+    int hairMaskChoice = 0;
+    int faceMaskChoice = 0;
+    bool hairMaskOn = false;
+    bool faceMaskOn = false;
+    bool brushInHand = false;
+    bool showerInHand = false;
+    bool towelInHand = false;
+    bool foodInHand = false;
+    int foodChoice = 0;
+    int foodVariant = 0;
+    float eyeFollowFactor = 0.002f;
+    engine::Vec2 eyeRestLeft;
+    engine::Vec2 eyeRestRight;
+    std::array<engine::Vec2, 20> faceBubblePoints{};
+    std::array<engine::Vec2, 20> hairBubblePoints{};
+    engine::Vec2 hairShelfHome;
+    std::array<engine::Vec2, 3> hairButtonHomes{};
+    engine::Vec2 decorationShelfHome;
+    std::array<engine::Vec2, 9> decorationButtonHomes{};
+    engine::ProgressBar* hairMaskBar = nullptr;
+    engine::ProgressBar* faceMaskBar = nullptr;
+
+    // --- Objects, in the order they are built --------------------------------
+    engine::Sprite* background = nullptr;
+    engine::Sprite* sun = nullptr;
+    std::array<engine::Sprite*, 3> clouds{};
+    SettingPanal* settingsPanel = nullptr;
+    engine::Sprite* leftChair = nullptr;
+    engine::Sprite* rightChair = nullptr;
+    engine::Sprite* tub = nullptr;
+    engine::Node* bodyLayer = nullptr;
+    engine::Node* headLayer = nullptr;
+    engine::Sprite* leftHand = nullptr;
+    engine::Sprite* body = nullptr;
+    engine::Sprite* leftEyeWhite = nullptr;
+    engine::Sprite* rightEyeWhite = nullptr;
+    engine::Sprite* leftEyeball = nullptr;
+    engine::Sprite* rightEyeball = nullptr;
+    engine::Sprite* face = nullptr;
+    engine::Sprite* lips = nullptr;
+    engine::Sprite* eyelids = nullptr;
+    engine::Sprite* hair = nullptr;
+    engine::Sprite* rightHand = nullptr;
+    engine::Sprite* tubFill = nullptr;
+    engine::Sprite* tubWater = nullptr;
+    engine::Sprite* tapStream = nullptr;
+    engine::Sprite* tapButton = nullptr;
+    engine::Sprite* tableDecoration = nullptr;
+    // Rows 28 to 39: the plants and garden objects, each with its idle motion.
+    std::array<engine::Sprite*, 12> gardenProps{};
+    engine::Sprite* hairShelf = nullptr;
+    std::array<engine::Sprite*, 3> hairButtons{};
+    engine::Sprite* hairBrush = nullptr;
+    engine::Sprite* headTarget = nullptr;
+    engine::Sprite* clockFace = nullptr;
+    engine::Sprite* hourHand = nullptr;
+    engine::Sprite* minuteHand = nullptr;
+    std::array<engine::Sprite*, 3> faceButtons{};
+    engine::Sprite* faceBrush = nullptr;
+    engine::Sprite* faceTarget = nullptr;
+    engine::Sprite* decorationShelf = nullptr;
+    std::array<engine::Sprite*, 9> decorationButtons{};
+    engine::Sprite* topLight = nullptr;
+    engine::Sprite* foodPlate = nullptr;
+    engine::Sprite* foodPiece = nullptr;
+    engine::Sprite* shower = nullptr;
+    engine::Sprite* towel = nullptr;
+    engine::ParticleSystem* sparkleEffect = nullptr;
+    engine::ParticleSystem* decorationEffect = nullptr;
+    engine::ParticleSystem* showerEffect = nullptr;
+    engine::Sprite* toolProbe = nullptr;
+    std::array<engine::Sprite*, 20> bubbleSprites{};
+    engine::Sprite* hintHand = nullptr;
+
+private:
+    void buildBackdrop();
+    void buildCharacter();
+    void buildTubAndGarden();
+    void buildMaskAndDecorationTools();
+    void buildWashTools();
+    void buildBubbles();
+
+    // The hint hand made invisible; its actions keep running.
+    void hideHintHand();
+
+    CharacterRig rig_;
+    Backdrop backdrop_;
+    float idleInterval_ = 0;
+};
