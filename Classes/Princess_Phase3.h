@@ -19,6 +19,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "Backdrop.h"
 #include "CharacterRig.h"
@@ -107,6 +108,28 @@ public:
     void carryShower();
     void putBackShower();
     void putBackTowel();
+
+    // --- State of the masks and the washing (Princess_Phase3Masks.cpp, Wash.cpp)
+    // Every wipe of each mask, oldest first: a mask applied again before it has
+    // set lays a new wipe over the earlier one, and washing fades them all.
+    // `hairMaskBar` and `faceMaskBar` are the newest.
+    std::vector<engine::ProgressBar*> hairMaskWipes;
+    std::vector<engine::ProgressBar*> faceMaskWipes;
+    // Id of the clock's ticking loop while it shows.
+    unsigned clockSoundId = 0;
+    // The step (2 or 3) whose drying has finished; 0 before the first.
+    int dryStepDone = 0;
+    // Bubble i's y scale over H/768: 0 hidden, 0.4 fully lathered.
+    float bubbleSize(size_t i) const;
+    // The shower's first contact with the head: lather grows, the mask fades.
+    void startWashing();
+    // Hides a clock that is showing and calls off one that is still to come.
+    void calloffClock();
+    // After each wiped bubble has shrunk: the drying may have finished.
+    void checkDried();
+    void finishDrying();
+    void sendShowerHome();
+    void sendTowelHome();
 
     // --- Decoration panel (Princess_Phase3Decoration.cpp) --------------------
     void decorationView();
