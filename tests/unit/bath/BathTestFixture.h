@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "BathView.h"
-#include "EngineTestFixture.h"
+#include "ActivityTestFixture.h"
 #include "SharedState.h"
 #include "engine/Random.h"
 
@@ -42,39 +42,18 @@ constexpr Vec2 kBodyB{420, 350};
 
 }  // namespace bath_places
 
-class BathTest : public EngineTest {
+class BathTest : public ActivityTest<BathView> {
 protected:
     static constexpr double kGate = 0.25;  // after a touch ends
 
-    BathTest() { resetSharedState(); }
-
     BathView* build(unsigned seed = 1) {
         engine::seedRandom(seed);
-        builtAt_ = director().frameCount();
-        engine::Scene* scene = runScene(BathView::scene());
-        events().clear();
+        BathView* bath = buildScreen();
         audio().calls.clear();
-        BathView* bath = screenOf<BathView>(scene);
-        EXPECT_NE(bath, nullptr);
         return bath;
     }
 
-    // Frames since the build.
-    int frames() { return int(director().frameCount() - builtAt_); }
-    double now() { return frames() / 60.0; }
-    // Until `seconds` have passed since the build (never backwards).
-    void stepTo(double seconds) { step(std::max(0, int(std::lround(seconds * 60)) - frames())); }
-    void wait(double seconds) { stepTo(now() + seconds); }
 
-    size_t count(const std::string& effect) const {
-        const auto played = effectsPlayed();
-        return size_t(std::count(played.begin(), played.end(), effect));
-    }
-    bool called(const std::string& op) {
-        for (const auto& c : audio().calls)
-            if (c.op == op) return true;
-        return false;
-    }
 
     // The tap opened for the first time, the tub full, the tool panel in
     // place and touches open again; the tap still runs.
@@ -153,13 +132,6 @@ protected:
         return id;
     }
 
-    static bool near(engine::Vec2 a, engine::Vec2 b, float within = 0.01f) {
-        return std::fabs(a.x - b.x) <= within && std::fabs(a.y - b.y) <= within;
-    }
 
-    unsigned long long builtAt_ = 0;
 };
 
-namespace engine {
-inline void PrintTo(const Vec2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
-}  // namespace engine

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineTestFixture.h"
+#include "ActivityTestFixture.h"
 #include "Pool_View.h"
 #include "SharedState.h"
 #include "engine/Random.h"
@@ -30,35 +30,14 @@ constexpr Vec2 kBesideTable{820, 560};
 
 }  // namespace pool_places
 
-class PoolTest : public EngineTest {
+class PoolTest : public ActivityTest<Pool_View> {
 protected:
-    PoolTest() { resetSharedState(); }
-
     Pool_View* build(unsigned seed = 1) {
         engine::seedRandom(seed);
-        builtAt_ = director().frameCount();
-        engine::Scene* scene = runScene(Pool_View::scene());
-        events().clear();  // from here on: what the pool does once it runs
-        Pool_View* pool = screenOf<Pool_View>(scene);
-        EXPECT_NE(pool, nullptr);
-        return pool;
+        return buildScreen();
     }
 
-    // Frames since the build.
-    int frames() { return int(director().frameCount() - builtAt_); }
-    double now() { return frames() / 60.0; }
-    // Until `seconds` have passed since the build (never backwards).
-    void stepTo(double seconds) { step(std::max(0, int(std::lround(seconds * 60)) - frames())); }
 
-    size_t count(const std::string& effect) const {
-        const auto played = effectsPlayed();
-        return size_t(std::count(played.begin(), played.end(), effect));
-    }
-    // Effects played since `mark` (an index into effectsPlayed()).
-    std::vector<std::string> effectsSince(size_t mark) const {
-        const auto played = effectsPlayed();
-        return {played.begin() + long(std::min(mark, played.size())), played.end()};
-    }
 
     // A child's swim to a toy, left until she floats with it.
     void swimAndArrive(engine::Vec2 toy) {
@@ -80,13 +59,6 @@ protected:
         step(int(std::lround(Pool_View::kDrinkSeconds * 60)));
     }
 
-    static bool near(engine::Vec2 a, engine::Vec2 b, float within = 0.01f) {
-        return std::fabs(a.x - b.x) <= within && std::fabs(a.y - b.y) <= within;
-    }
 
-    unsigned long long builtAt_ = 0;
 };
 
-namespace engine {
-inline void PrintTo(const Vec2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
-}  // namespace engine
