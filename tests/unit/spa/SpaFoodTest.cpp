@@ -238,3 +238,18 @@ TEST_F(SpaFeedingTest, ANewPieceTakenWhileTheLastOneShrinksStartsAtTheFinger) {
     EXPECT_TRUE(near(spa->foodPiece->getPosition(), kPlate + Vec2{0, 30}));
     EXPECT_FLOAT_EQ(spa->foodPiece->getScaleX(), 0.6f);
 }
+
+// The chewing and the praise are still due when the child leaves: neither is
+// heard during the fade.
+TEST_F(SpaFeedingTest, LeavingWhileSheChewsIsSilentDuringTheFade) {
+    buildWithFood(1);
+    carryToMouth();
+    ASSERT_FALSE(spa_->isTouchEnabled());
+    backKey();
+    const size_t before = effectsPlayed().size();
+    step(54);  // most of the fade: the spa still runs under it
+    EXPECT_EQ(effectsPlayed().size(), before) << "nothing played after the effects were stopped";
+    stepSeconds(0.3);
+    EXPECT_EQ(count("eating.mp3"), 0u);
+    EXPECT_EQ(events().ofKind("sceneRunning").back().name, "LevelSelection");
+}

@@ -2,6 +2,8 @@
 // the mask fades, the towel rubs the bubbles off, and the last one gone moves
 // the spa on from the hair to the face and from the face to the decorations.
 
+#include <iterator>
+
 #include "SpaMaskFixture.h"
 
 using namespace engine;
@@ -421,4 +423,53 @@ TEST_F(SpaLateClockTest, ALaterClockShowingWhenTheWashingStartsIsHiddenAndFallsS
     wait(4);
     EXPECT_FALSE(spa->hairMaskOn);
     EXPECT_FALSE(spa->clockFace->isVisible());
+}
+
+// --- Leaving in the middle of a step ----------------------------------------------------------------
+
+// Effects are stopped on the way out; a chime, a clock or a sparkle still due
+// from the step in hand must not be heard during the fade, nor move the spa on.
+TEST_F(SpaMaskTest, LeavingWhileAStepIsStillDueIsSilentDuringTheFade) {
+    const char* const leaves[] = {
+        "the hair masks due after closing the tap",
+        "the clock due after brushing the mask on",
+        "the face step due after drying the hair",
+        "the last bubble still shrinking under the towel",
+    };
+    for (int l = 0; l < int(std::size(leaves)); ++l) {
+        SCOPED_TRACE(leaves[l]);
+        switch (l) {
+            case 0:
+                build();
+                fillTub();
+                wait(0.5);
+                break;
+            case 1:
+                buildAtHairStep();
+                brushHairMask();
+                wait(1);
+                break;
+            case 2:
+                buildWithHairMaskSet();
+                shower();
+                dry();
+                break;
+            default:
+                buildWithHairMaskSet();
+                shower();
+                rubAll();
+                break;
+        }
+        Princess_Phase3* spa = spa_;
+        const int stepBefore = spa->stepNo;
+        backKey();
+        const size_t before = effectsPlayed().size();
+        step(54);  // most of the fade: the spa still runs under it
+        EXPECT_EQ(effectsPlayed().size(), before) << "nothing played after the effects were stopped";
+        EXPECT_EQ(spa->stepNo, stepBefore);
+        EXPECT_FALSE(spa->clockFace->isVisible());
+        stepSeconds(0.3);
+        EXPECT_EQ(effectsPlayed().size(), before);
+        EXPECT_EQ(events().ofKind("sceneRunning").back().name, "LevelSelection");
+    }
 }
