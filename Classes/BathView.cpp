@@ -294,6 +294,13 @@ void BathView::SetTouchON() { touchState = kTouchReady; }
 void BathView::soundON() { voiceReady = 1; }
 void BathView::soundSFX_ON() { effectReady = 1; }
 
+void BathView::playRubSound(const char* file, float breakSeconds, unsigned& id) {
+    if (effectReady != 1) return;
+    effectReady = 0;
+    scheduleOnce(&BathView::soundSFX_ON, breakSeconds);
+    id = audio().playEffect(file);
+}
+
 // --- The princess -------------------------------------------------------------------
 
 void BathView::charEyeBlink() { rig_.blink(); }

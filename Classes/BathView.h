@@ -115,6 +115,9 @@ public:
     // Counts a stroke from lastStrokePoint to touchPoint; true when the
     // feature's step is due (the feature then sets `temp` back to 0).
     bool countStroke(const StrokeRule& rule);
+    // A rub sound, at most one per break: plays `file` into `id` unless the
+    // last one is still within its break.
+    void playRubSound(const char* file, float breakSeconds, unsigned& id);
 
     // --- Tap, tub water and decorations (BathViewWater.cpp) -------------------
     void waterTubFull();

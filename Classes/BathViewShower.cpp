@@ -140,11 +140,7 @@ void BathView::moveTowel() {
     heldTowel_->setPosition(touchPoint + Vec2(0, layout::dy(kTowelAboveFinger)));
     if (!bodyWater_->boundingBox().containsPoint(touchPoint)) return;
     showProgressBar();
-    if (effectReady == 1) {
-        effectReady = 0;
-        scheduleOnce(&BathView::soundSFX_ON, kTowelSoundBreak);
-        towelSoundId = audio().playEffect(kTowelRubSound);
-    }
+    playRubSound(kTowelRubSound, kTowelSoundBreak, towelSoundId);
     if (countStroke(kTowelStroke)) dryStep();
 }
 

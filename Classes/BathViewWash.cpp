@@ -202,11 +202,7 @@ void BathView::rubHair() {
         if (hairState != 1) return;  // lathered by an earlier zone of this move
         if (!zone->boundingBox().containsPoint(touchPoint)) continue;
         charIritateExpression();
-        if (effectReady == 1) {
-            effectReady = 0;
-            scheduleOnce(&BathView::soundSFX_ON, kShampooSoundBreak);
-            shampooSoundId = audio().playEffect(kShampooRubSound);
-        }
+        playRubSound(kShampooRubSound, kShampooSoundBreak, shampooSoundId);
         if (countStroke(kHairStroke)) latherStep();
     }
 }
@@ -255,11 +251,7 @@ void BathView::moveSoap() {
     // pauses, past the end of the wash, where its id would silence the next one.
     if (voiceReady == 1 && soapVoiceId == 0 && !isScheduled(&BathView::soundSoap))
         rearm(&BathView::soundSoap, kVoiceDelay);
-    if (effectReady == 1) {
-        effectReady = 0;
-        scheduleOnce(&BathView::soundSFX_ON, kSoapSoundBreak);
-        soapSoundId = audio().playEffect(kSoapRubSound);
-    }
+    playRubSound(kSoapRubSound, kSoapSoundBreak, soapSoundId);
     showProgressBar();
     charIritateExpression();
     if (countStroke(kSoapStroke)) soapStep();
