@@ -78,9 +78,12 @@ struct NamedKind {
     std::string_view name;
     Command::Kind kind;
 };
-// Commands that take one point.
-constexpr NamedKind kPointCommands[] = {
-    {"down", Command::Kind::Down}, {"move", Command::Kind::Move}, {"up", Command::Kind::Up}, {"tap", Command::Kind::Tap}};
+// Commands that take one point and, but for tap, an optional finger id.
+constexpr NamedKind kPointCommands[] = {{"down", Command::Kind::Down},
+                                       {"move", Command::Kind::Move},
+                                       {"up", Command::Kind::Up},
+                                       {"cancel", Command::Kind::Cancel},
+                                       {"tap", Command::Kind::Tap}};
 // Commands that take nothing.
 constexpr NamedKind kBareCommands[] = {
     {"back", Command::Kind::Back}, {"pause", Command::Kind::Pause}, {"resume", Command::Kind::Resume},
@@ -148,9 +151,19 @@ ParsedLine parseLine(std::string_view line) {
         if (!(error = checkSeconds(c.seconds)).empty()) return fail(error);
     } else if (const NamedKind* point = lookUp(kPointCommands, name)) {
         c.kind = point->kind;
-        if (!(error = expectNumbers(2, "a point: X Y")).empty()) return fail(error);
+        const bool takesFinger = c.kind != Command::Kind::Tap;
+        const bool namesFinger = takesFinger && argc == 3;
+        if (!(error = expectNumbers(namesFinger ? 3 : 2, takesFinger ? "a point and a finger: X Y [FINGER]" : "a point: X Y"))
+                 .empty())
+            return fail(error);
         c.x1 = numbers[0];
         c.y1 = numbers[1];
+        if (namesFinger) {
+            uint64_t finger = 0;
+            if (!parseUnsigned(w[3], finger) || finger > uint64_t(kMaxFinger))
+                return fail("finger must be a whole number from 0 to 9: " + quoted(w[3]));
+            c.finger = int(finger);
+        }
     } else if (name == "drag") {
         c.kind = Command::Kind::Drag;
         if (!(error = expectNumbers(5, "two points and a time: drag X1 Y1 X2 Y2 T")).empty()) return fail(error);

@@ -91,9 +91,9 @@ void Session::stepFrame() {
 }
 
 // Design units (origin bottom-left) to view pixels (origin top-left) of the frame.
-void Session::touch(engine::TouchPhase phase, double x, double y) {
+void Session::touch(engine::TouchPhase phase, double x, double y, int finger) {
     const engine::Vec2 view(float(x * frameWidth_ / 1024.0), float((768.0 - y) * frameHeight_ / 768.0));
-    glue_.touches(phase, {{0, view}});
+    glue_.touches(phase, {{finger, view}});
 }
 
 void Session::run(const Command& c) {
@@ -115,10 +115,12 @@ void Session::run(const Command& c) {
         case Kind::Down:
         case Kind::Move:
         case Kind::Up:
-            touch(c.kind == Kind::Down ? engine::TouchPhase::Began
+        case Kind::Cancel:
+            touch(c.kind == Kind::Down   ? engine::TouchPhase::Began
                   : c.kind == Kind::Move ? engine::TouchPhase::Moved
-                                         : engine::TouchPhase::Ended,
-                  c.x1, c.y1);
+                  : c.kind == Kind::Up   ? engine::TouchPhase::Ended
+                                         : engine::TouchPhase::Cancelled,
+                  c.x1, c.y1, c.finger);
             stepFrame();
             break;
         case Kind::Tap:

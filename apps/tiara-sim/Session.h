@@ -44,7 +44,7 @@ public:
 private:
     void start();
     void stepFrame();
-    void touch(engine::TouchPhase phase, double x, double y);
+    void touch(engine::TouchPhase phase, double x, double y, int finger = 0);
     void hostCallback(const std::string& name, const std::string& text);
     void shot(const std::string& file);
     bool prepareShots();

@@ -61,6 +61,7 @@ TEST(ScriptLines, ReadTheCommandsTheirArgumentsAndTheirComments) {
         const char* line;
         K kind;
         double x1, y1, x2, y2, seconds;
+        int finger = 0;
     };
     const Case cases[] = {
         {"wait 1.5", K::Wait, 0, 0, 0, 0, 1.5},
@@ -69,6 +70,10 @@ TEST(ScriptLines, ReadTheCommandsTheirArgumentsAndTheirComments) {
         {"down -5 1e2", K::Down, -5, 100, 0, 0, 0},
         {"move 1.25 2.5", K::Move, 1.25, 2.5, 0, 0, 0},
         {"up 0 768", K::Up, 0, 768, 0, 0, 0},
+        {"down 5 6 3", K::Down, 5, 6, 0, 0, 0, 3},
+        {"move 5 6 9", K::Move, 5, 6, 0, 0, 0, 9},
+        {"cancel 7 8", K::Cancel, 7, 8, 0, 0, 0, 0},
+        {"cancel 7 8 1 # second finger", K::Cancel, 7, 8, 0, 0, 0, 1},
         {"drag 10 20 30 40 0.5", K::Drag, 10, 20, 30, 40, 0.5},
         {"back", K::Back, 0, 0, 0, 0, 0},
         {"pause", K::Pause, 0, 0, 0, 0, 0},
@@ -85,6 +90,7 @@ TEST(ScriptLines, ReadTheCommandsTheirArgumentsAndTheirComments) {
         EXPECT_EQ(parsed.command->x2, c.x2) << c.line;
         EXPECT_EQ(parsed.command->y2, c.y2) << c.line;
         EXPECT_EQ(parsed.command->seconds, c.seconds) << c.line;
+        EXPECT_EQ(parsed.command->finger, c.finger) << c.line;
     }
 }
 
@@ -137,6 +143,11 @@ TEST(ScriptLines, MalformedLinesSayWhatIsWrong) {
         {"tap 1", "tap takes a point"},
         {"tap 1 2 3", "tap takes a point"},
         {"tap 1 two", "not a number: \"two\""},
+        {"down 1 2 3 4", "down takes a point and a finger: X Y [FINGER]"},
+        {"cancel 1", "cancel takes a point and a finger"},
+        {"up 1 2 10", "finger must be a whole number from 0 to 9"},
+        {"move 1 2 1.5", "finger must be a whole number from 0 to 9"},
+        {"down 1 2 -1", "finger must be a whole number from 0 to 9"},
         {"tap 0x 1", "not a number"},
         {"wait inf", "not a number"},
         {"tap 1e300 1", "number out of range"},
