@@ -1,4 +1,5 @@
-// PNG reading and writing through libpng's simplified API.
+// PNG reading through libpng's read API and its transforms; writing through
+// its simplified API.
 #include <png.h>
 
 #include <cstdio>
@@ -36,26 +37,92 @@ bool readPngSize(const std::string& path, int& width, int& height) {
     return true;
 }
 
-bool decodePngMemory(const unsigned char* data, size_t size, int& width, int& height, std::vector<uint8_t>& rgba) {
-    if (!data || size == 0) return false;
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, data, size)) return false;
-    image.format = PNG_FORMAT_RGBA;
+namespace {
+
+// The bytes libpng reads from, and how far it has come.
+struct MemoryReader {
+    const unsigned char* data;
+    size_t size;
+    size_t at;
+};
+
+void readFromMemory(png_structp png, png_bytep out, size_t length) {
+    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (length > reader->size - reader->at) png_error(png, "read beyond end of data");
+    std::memcpy(out, reader->data + reader->at, length);
+    reader->at += length;
+}
+
+// libpng's own messages go nowhere: a file it cannot read is logged by the
+// texture cache by name, and a warning (an ancillary chunk's bad CRC, say)
+// changes nothing that is drawn.
+void stopReading(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void ignoreWarning(png_structp, png_const_charp) {}
+
+// What a decode produces, held by the caller so that nothing in the function
+// that sets the jump point needs destroying when libpng jumps back to it.
+struct DecodedPicture {
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    std::vector<uint8_t> rgba;
+    std::vector<png_bytep> rows;
+};
+
+// Pictures are drawn with the values their files store: 8-bit RGBA, samples
+// below 8 bits widened, 16-bit ones scaled (not cut) to 8, a transparency key
+// turned into alpha, and no gamma step whatever gAMA, sRGB, iCCP or cHRM say.
+// Only plain values live across setjmp here; false when libpng gave up or
+// the picture is too large to show.
+bool readPicture(png_structp png, png_infop info, DecodedPicture& out) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    static const png_byte kColourChunks[] = {'c', 'H', 'R', 'M', '\0', 'g', 'A', 'M', 'A', '\0',
+                                             'i', 'C', 'C', 'P', '\0', 's', 'R', 'G', 'B', '\0'};
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kColourChunks, 4);
+    png_read_info(png, info);
     // Refuse absurd sizes before allocating (a damaged header).
-    if (!pictureSizeAllowed(image.width, image.height)) {
-        png_image_free(&image);
+    if (!pictureSizeAllowed(png_get_image_width(png, info), png_get_image_height(png, info))) return false;
+
+    png_set_palette_to_rgb(png);
+    png_set_expand_gray_1_2_4_to_8(png);
+    png_set_tRNS_to_alpha(png);
+    png_set_scale_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+
+    const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+    if (png_get_bit_depth(png, info) != 8 || png_get_channels(png, info) != 4 ||
+        png_get_rowbytes(png, info) != size_t(width) * 4)
         return false;
+    out.rgba.assign(size_t(width) * size_t(height) * 4, 0);
+    out.rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y) out.rows[y] = out.rgba.data() + size_t(y) * size_t(width) * 4;
+    png_read_image(png, out.rows.data());
+    out.width = width;
+    out.height = height;
+    return true;
+}
+
+}  // namespace
+
+bool decodePngMemory(const unsigned char* data, size_t size, int& width, int& height, std::vector<uint8_t>& rgba) {
+    if (!hasPngSignature(data, size)) return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, stopReading, ignoreWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    MemoryReader reader{data, size, 0};
+    DecodedPicture picture;
+    bool read = false;
+    if (info) {
+        png_set_read_fn(png, &reader, readFromMemory);
+        read = readPicture(png, info, picture);
     }
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return false;
-    }
-    width = int(image.width);
-    height = int(image.height);
-    rgba = std::move(pixels);
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    if (!read) return false;
+    width = int(picture.width);
+    height = int(picture.height);
+    rgba = std::move(picture.rgba);
     return true;
 }
 
