@@ -2,7 +2,8 @@
 # Makes the golden pictures anew after an intended change to what the screens
 # show: plays every shot script of tests/scenarios/shots/ on the placeholder
 # pack of build/ (or $TIARA_BUILD) and stores each shot, strongly compressed,
-# as its reference in tests/golden/. Look at the pictures before committing them.
+# as its reference in tests/golden/, and the contact sheet docs/contact-sheet.png
+# from the headless tour. Look at the pictures before committing them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -21,3 +22,7 @@ for script in tests/scenarios/shots/*.sim; do
   done
 done
 echo "Refreshed $count reference pictures in tests/golden/ ($(du -ch tests/golden/*.png | tail -1 | cut -f1) in all)."
+# The README's contact sheet shows the same pack: the tour's sheet, anew.
+scripts/tour.sh "$work/tour" >/dev/null
+cp "$work/tour/contact-sheet.png" docs/contact-sheet.png
+echo "Refreshed docs/contact-sheet.png from the headless tour."

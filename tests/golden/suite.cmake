@@ -17,3 +17,7 @@ if(TARGET tiara-sim)
 endif()
 add_test(NAME golden_picture_tool
          COMMAND ${Python3_EXECUTABLE} -B ${CMAKE_CURRENT_LIST_DIR}/test_picture_tool.py $<TARGET_FILE:tiara-pictures>)
+if(TARGET tiara-sim)
+  add_test(NAME tour_shows_every_screen
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check_tour.sh ${PROJECT_BINARY_DIR} ${PROJECT_BINARY_DIR}/tour-test)
+endif()
