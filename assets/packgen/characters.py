@@ -144,6 +144,11 @@ def piece_for(name):
     return None
 
 
+def lies_on_the_face(name):
+    found = piece_for(name)
+    return bool(found) and found[2] == 'lids'
+
+
 def draw_piece(canvas, name, alpha):
     found = piece_for(name)
     if not found:

@@ -6,7 +6,7 @@ import hashlib
 import struct
 import zlib
 
-from . import font, looks, raster
+from . import characters, font, looks, raster
 
 def colour_for(name):
     """A colour of its own for every name, bright enough to read a name on."""
@@ -20,6 +20,7 @@ def colour_for(name):
 
 LABEL_INK = (40, 30, 50, 190)
 LABEL_MIN = (40, 24)   # smaller pictures carry no label: it would hide what they show
+# (nor do the eyelid frames, which lie over the face: the face carries the label)
 
 
 class _Look:
@@ -33,7 +34,7 @@ def drawn(name, width, height, alpha=255):
     `alpha` is the opacity of its see-through parts (water, foam, overlays)."""
     canvas = raster.Canvas(width, height)
     looks.draw(canvas, _Look(name, alpha))
-    if width >= LABEL_MIN[0] and height >= LABEL_MIN[1]:
+    if width >= LABEL_MIN[0] and height >= LABEL_MIN[1] and not characters.lies_on_the_face(name):
         _label(canvas, name)
     return canvas.bytes()
 
