@@ -27,7 +27,7 @@ def file_bytes(entry, dot_name):
         if entry.look == 'round':
             pixels = picture.round_dot(entry.width, entry.height)
         else:
-            pixels = picture.block(entry.name, entry.width, entry.height, int(entry.look))
+            pixels = picture.drawn(entry.name, entry.width, entry.height, int(entry.look))
         return picture.encode_png(entry.width, entry.height, pixels)
     if entry.kind == 'particles':
         return particles.particle_list(entry.name, entry.look, dot_name)

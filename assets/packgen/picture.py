@@ -1,16 +1,12 @@
-"""Placeholder pictures: a colour block with a darker border and its own name
-written on it, or a soft round dot for particles. PNG, 8-bit RGBA."""
+"""Placeholder pictures: each drawn as what its name says it is, with the name
+as a small label, or a soft round dot for particles. PNG, 8-bit RGBA."""
 
 import colorsys
 import hashlib
 import struct
 import zlib
 
-from . import font
-
-BORDER = 2     # pixels of darker frame around every block
-MARGIN = 1     # clear pixels between the frame and the name
-
+from . import characters, font, looks, raster
 
 def colour_for(name):
     """A colour of its own for every name, bright enough to read a name on."""
@@ -22,56 +18,35 @@ def colour_for(name):
     return round(r * 255), round(g * 255), round(b * 255)
 
 
-def _ink_for(rgb):
-    luminance = 0.299 * rgb[0] + 0.587 * rgb[1] + 0.114 * rgb[2]
-    return (20, 20, 20) if luminance > 140 else (250, 250, 250)
+LABEL_INK = (40, 30, 50, 190)
+LABEL_MIN = (40, 24)   # smaller pictures carry no label: it would hide what they show
+# (nor do the eyelid frames, which lie over the face: the face carries the label)
 
 
-def block(name, width, height, fill_alpha=255):
-    """RGBA bytes (top row first) of the labelled colour block for `name`.
-
-    The block itself has `fill_alpha`; the frame and the letters are drawn
-    stronger (twice as opaque, at most 255) so that see-through pictures still
-    show their outline and name.
-    """
-    fill = colour_for(name)
-    edge_alpha = min(255, 2 * fill_alpha)
-    fill_px = bytes((*fill, fill_alpha))
-    border_px = bytes((*(round(c * 0.55) for c in fill), edge_alpha))
-    ink_px = bytes((*_ink_for(fill), edge_alpha))
-
-    stride = width * 4
-    edge = min(BORDER, width)
-    inner_row = border_px * edge + fill_px * max(0, width - 2 * edge) + border_px * max(0, min(edge, width - edge))
-    inner_row = inner_row[:stride]
-    border_row = border_px * width
-    pixels = bytearray()
-    for y in range(height):
-        pixels += border_row if y < BORDER or y >= height - BORDER else inner_row
-
-    inset = BORDER + MARGIN
-    box_w, box_h = width - 2 * inset, height - 2 * inset
-    if box_w > 0 and box_h > 0:
-        scale, lines = font.layout(name, box_w, box_h)
-        _draw_text(pixels, stride, inset, box_w, box_h, scale, lines, ink_px)
-    return bytes(pixels)
+class _Look:
+    def __init__(self, name, alpha):
+        self.name, self.alpha = name, alpha
 
 
-def _draw_text(pixels, stride, inset, box_w, box_h, scale, lines, ink_px):
-    text_w, text_h = font.text_size(lines, scale)
-    top = inset + (box_h - text_h) // 2
-    run = ink_px * scale
-    for line_no, line in enumerate(lines):
-        line_w = len(line) * font.CELL_W * scale - scale
-        left = inset + (box_w - line_w) // 2
-        y0 = top + line_no * font.CELL_H * scale
-        for i, ch in enumerate(line):
-            x0 = left + i * font.CELL_W * scale
-            for gx, gy in font.glyph(ch):
-                start = (x0 + gx * scale) * 4
-                for dy in range(scale):
-                    offset = (y0 + gy * scale + dy) * stride + start
-                    pixels[offset:offset + len(run)] = run
+def drawn(name, width, height, alpha=255):
+    """RGBA bytes (top row first) of the picture for `name`: what its name says
+    it is (see looks.py), with the name as a small label at the bottom left.
+    `alpha` is the opacity of its see-through parts (water, foam, overlays)."""
+    canvas = raster.Canvas(width, height)
+    looks.draw(canvas, _Look(name, alpha))
+    if width >= LABEL_MIN[0] and height >= LABEL_MIN[1] and not characters.lies_on_the_face(name):
+        _label(canvas, name)
+    return canvas.bytes()
+
+
+def _label(canvas, name):
+    text = name[:-4] if name.endswith('.png') else name
+    room = (canvas.width - 4 + 1) // font.CELL_W
+    text = text[:room]
+    y0 = canvas.height - font.GLYPH_H - 2
+    for i, ch in enumerate(text):
+        for gx, gy in font.glyph(ch):
+            canvas.span(y0 + gy, 2 + i * font.CELL_W + gx, 3 + i * font.CELL_W + gx, LABEL_INK)
 
 
 def round_dot(width, height):

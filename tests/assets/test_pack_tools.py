@@ -19,7 +19,11 @@ sys.path.insert(0, ASSETS)
 
 import check_pack  # noqa: E402
 from check_pack import read_png  # noqa: E402
-from packgen import manifest, picture, sound  # noqa: E402
+from packgen import looks, manifest, picture, raster, sound  # noqa: E402
+
+
+def entry_look(entry):
+    return picture._Look(entry.name, int(entry.look))
 
 FIXTURE = '\n'.join([
     '# name\tkind\tsize\tlook\tscreens',
@@ -171,22 +175,11 @@ class GeneratedPackTest(unittest.TestCase):
         write(os.path.join(art, 'click.mp3'), 'now complete')
         self.assertEqual(check(art, self.manifest, '--names-only').returncode, 0)
 
-    def test_blocks_keep_their_frame_and_show_their_name(self):
-        for entry in manifest.read(self.manifest):
-            if entry.kind != 'picture' or entry.look == 'round':
-                continue
-            with self.subTest(entry.name):
-                width, height, rows = read_png(os.path.join(self.pack, entry.name))
-                pixels = [[row[4 * x:4 * x + 4] for x in range(width)] for _, row in rows]
-                frame = {pixels[y][x] for y in range(height) for x in range(width)
-                         if min(x, y, width - 1 - x, height - 1 - y) < picture.BORDER}
-                self.assertEqual(len(frame), 1, 'the name spills onto the frame')
-                inside = [pixels[y][x] for y in range(picture.BORDER, height - picture.BORDER)
-                          for x in range(picture.BORDER, width - picture.BORDER)]
-                if width >= 15 and height >= 15:
-                    fill = bytes((*picture.colour_for(entry.name), int(entry.look)))
-                    self.assertIn(fill, inside)
-                    self.assertTrue(any(p != fill for p in inside), 'no name drawn')
+    def test_a_name_no_rule_knows_is_still_drawn_and_labelled(self):
+        width, height, rows = read_png(os.path.join(self.pack, 'label board.png'))
+        pixels = {row[4 * x:4 * x + 4] for _, row in rows for x in range(width)}
+        self.assertIn(picture.LABEL_INK, {tuple(p) for p in pixels})
+        self.assertGreater(len(pixels), 2)
 
     def test_the_particle_dot_is_round_and_soft(self):
         width, height, rows = read_png(os.path.join(self.pack, 'placeholder-particle.png'))
@@ -269,13 +262,71 @@ class RealManifestTest(unittest.TestCase):
                 families[re.sub(r'[0-9]+', '#', stem) + extension].append(entry.name)
         return {family: names for family, names in families.items() if len(names) > 1}
 
-    def test_numbered_pictures_have_colours_of_their_own(self):
+    def test_numbered_pictures_look_different(self):
         families = self.numbered_families('picture')
         self.assertIn('water_#.png', families)
+        entries = {e.name: e for e in manifest.read(REAL_MANIFEST)}
         for family, names in families.items():
             with self.subTest(family):
-                colours = [picture.colour_for(n) for n in names]
-                self.assertEqual(len(set(colours)), len(names))
+                drawings = [self.drawn(entries[n]) for n in names]
+                self.assertEqual(len(set(drawings)), len(names))
+
+    @staticmethod
+    def drawn(entry):
+        return picture.drawn(entry.name, entry.width, entry.height, int(entry.look))
+
+    @staticmethod
+    def alpha_at(entry, x, y):
+        return RealManifestTest.drawn(entry)[(round(y) * entry.width + round(x)) * 4 + 3]
+
+    def test_every_picture_has_a_rule_of_its_own(self):
+        for entry in manifest.read(REAL_MANIFEST):
+            if entry.kind == 'picture' and entry.look != 'round':
+                with self.subTest(entry.name):
+                    canvas = raster.Canvas(entry.width, entry.height)
+                    self.assertNotEqual(looks.draw(canvas, entry_look(entry)), 'block')
+                    self.assertTrue(any(canvas.pixels[3::4]), 'nothing drawn')
+
+    def test_faces_are_open_where_the_screens_put_the_eye_whites(self):
+        # (face, where the screen puts it: x, y, anchor y; where it puts the two eye whites)
+        faces = [
+            ('face_0f_girl_03.png', (617, 288, 0), ((601, 423), (645, 421))),
+            ('P1_char2_face.png', (417, 548, 0.5), ((400, 575), (447, 572))),
+            ('face_0f_girl_02.png', (714, 621, 0), ((704, 709), (733, 708))),
+            ('P4B_face_of_boy.png', (408, 384, 0), ((398, 454), (446, 452))),
+        ]
+        entries = {e.name: e for e in manifest.read(REAL_MANIFEST)}
+        for name, (x, y, ay), eyes in faces:
+            entry = entries[name]
+            left, top = x - entry.width / 2, y + (1 - ay) * entry.height
+            with self.subTest(name):
+                for ex, ey in eyes:
+                    self.assertEqual(self.alpha_at(entry, ex - left, top - ey), 0, 'the eye white is covered')
+                    self.assertEqual(self.alpha_at(entry, ex - left, top - ey + 25), 255, 'no skin under the eye')
+
+    def test_eyelids_close_from_the_first_frame_to_the_last(self):
+        # (first and last frame, where the screen puts the overlay, one eye centre)
+        lids = [
+            ('P1_char2_eye_ani_1.png', 'P1_char2_eye_ani_4.png', (623, 423), (601, 423)),
+            ('YEani_1.png', 'YEani_4.png', (714, 694), (703, 711)),
+            ('P4B_boy_eye_ani_1_03.png', 'P4B_boy_eye_ani_4_03.png', (420, 453), (400, 451)),
+        ]
+        entries = {e.name: e for e in manifest.read(REAL_MANIFEST)}
+        for first, last, (x, y), (ex, ey) in lids:
+            with self.subTest(first):
+                entry = entries[first]
+                px, py = ex - (x - entry.width / 2), (y + entry.height / 2) - ey
+                self.assertEqual(self.alpha_at(entry, px, py), 0, 'the open eye is covered')
+                self.assertEqual(self.alpha_at(entries[last], px, py), 255, 'the closed eye shows')
+
+    def test_water_and_foam_let_what_lies_under_them_show(self):
+        for entry in manifest.read(REAL_MANIFEST):
+            if entry.kind == 'picture' and re.search(r'water|bubble', entry.name) and entry.look != 'round':
+                with self.subTest(entry.name):
+                    alpha = self.drawn(entry)[3::4]
+                    visible = [a for a in alpha if a]
+                    see_through = sum(1 for a in visible if a < 255)
+                    self.assertGreater(see_through, 0.9 * len(visible))
 
     def test_numbered_sounds_have_tunes_of_their_own(self):
         families = self.numbered_families('sound')
