@@ -10,6 +10,7 @@ import java.util.regex.Pattern;
 import org.tiara.host.HostLog;
 import org.tiara.host.TiaraAudio;
 import org.tiara.host.TiaraBridge;
+import org.tiara.host.TiaraMessages;
 import org.tiara.host.TiaraRenderer;
 
 /**
@@ -57,6 +58,10 @@ final class Visit {
         for (String call : TiaraAudio.take()) heard.add(canonical(call, assets));
         JvmHostTest.check(expected.size() > 10 && expected.size() == heard.size(),
                           "the host hears as many sounds as the simulator plays: " + heard.size() + " of " + expected.size());
+        List<String> refused = new ArrayList<>();
+        for (String said : TiaraMessages.takeLines())
+            if (said.startsWith("Host call ")) refused.add(said);
+        JvmHostTest.check(refused.isEmpty(), "the host has every method the library calls: " + refused);
         System.out.println(heard.size() + " sounds heard in the simulator's order at " + WIDTH + " x " + HEIGHT);
         for (int i = 0; i < Math.min(expected.size(), heard.size()); i++) {
             if (!expected.get(i).equals(heard.get(i))) {
