@@ -1,13 +1,20 @@
 #include "engine/platform/jni/HostSettings.h"
 
 #include <charconv>
+#include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/platform/jni/JniHostChannel.h"
 
-#include "engine/Log.h"
-
 namespace engine {
+
+namespace {
+// One call of the host's preferences class; nothing when the host could not answer.
+std::optional<std::string> ask(const char* method, const char* signature, std::vector<std::string> args = {}) {
+    return Engine::current().host().request({HostSettings::kRole, method, signature, std::move(args), {}, {}});
+}
+}  // namespace
 
 const HostSettings::Value* HostSettings::waiting(const std::string& key) const {
     auto it = waiting_.find(key);
@@ -19,8 +26,7 @@ bool HostSettings::getBool(const std::string& key, bool fallback) const {
         std::lock_guard lock(mutex_);
         if (const Value* v = waiting(key)) return std::holds_alternative<bool>(*v) ? std::get<bool>(*v) : fallback;
     }
-    const std::optional<std::string> answer =
-        Engine::current().host().request({kRole, "getBool", "(Ljava/lang/String;Z)Z", {key, hostBoolText(fallback)}, {}, {}});
+    const std::optional<std::string> answer = ask("getBool", "(Ljava/lang/String;Z)Z", {key, hostBoolText(fallback)});
     if (!answer || answer->empty()) return fallback;
     return *answer == "true";
 }
@@ -30,8 +36,7 @@ float HostSettings::getFloat(const std::string& key, float fallback) const {
         std::lock_guard lock(mutex_);
         if (const Value* v = waiting(key)) return std::holds_alternative<float>(*v) ? std::get<float>(*v) : fallback;
     }
-    const std::optional<std::string> answer =
-        Engine::current().host().request({kRole, "getFloat", "(Ljava/lang/String;F)F", {key, hostFloatText(fallback)}, {}, {}});
+    const std::optional<std::string> answer = ask("getFloat", "(Ljava/lang/String;F)F", {key, hostFloatText(fallback)});
     if (!answer) return fallback;
     float value = fallback;
     auto [end, ec] = std::from_chars(answer->data(), answer->data() + answer->size(), value);
@@ -46,14 +51,12 @@ size_t HostSettings::waitingCount() const {
 
 bool HostSettings::handOver(const std::string& key, const Value& value) {
     if (std::holds_alternative<bool>(value))
-        return Engine::current().host().request({kRole, "setBool", "(Ljava/lang/String;Z)V",
-                              {key, hostBoolText(std::get<bool>(value))}, {}, {}})
-            .has_value();
-    return Engine::current().host().request({kRole, "setFloat", "(Ljava/lang/String;F)V", {key, hostFloatText(std::get<float>(value))}, {}, {}})
-        .has_value();
+        return ask("setBool", "(Ljava/lang/String;Z)V", {key, hostBoolText(std::get<bool>(value))}).has_value();
+    return ask("setFloat", "(Ljava/lang/String;F)V", {key, hostFloatText(std::get<float>(value))}).has_value();
 }
 
-// Earlier writes go first, so the host never sees an older value after a newer one.
+// Each waiting key's newest value. A key written again while its value was
+// being handed over stays waiting with the newer one.
 bool HostSettings::handOverWaiting() {
     std::map<std::string, Value> pending;
     {
@@ -90,15 +93,15 @@ void HostSettings::store(const std::string& key, const Value& value) {
 
 bool HostSettings::write() {
     const bool handed = handOverWaiting();
-    const bool flushed = handed && Engine::current().host().request({kRole, "flush", "()V", {}, {}, {}}).has_value();
-    std::lock_guard lock(mutex_);
-    if (flushed) {
-        flushWaiting_ = false;
-        return true;
+    const bool flushed = handed && ask("flush", "()V").has_value();
+    bool firstTrouble = false;
+    {
+        std::lock_guard lock(mutex_);
+        firstTrouble = !flushed && !flushWaiting_;
+        flushWaiting_ = !flushed;
     }
-    if (!flushWaiting_) log("settings: the host's preference store cannot take them yet; kept for the next write");
-    flushWaiting_ = true;
-    return false;
+    if (firstTrouble) log("settings: the host's preference store cannot take them yet; kept for the next write");
+    return flushed;
 }
 
 }  // namespace engine
