@@ -18,6 +18,10 @@ inline constexpr HostClass kHostClasses[] = {
     {"bridge", "org/tiara/host/TiaraBridge"},                // sharing, recording, the native callbacks
     {"surfaceView", "org/tiara/host/TiaraGLSurfaceView"},    // the multi-touch switch
     {"videoActivity", "org/tiara/host/TiaraVideoActivity"},  // the rewarded video ad
+    // The platform services the library's own engine asks the host for.
+    {"audio", "org/tiara/host/TiaraAudio"},              // music and sound effects
+    {"preferences", "org/tiara/host/TiaraPreferences"},  // the settings keys, in the host's store
+    {"messages", "org/tiara/host/TiaraMessages"},        // log lines and message boxes
 };
 
 // Declares the renderer's native entry points (frame steps, touches, pause...).

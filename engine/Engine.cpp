@@ -22,13 +22,15 @@ Engine::Engine()
     touches_ = std::make_unique<TouchDispatcher>();
     keypad_ = std::make_unique<KeypadDispatcher>();
     audio_ = std::make_unique<AudioEngine>(std::make_unique<NullAudioBackend>());
-    settings_ = std::make_unique<Settings>();
+    settings_ = std::make_unique<FileSettings>();
     files_ = std::make_unique<FileSystem>();
     textures_ = std::make_unique<TextureCache>();
     renderer_ = makeNullRenderer();
     host_ = std::make_unique<NullHostChannel>();
-    // The settings file lives in the writable directory.
-    files_->setWritablePathListener([this](const std::string& dir) { settings_->setPath(dir + "settings.txt"); });
+    // The settings file lives in the writable directory (when the store is a file).
+    files_->setWritablePathListener([this](const std::string& dir) {
+        if (auto* file = dynamic_cast<FileSettings*>(settings_.get())) file->setPath(dir + "settings.txt");
+    });
 }
 
 Engine::~Engine() {
@@ -67,6 +69,10 @@ void Engine::setHost(std::unique_ptr<HostChannel> h) {
 void Engine::callHost(const HostCall& call) {
     notify([&](EngineListener& l) { l.onHostCall(call); });
     host_->call(call);
+}
+
+void Engine::setSettings(std::unique_ptr<Settings> s) {
+    settings_ = s ? std::move(s) : std::make_unique<FileSettings>();
 }
 
 void Engine::setRenderer(std::unique_ptr<Renderer> r) { renderer_ = r ? std::move(r) : makeNullRenderer(); }

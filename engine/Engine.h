@@ -60,6 +60,8 @@ public:
     KeypadDispatcher& keypad() { return *keypad_; }
     AudioEngine& audio() { return *audio_; }
     Settings& settings() { return *settings_; }
+    // Replaces the store (the file store is the default).
+    void setSettings(std::unique_ptr<Settings> s);
     FileSystem& files() { return *files_; }
     TextureCache& textures() { return *textures_; }
     Renderer& renderer() { return *renderer_; }

@@ -4,6 +4,7 @@
 // the channel maps roles to classes.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,14 @@ public:
     virtual ~HostChannel() = default;
     // Results are ignored; a call the host cannot answer does nothing.
     virtual void call(const HostCall& call) = 0;
+    // The same call, telling what came back: the result as text ("true" or
+    // "false", a number, a string; "" for a method returning nothing), or
+    // nothing when the host could not answer (no such class or method, or it
+    // threw). A channel that only makes calls answers "" to every one.
+    virtual std::optional<std::string> request(const HostCall& c) {
+        call(c);
+        return std::string();
+    }
 };
 
 class NullHostChannel : public HostChannel {

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/RenderQueue.h"
 
 namespace engine {
 
@@ -18,16 +19,81 @@ void HostGlue::rendererInit(int widthPixels, int heightPixels) {
         engine.director().setFrameSize(Size(float(widthPixels), float(heightPixels)));
         app_ = makeApp_();
         app_->applicationDidFinishLaunching();
+        std::lock_guard lock(keptMutex_);
+        launched_ = true;
         return;
     }
+    surfaceChanged(widthPixels, heightPixels);
     engine.renderer().invalidateGLState();
     log("event_come_to_foreground");
     if (onContextRecreated_) onContextRecreated_();
 }
 
+void HostGlue::surfaceChanged(int widthPixels, int heightPixels) {
+    if (widthPixels <= 0 || heightPixels <= 0) return;
+    Engine::current().director().setFrameSize(Size(float(widthPixels), float(heightPixels)));
+}
+
 void HostGlue::step() {
+    runKeptWork();
     Director& director = Engine::current().director();
     director.stepFrame(float(director.animationInterval()));
+}
+
+void HostGlue::drawFrame() {
+    Engine& engine = Engine::current();
+    RenderQueue queue;
+    engine.director().buildRenderQueue(queue);
+    const Size frame = engine.director().frameSize();
+    engine.renderer().drawFrame(queue, engine.director().winSize(), int(frame.width), int(frame.height));
+}
+
+bool HostGlue::motionEvent(int maskedAction, int actionIndex,
+                           const std::vector<std::pair<int, Vec2>>& pointersInViewPixels) {
+    enum : int { kDown = 0, kUp = 1, kMove = 2, kCancel = 3, kPointerDown = 5, kPointerUp = 6 };
+    auto onePointer = [&](TouchPhase phase) {
+        if (actionIndex < 0 || size_t(actionIndex) >= pointersInViewPixels.size()) return false;
+        touches(phase, {pointersInViewPixels[size_t(actionIndex)]});
+        return true;
+    };
+    switch (maskedAction) {
+        case kDown:
+        case kPointerDown:
+            return onePointer(TouchPhase::Began);
+        case kUp:
+        case kPointerUp:
+            return onePointer(TouchPhase::Ended);
+        case kMove:
+            touches(TouchPhase::Moved, pointersInViewPixels);
+            return true;
+        case kCancel:
+            touches(TouchPhase::Cancelled, pointersInViewPixels);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void HostGlue::post(std::function<void()> fn) {
+    if (!fn) return;
+    {
+        std::lock_guard lock(keptMutex_);
+        if (!launched_) {
+            kept_.push_back(std::move(fn));
+            return;
+        }
+    }
+    Engine::current().runOnEngineThread(std::move(fn));
+}
+
+void HostGlue::runKeptWork() {
+    std::vector<std::function<void()>> work;
+    {
+        std::lock_guard lock(keptMutex_);
+        if (!launched_) return;
+        work.swap(kept_);
+    }
+    for (auto& fn : work) fn();
 }
 
 void HostGlue::touches(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& pointersInViewPixels) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "engine/Application.h"
@@ -27,9 +28,25 @@ public:
     bool isStarted() const { return app_ != nullptr; }
     Application* application() const { return app_.get(); }
 
-    // One frame of exactly one frame interval.
+    // The surface took a new size (rotation, split screen, a surface made
+    // again): the exact-fit stretch and the touch mapping follow at once.
+    // Sizes that are not positive are ignored.
+    void surfaceChanged(int widthPixels, int heightPixels);
+
+    // One frame of exactly one frame interval. Work kept from before the
+    // launch (see post) runs first.
     void step();
+    // Draws the running scene (or a transition) into the framebuffer bound
+    // now, at the frame size.
+    void drawFrame();
     void touches(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& pointersInViewPixels);
+    // Android's motion events as the host gets them: the masked action (0
+    // down, 1 up, 2 move, 3 cancel, 5 pointer down, 6 pointer up), the index
+    // of the pointer it is about, and every pointer's id and position in view
+    // pixels. Down, up and the pointer actions are about that one pointer;
+    // move and cancel about all of them. Other actions (hover, scroll) and an
+    // index out of range change nothing and return false.
+    bool motionEvent(int maskedAction, int actionIndex, const std::vector<std::pair<int, Vec2>>& pointersInViewPixels);
     void backKey();
     // The host activity went to the background / came back.
     void pause();
@@ -38,10 +55,22 @@ public:
     // Called on every later rendererInit, after the GL state was forgotten.
     void setOnContextRecreated(std::function<void()> fn) { onContextRecreated_ = std::move(fn); }
 
+    // Game work asked for by the host from any thread (its callbacks). After
+    // the launch it runs on the engine thread: at once when called there,
+    // otherwise at the start of the next frame. Before the launch it is kept
+    // and runs at the start of the first frame, so nothing the host says
+    // before the renderer starts is lost.
+    void post(std::function<void()> fn);
+
 private:
+    void runKeptWork();
+
     AppFactory makeApp_;
     std::unique_ptr<Application> app_;
     std::function<void()> onContextRecreated_;
+    std::mutex keptMutex_;
+    bool launched_ = false;  // guarded by keptMutex_
+    std::vector<std::function<void()>> kept_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -10,13 +11,30 @@
 namespace engine {
 
 namespace {
+std::atomic<LogSink*> theSink{nullptr};
+// A sink that logs while it takes a line (a host call that fails says so)
+// must not be handed that line again.
+thread_local bool insideSink = false;
+
+template <class F>
+bool toSink(F&& take) {
+    LogSink* sink = theSink.load();
+    if (!sink || insideSink) return false;
+    insideSink = true;
+    const bool taken = take(*sink);
+    insideSink = false;
+    return taken;
+}
+
 void emit(std::string line) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     const bool toStderr = !Engine::exists() || Engine::current().logToStderr();
-    if (toStderr) std::fprintf(stderr, "%s\n", line.c_str());
+    if (!toSink([&](LogSink& sink) { return sink.line(line); }) && toStderr) std::fprintf(stderr, "%s\n", line.c_str());
     notifyListeners([&](EngineListener& l) { l.onLog(line); });
 }
 }  // namespace
+
+void setLogSink(LogSink* sink) { theSink = sink; }
 
 void log(const char* format, ...) {
     va_list args;
@@ -38,6 +56,7 @@ void log(const char* format, ...) {
 void messageBox(const char* text, const char* title) {
     const std::string t = title ? title : "", m = text ? text : "";
     notifyListeners([&](EngineListener& l) { l.onMessageBox(t, m); });
+    toSink([&](LogSink& sink) { return sink.messageBox(t, m); });
     emit("message box: " + t + ": " + m);
 }
 

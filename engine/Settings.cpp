@@ -85,14 +85,38 @@ void notifySetting(const char* op, const std::string& key, const std::string& js
 
 }  // namespace
 
-Settings::Settings(std::string path) : path_(std::move(path)) { load(); }
-
-void Settings::setPath(std::string path) {
-    path_ = std::move(path);
-    load();
+void Settings::setBool(const std::string& key, bool value) {
+    storeBool(key, value);
+    notifySetting("setBool", key, value ? "true" : "false");
 }
 
-void Settings::load() {
+void Settings::setFloat(const std::string& key, float value) {
+    storeFloat(key, value);
+    notifySetting("setFloat", key, jsonFloatText(value));
+}
+
+bool Settings::flush() {
+    notifySetting("flush", "", "");
+    return write();
+}
+
+FileSettings::FileSettings(std::string path) : path_(std::move(path)) { load(); }
+
+void FileSettings::setPath(std::string path) {
+    const bool hadFile = !path_.empty();
+    std::map<std::string, std::variant<bool, float>> storedMeanwhile;
+    if (!hadFile) storedMeanwhile.swap(values_);
+    path_ = std::move(path);
+    load();
+    if (hadFile) return;
+    for (auto& [key, value] : storedMeanwhile) values_[key] = value;
+    if (flushWithoutFile_ && !path_.empty()) {
+        flushWithoutFile_ = false;
+        write();
+    }
+}
+
+void FileSettings::load() {
     values_.clear();
     if (path_.empty()) return;
     std::string text;
@@ -115,31 +139,23 @@ void Settings::load() {
     values_ = std::move(read);
 }
 
-bool Settings::getBool(const std::string& key, bool fallback) const {
+bool FileSettings::getBool(const std::string& key, bool fallback) const {
     auto it = values_.find(key);
     if (it == values_.end() || !std::holds_alternative<bool>(it->second)) return fallback;
     return std::get<bool>(it->second);
 }
 
-float Settings::getFloat(const std::string& key, float fallback) const {
+float FileSettings::getFloat(const std::string& key, float fallback) const {
     auto it = values_.find(key);
     if (it == values_.end() || !std::holds_alternative<float>(it->second)) return fallback;
     return std::get<float>(it->second);
 }
 
-void Settings::setBool(const std::string& key, bool value) {
-    values_[key] = value;
-    notifySetting("setBool", key, value ? "true" : "false");
-}
-
-void Settings::setFloat(const std::string& key, float value) {
-    values_[key] = value;
-    notifySetting("setFloat", key, jsonFloatText(value));
-}
-
-bool Settings::flush() {
-    notifySetting("flush", "", "");
-    if (path_.empty()) return true;
+bool FileSettings::write() {
+    if (path_.empty()) {
+        flushWithoutFile_ = true;
+        return true;
+    }
     std::string text;
     for (const auto& [key, value] : values_) {
         if (std::holds_alternative<bool>(value))

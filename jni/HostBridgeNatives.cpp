@@ -1,4 +1,7 @@
 // The native callbacks of the host's JNI bridge class (org.tiara.host.TiaraBridge).
+// Each is kept until the game has launched, so one that comes before the
+// first renderer init is not lost; after that it runs on the renderer's
+// thread (at once when called there).
 
 #include <jni.h>
 
@@ -6,25 +9,25 @@
 #include <string>
 
 #include "HostCallbacks.h"
+#include "TiaraLibrary.h"
 #include "engine/platform/jni/JniHelper.h"
 
 extern "C" {
 
 JNIEXPORT void JNICALL Java_org_tiara_host_TiaraBridge_isAdColonyAdAvailable(JNIEnv*, jclass) {
-    HostCallbacks::isAdColonyAdAvailable();
+    tiaraGlue().post([] { HostCallbacks::isAdColonyAdAvailable(); });
 }
 
 JNIEXPORT void JNICALL Java_org_tiara_host_TiaraBridge_AdColonyVideoShown(JNIEnv*, jclass) {
-    HostCallbacks::AdColonyVideoShown();
+    tiaraGlue().post([] { HostCallbacks::AdColonyVideoShown(); });
 }
 
 JNIEXPORT void JNICALL Java_org_tiara_host_TiaraBridge_saveShareCallback(JNIEnv*, jclass) {
-    HostCallbacks::saveShareCallback();
+    tiaraGlue().post([] { HostCallbacks::saveShareCallback(); });
 }
 
 JNIEXPORT void JNICALL Java_org_tiara_host_TiaraBridge_ScaleMyView(JNIEnv* env, jclass, jstring text) {
-    const std::optional<std::string> utf8 = engine::jni::toUtf8(env, text);
-    HostCallbacks::ScaleMyView(utf8 ? utf8->c_str() : nullptr);
+    tiaraGlue().post([utf8 = engine::jni::toUtf8(env, text)] { HostCallbacks::ScaleMyView(utf8 ? utf8->c_str() : nullptr); });
 }
 
 }  // extern "C"

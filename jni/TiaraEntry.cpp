@@ -1,12 +1,16 @@
 // The library's entry points: the load hook and what the host's renderer
 // calls to drive the game (org.tiara.host.TiaraRenderer's native methods).
 // The renderer's thread, the one that initialises the renderer, is the engine
-// thread. A call from any other thread (the UI thread's touches, pause and
-// resume) is queued and runs there at the start of the next frame.
+// thread: it draws with GL ES 2 into the context current there. A call from
+// any other thread (a touch from the UI thread, a pause from the activity's
+// own handler) is queued and runs there at the start of the next frame.
+// Sound, the settings keys, log lines and message boxes go to host classes
+// (docs/HOST.md).
 
 #include <jni.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +21,11 @@
 #include "engine/Engine.h"
 #include "engine/HostGlue.h"
 #include "engine/Log.h"
+#include "TiaraLibrary.h"
+#include "engine/platform/gles/GlesRenderer.h"
+#include "engine/platform/jni/HostAudioBackend.h"
+#include "engine/platform/jni/HostLogSink.h"
+#include "engine/platform/jni/HostSettings.h"
 #include "engine/platform/jni/JniHelper.h"
 #include "engine/platform/jni/JniHostChannel.h"
 
@@ -27,6 +36,10 @@ namespace {
 // One engine and one host glue for the life of the library.
 std::unique_ptr<Engine> theEngine;
 std::unique_ptr<HostGlue> theGlue;
+HostLogSink theLogSink;  // never destroyed before the log lets go of it (see leaveAtExit)
+// Whether the GL ES 2 renderer runs; until a context was current at a
+// renderer init, frames are stepped but not drawn.
+bool drawing = false;
 
 std::map<std::string, std::string> hostClassTable() {
     std::map<std::string, std::string> table;
@@ -48,6 +61,26 @@ void onEngineThread(F&& fn) {
         Engine::current().runOnEngineThread(std::forward<F>(fn));
 }
 
+// Pause and resume belong on the renderer's thread, where they run at once
+// even while no frames come. Delivered elsewhere they wait for the next
+// frame, and the host is told once.
+template <class F>
+void lifecycleCall(const char* entry, std::atomic<bool>& told, F&& fn) {
+    if (rendererStarting.load() && !Engine::current().isEngineThread() && !told.exchange(true))
+        log("%s delivered on the wrong thread (not the renderer's); it runs before the next frame", entry);
+    onEngineThread(std::forward<F>(fn));
+}
+
+void startDrawing() {
+    if (drawing) return;
+    if (std::unique_ptr<Renderer> renderer = makeGlesRenderer()) {
+        Engine::current().setRenderer(std::move(renderer));
+        drawing = true;
+    } else {
+        log("No GL ES 2 context is current on the renderer's thread; frames are not drawn");
+    }
+}
+
 bool readTouches(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys, std::vector<std::pair<int, Vec2>>& out) {
     if (!ids || !xs || !ys) return false;
     const jsize n = env->GetArrayLength(ids);
@@ -64,7 +97,17 @@ bool readTouches(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys, std
     return true;
 }
 
+// At the process's exit the Java VM may be gone, so nothing may call it: the
+// game is left as it is (the process ends anyway) instead of being torn down.
+void leaveAtExit() {
+    setLogSink(nullptr);
+    (void)theGlue.release();
+    (void)theEngine.release();
+}
+
 }  // namespace
+
+HostGlue& tiaraGlue() { return *theGlue; }
 
 extern "C" {
 
@@ -72,29 +115,50 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     jni::onLoad(vm, hostClassPath("bridge").data());
     theEngine = std::make_unique<Engine>();
     theEngine->setHost(std::make_unique<JniHostChannel>(hostClassTable()));
+    theEngine->setSettings(std::make_unique<HostSettings>());
+    theEngine->audio().setBackend(std::make_unique<HostAudioBackend>());
+    setLogSink(&theLogSink);
     theGlue = std::make_unique<HostGlue>([] { return std::make_unique<GameApplication>(); });
+    static bool exitHandled = false;
+    if (!exitHandled) std::atexit(leaveAtExit);
+    exitHandled = true;
     return JNI_VERSION_1_4;
 }
 
 JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
+    if (auto* audio = theEngine ? dynamic_cast<HostAudioBackend*>(&theEngine->audio().backend()) : nullptr)
+        audio->stopEverything();
     theGlue.reset();
     theEngine.reset();
+    setLogSink(nullptr);
     rendererStarting = false;
+    drawing = false;
     jni::onUnload();
 }
 
-// First call: frame size, the application object and the launch. Later calls
-// (the GL context was made again): GL state forgotten, no scene rebuilt.
+// Surface created. First call: frame size, the application object and the
+// launch. Later calls (the GL context was made again): GL state forgotten, the
+// new size taken, no scene rebuilt.
 JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeInit(JNIEnv*, jclass, jint width, jint height) {
     if (width <= 0 || height <= 0) {
         log("Renderer initialised with a surface of %d x %d pixels; ignored", int(width), int(height));
         return;
     }
     rendererStarting = true;
+    startDrawing();
     theGlue->rendererInit(int(width), int(height));
 }
 
-// One frame of exactly one frame interval.
+// Surface changed: the frame takes the new size at once.
+JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeSurfaceChanged(JNIEnv*, jclass, jint width, jint height) {
+    if (width <= 0 || height <= 0) {
+        log("Surface changed to %d x %d pixels; ignored", int(width), int(height));
+        return;
+    }
+    onEngineThread([w = int(width), h = int(height)] { theGlue->surfaceChanged(w, h); });
+}
+
+// One frame of exactly one frame interval, then drawn.
 JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeRender(JNIEnv*, jclass) {
     if (!theGlue->isStarted()) {
         static bool told = false;
@@ -110,6 +174,25 @@ JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeRender(JNIEnv*, j
     }
     toldWrongThread = false;
     theGlue->step();
+    if (drawing) theGlue->drawFrame();
+}
+
+// A motion event as the host's view got it: the masked action, the action
+// index and every pointer's id and position in view pixels.
+JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeMotionEvent(JNIEnv* env, jclass, jint action,
+                                                                         jint actionIndex, jintArray ids,
+                                                                         jfloatArray xs, jfloatArray ys) {
+    std::vector<std::pair<int, Vec2>> pointers;
+    if (!readTouches(env, ids, xs, ys, pointers)) {
+        log("Motion event %d with unmatched pointer arrays; ignored", int(action));
+        return;
+    }
+    onEngineThread([action = int(action), index = int(actionIndex), pointers] {
+        if (theGlue->motionEvent(action, index, pointers)) return;
+        static bool told = false;
+        if (!told) log("Motion event %d (pointer %d of %zu) is not a touch; ignored", action, index, pointers.size());
+        told = true;
+    });
 }
 
 // phase: 0 began, 1 moved, 2 ended, 3 cancelled; positions in view pixels,
@@ -132,16 +215,17 @@ JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeBackKey(JNIEnv*, 
 }
 
 JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeOnPause(JNIEnv*, jclass) {
-    onEngineThread([] { theGlue->pause(); });
+    static std::atomic<bool> told{false};
+    lifecycleCall("nativeOnPause", told, [] { theGlue->pause(); });
 }
 
 JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeOnResume(JNIEnv*, jclass) {
-    onEngineThread([] { theGlue->resume(); });
+    static std::atomic<bool> told{false};
+    lifecycleCall("nativeOnResume", told, [] { theGlue->resume(); });
 }
 
-// Where the settings file and captured pictures go, and where pictures,
-// particle lists and sounds are found. Meant to be set before the renderer
-// is initialised.
+// Where captured pictures go, and where pictures, particle lists and sounds
+// are found. Meant to be set before the renderer is initialised.
 JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeSetWritablePath(JNIEnv* env, jclass, jstring dir) {
     if (std::optional<std::string> path = jni::toUtf8(env, dir))
         onEngineThread([path = *path] { Engine::current().files().setWritablePath(path); });

@@ -33,12 +33,12 @@ std::vector<fuzz::Bytes> seedCorpus() {
 TEST_F(SettingsFile, MutatedFilesReadBackTheSameAfterAFlush) {
     fuzz::runMutations(seedCorpus(), 800, 0x5eed0004, [&](const fuzz::Bytes& input) {
         write(input);
-        Settings first(path());
+        FileSettings first(path());
         first.getBool("Ad_Gravity_Bottom");
         first.getFloat("Scale_Ratio");
         ASSERT_TRUE(first.flush());
         const fuzz::Bytes once = fuzz::readFile(path());
-        Settings second(path());
+        FileSettings second(path());
         ASSERT_TRUE(second.flush());
         ASSERT_EQ(fuzz::readFile(path()), once) << fuzz::printable(input);
     });
@@ -68,7 +68,7 @@ TEST_F(SettingsFile, HostileFilesAreReadOrLoggedAsDamaged) {
         SCOPED_TRACE(c.what);
         write(c.file);
         events().clear();
-        Settings settings(path());
+        FileSettings settings(path());
         const std::vector<std::string> lines = events().logLines();
         if (c.damaged) {
             ASSERT_EQ(lines.size(), 1u);
@@ -79,7 +79,7 @@ TEST_F(SettingsFile, HostileFilesAreReadOrLoggedAsDamaged) {
         }
     }
     write("bool " + megabyteKey + " true\n");
-    EXPECT_TRUE(Settings(path()).getBool(megabyteKey));
+    EXPECT_TRUE(FileSettings(path()).getBool(megabyteKey));
 }
 
 }  // namespace

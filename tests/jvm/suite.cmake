@@ -8,7 +8,7 @@ if(TARGET tiara AND Java_JAVAC_EXECUTABLE AND Java_JAVA_EXECUTABLE)
   file(GLOB JVMTEST_ENTRY CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/jni/*.cpp)
   file(GLOB JVMTEST_NATIVE CONFIGURE_DEPENDS ${JVMTEST_DIR}/native/*.cpp)
   add_library(tiara_jvmtest SHARED ${JVMTEST_ENTRY} ${JVMTEST_NATIVE})
-  target_link_libraries(tiara_jvmtest PRIVATE tiara_game tiara_engine_jni)
+  target_link_libraries(tiara_jvmtest PRIVATE tiara_game tiara_engine_jni tiara_engine_gl)
   tiara_warnings(tiara_jvmtest)
 
   file(GLOB_RECURSE JVMTEST_APP_SOURCES CONFIGURE_DEPENDS ${JVMTEST_DIR}/host/*.java ${JVMTEST_DIR}/driver/*.java)
@@ -43,12 +43,36 @@ if(TARGET tiara AND Java_JAVAC_EXECUTABLE AND Java_JAVA_EXECUTABLE)
     add_test(NAME ${test}
              COMMAND ${Java_JAVA_EXECUTABLE} -Xcheck:jni -Djava.library.path=$<TARGET_FILE_DIR:${library}>
                      -cp ${JVMTEST_OUT}/launcher TiaraLauncher ${JVMTEST_OUT}/app
-                     ${mode} ${library} ${JVMTEST_OUT}/writable-${mode}
+                     ${mode} ${library} ${JVMTEST_OUT}/writable-${mode} ${PROJECT_SOURCE_DIR}/docs/HOST.md
+                     ${PROJECT_BINARY_DIR}/assets/pack
              WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
     set_tests_properties(${test} PROPERTIES
       ENVIRONMENT "${JVMTEST_ENV}"
       FAIL_REGULAR_EXPRESSION "FAIL \\[|WARNING in native method|FATAL ERROR")
   endforeach()
+  # Whole visits played as a phone plays them, against the simulator's trace.
+  if(TARGET tiara-sim)
+    foreach(case IN ITEMS "pool_visit|pool_visit" "pool_share|pool_share" "pool_visit_1920x1080|pool_visit|1920x1080")
+      string(REPLACE "|" ";" case "${case}")
+      list(GET case 0 name)
+      list(GET case 1 visit)
+      list(LENGTH case parts)
+      set(size "")
+      if(parts GREATER 2)
+        list(GET case 2 size)  # the surface the view changes to after the launch
+      endif()
+      add_test(NAME jvm_host_visit.${name}
+               COMMAND ${Java_JAVA_EXECUTABLE} -Xcheck:jni -Djava.library.path=$<TARGET_FILE_DIR:tiara_jvmtest>
+                       -cp ${JVMTEST_OUT}/launcher TiaraLauncher ${JVMTEST_OUT}/app
+                       visit tiara_jvmtest ${JVMTEST_OUT}/writable-${name}
+                       ${PROJECT_SOURCE_DIR}/tests/scenarios/${visit}.sim $<TARGET_FILE:tiara-sim>
+                       ${PROJECT_BINARY_DIR}/assets/pack ${size}
+               WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+      set_tests_properties(jvm_host_visit.${name} PROPERTIES
+        ENVIRONMENT "${JVMTEST_ENV}"
+        FAIL_REGULAR_EXPRESSION "FAIL \\[|WARNING in native method|FATAL ERROR")
+    endforeach()
+  endif()
 endif()
 if(NOT TARGET tiara_jvmtest)
   # Without a JDK the test cannot run; it fails rather than vanish from the

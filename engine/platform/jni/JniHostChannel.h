@@ -1,6 +1,7 @@
 #pragma once
 // Host calls as static Java methods: a call's role names a class, whose path
-// this channel knows. A call the host cannot answer (no VM, no such class or
+// this channel knows. Parameters may be Strings, booleans ("true"/"false"),
+// ints and floats, each given as text. A call the host cannot answer (no VM, no such class or
 // method, arguments that do not fit the signature, a Java exception) does
 // nothing and leaves no exception pending; it is logged once per method.
 
@@ -13,6 +14,10 @@
 
 namespace engine {
 
+// A float argument or result as text: the shortest that reads back the same.
+std::string hostFloatText(float v);
+inline const char* hostBoolText(bool b) { return b ? "true" : "false"; }
+
 class JniHostChannel : public HostChannel {
 public:
     explicit JniHostChannel(std::map<std::string, std::string> classPathByRole)
@@ -23,9 +28,11 @@ public:
     std::string classPath(const std::string& role) const;
 
     void call(const HostCall& call) override;
+    std::optional<std::string> request(const HostCall& call) override;
 
 private:
     void reportOnce(const HostCall& call, const char* problem);
+    std::optional<std::string> refuse(const HostCall& call, const char* problem);
 
     mutable std::mutex mutex_;  // the host may be called from a thread of its own
     std::map<std::string, std::string> paths_;

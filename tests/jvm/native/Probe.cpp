@@ -16,11 +16,16 @@
 #include <vector>
 
 #include "GameApplication.h"
+#include "HostClasses.h"
 #include "SharedState.h"
 #include "demoClass.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/Layer.h"
+#include "engine/Random.h"
+#include "engine/TextureCache.h"
+#include "engine/platform/egl/HeadlessContext.h"
+#include "engine/platform/jni/HostSettings.h"
 #include "engine/platform/jni/JniHelper.h"
 #include "engine/platform/jni/JniHostChannel.h"
 
@@ -122,6 +127,31 @@ const Operation* findOperation(const std::string& name) {
 
 std::string text(JNIEnv* env, jstring s) { return jni::toUtf8(env, s).value_or(""); }
 
+jobjectArray strings(JNIEnv* env, const std::vector<std::string>& lines) {
+    jclass stringClass = env->FindClass("java/lang/String");
+    jobjectArray array = env->NewObjectArray(jsize(lines.size()), stringClass, nullptr);
+    env->DeleteLocalRef(stringClass);
+    for (size_t i = 0; array && i < lines.size(); ++i) {
+        jstring s = jni::newString(env, lines[i]);
+        env->SetObjectArrayElement(array, jsize(i), s);
+        env->DeleteLocalRef(s);
+    }
+    return array;
+}
+
+jbyteArray bytes(JNIEnv* env, const std::vector<uint8_t>& data) {
+    jbyteArray array = env->NewByteArray(jsize(data.size()));
+    if (array) env->SetByteArrayRegion(array, 0, jsize(data.size()), reinterpret_cast<const jbyte*>(data.data()));
+    return array;
+}
+
+// The headless GL context a thread of the test made current: it stands for
+// the context a phone's GL surface view makes current on its renderer thread.
+std::unique_ptr<HeadlessContext>& threadContext() {
+    thread_local std::unique_ptr<HeadlessContext> context;
+    return context;
+}
+
 }  // namespace
 
 extern "C" {
@@ -133,16 +163,7 @@ JNIEXPORT void JNICALL Java_org_tiara_jvmtest_Probe_startRecording(JNIEnv*, jcla
 }
 
 JNIEXPORT jobjectArray JNICALL Java_org_tiara_jvmtest_Probe_takeEvents(JNIEnv* env, jclass) {
-    const std::vector<std::string> events = recorder.take();
-    jclass stringClass = env->FindClass("java/lang/String");
-    jobjectArray array = env->NewObjectArray(jsize(events.size()), stringClass, nullptr);
-    env->DeleteLocalRef(stringClass);
-    for (size_t i = 0; array && i < events.size(); ++i) {
-        jstring s = jni::newString(env, events[i]);
-        env->SetObjectArrayElement(array, jsize(i), s);
-        env->DeleteLocalRef(s);
-    }
-    return array;
+    return strings(env, recorder.take());
 }
 
 JNIEXPORT jfloatArray JNICALL Java_org_tiara_jvmtest_Probe_sceneState(JNIEnv* env, jclass) {
@@ -159,16 +180,43 @@ JNIEXPORT jlong JNICALL Java_org_tiara_jvmtest_Probe_runningSceneId(JNIEnv*, jcl
     return jlong(reinterpret_cast<intptr_t>(director().runningScene()));
 }
 
-JNIEXPORT jboolean JNICALL Java_org_tiara_jvmtest_Probe_settingHas(JNIEnv* env, jclass, jstring key) {
-    return settings().has(text(env, key));
+JNIEXPORT jboolean JNICALL Java_org_tiara_jvmtest_Probe_makeHeadlessContextCurrent(JNIEnv*, jclass, jint width,
+                                                                                  jint height) {
+    std::unique_ptr<HeadlessContext>& context = threadContext();
+    context = HeadlessContext::create(int(width), int(height));
+    return context && context->makeCurrent();
 }
 
-JNIEXPORT jboolean JNICALL Java_org_tiara_jvmtest_Probe_settingBool(JNIEnv* env, jclass, jstring key) {
-    return settings().getBool(text(env, key));
+JNIEXPORT jbyteArray JNICALL Java_org_tiara_jvmtest_Probe_readFramePixels(JNIEnv* env, jclass) {
+    std::vector<uint8_t> rgba;
+    if (!threadContext() || !threadContext()->readPixels(rgba)) return env->NewByteArray(0);
+    return bytes(env, rgba);
 }
 
-JNIEXPORT jfloat JNICALL Java_org_tiara_jvmtest_Probe_settingFloat(JNIEnv* env, jclass, jstring key) {
-    return settings().getFloat(text(env, key));
+JNIEXPORT jbyteArray JNICALL Java_org_tiara_jvmtest_Probe_readPng(JNIEnv* env, jclass, jstring path, jintArray size) {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    if (!decodePng(text(env, path), width, height, rgba)) return env->NewByteArray(0);
+    const jint wh[2] = {width, height};
+    if (size && env->GetArrayLength(size) >= 2) env->SetIntArrayRegion(size, 0, 2, wh);
+    return bytes(env, rgba);
+}
+
+JNIEXPORT void JNICALL Java_org_tiara_jvmtest_Probe_seedRandom(JNIEnv*, jclass, jlong seed) {
+    seedRandom(uint64_t(seed));
+}
+
+// "role javaPath" for every role the library calls a host class in.
+JNIEXPORT jobjectArray JNICALL Java_org_tiara_jvmtest_Probe_hostClassTable(JNIEnv* env, jclass) {
+    std::vector<std::string> rows;
+    for (const HostClass& c : kHostClasses) rows.push_back(std::string(c.role) + " " + c.javaPath);
+    rows.push_back(std::string("renderer ") + kHostRendererClass);
+    return strings(env, rows);
+}
+
+JNIEXPORT jint JNICALL Java_org_tiara_jvmtest_Probe_settingsWaiting(JNIEnv*, jclass) {
+    auto* store = dynamic_cast<HostSettings*>(&settings());
+    return store ? jint(store->waitingCount()) : -1;
 }
 
 JNIEXPORT jint JNICALL Java_org_tiara_jvmtest_Probe_scalePixels(JNIEnv*, jclass) { return ScalePixels; }

@@ -76,7 +76,7 @@ TEST_F(GameApplicationTest, LaunchRunsItsStepsInOrder) {
     // Running at once: no frame is needed for the title screen to be the first scene.
     EXPECT_NE(screenOf<HomeScreen>(director().runningScene()), nullptr);
     // The ratio is on disk; the gravity waits for a later flush.
-    Settings onDisk(settings().path());
+    FileSettings onDisk(dynamic_cast<FileSettings&>(settings()).path());
     EXPECT_FLOAT_EQ(onDisk.getFloat("Scale_Ratio"), 1.0f);
     EXPECT_FALSE(onDisk.has("Ad_Gravity_Bottom"));
 }

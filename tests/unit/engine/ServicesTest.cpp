@@ -17,6 +17,9 @@ std::string readAll(const std::string& path) {
 
 void writeAll(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
+// The engine's store is the settings file here.
+FileSettings& fileStore() { return dynamic_cast<FileSettings&>(settings()); }
+
 std::vector<std::string> settingEvents(const RecordingListener& events) {
     std::vector<std::string> out;
     for (const RecordedEvent& e : events.ofKind("setting")) out.push_back(e.op + " " + e.name + " " + e.text);
@@ -28,18 +31,18 @@ std::vector<std::string> settingEvents(const RecordingListener& events) {
 using SettingsTest = EngineTest;
 
 TEST_F(SettingsTest, TheStoreLivesInTheWritableDirectory) {
-    EXPECT_EQ(engine().settings().path(), writableDir() + "settings.txt");
+    EXPECT_EQ(fileStore().path(), writableDir() + "settings.txt");
 }
 
 TEST_F(SettingsTest, ValuesRoundTripThroughTheFile) {
-    Settings& s = engine().settings();
+    FileSettings& s = fileStore();
     s.setFloat("Scale_Ratio", 0.9f);
     s.setBool("Ad_Gravity_Bottom", true);
     s.setBool("a key with spaces", false);
     s.setFloat("odd\\key\nwith a line break", -1.5e-7f);
     ASSERT_TRUE(s.flush());
 
-    Settings reread(s.path());
+    FileSettings reread(s.path());
     EXPECT_EQ(reread.getFloat("Scale_Ratio"), 0.9f);
     EXPECT_TRUE(reread.getBool("Ad_Gravity_Bottom"));
     EXPECT_TRUE(reread.has("a key with spaces"));
@@ -48,7 +51,7 @@ TEST_F(SettingsTest, ValuesRoundTripThroughTheFile) {
 }
 
 TEST_F(SettingsTest, MissingKeysAndOtherTypesGiveTheFallback) {
-    Settings& s = engine().settings();
+    FileSettings& s = fileStore();
     s.setFloat("f", 2);
     EXPECT_TRUE(s.getBool("never stored", true));
     EXPECT_EQ(s.getFloat("never stored", 7), 7);
@@ -56,15 +59,15 @@ TEST_F(SettingsTest, MissingKeysAndOtherTypesGiveTheFallback) {
 }
 
 TEST_F(SettingsTest, WritesStayInMemoryUntilFlushed) {
-    Settings& s = engine().settings();
+    FileSettings& s = fileStore();
     s.setBool("isAdColonyAdAvailable", true);
-    EXPECT_FALSE(Settings(s.path()).has("isAdColonyAdAvailable"));
+    EXPECT_FALSE(FileSettings(s.path()).has("isAdColonyAdAvailable"));
     s.flush();
-    EXPECT_TRUE(Settings(s.path()).getBool("isAdColonyAdAvailable"));
+    EXPECT_TRUE(FileSettings(s.path()).getBool("isAdColonyAdAvailable"));
 }
 
 TEST_F(SettingsTest, ListenersHearEveryWriteAndFlush) {
-    Settings& s = engine().settings();
+    FileSettings& s = fileStore();
     s.setFloat("Scale_Ratio", 1.0f);
     s.flush();
     s.setBool("Ad_Gravity_Bottom", true);
@@ -75,24 +78,24 @@ TEST_F(SettingsTest, ListenersHearEveryWriteAndFlush) {
 }
 
 TEST_F(SettingsTest, AnInterruptedFlushLeavesThePreviousFileWhole) {
-    Settings& s = engine().settings();
+    FileSettings& s = fileStore();
     s.setFloat("Scale_Ratio", 0.9f);
     s.flush();
     const std::string good = readAll(s.path());
     // A crash mid-flush leaves a half-written temporary file next to the good one.
     writeAll(s.path() + ".tmp", "float Scale_Ra");
-    Settings reread(s.path());
+    FileSettings reread(s.path());
     EXPECT_EQ(reread.getFloat("Scale_Ratio"), 0.9f);
     EXPECT_EQ(readAll(s.path()), good);
     // The next flush replaces both cleanly.
     reread.setBool("b", true);
     ASSERT_TRUE(reread.flush());
     EXPECT_FALSE(std::filesystem::exists(s.path() + ".tmp"));
-    EXPECT_TRUE(Settings(s.path()).getBool("b"));
+    EXPECT_TRUE(FileSettings(s.path()).getBool("b"));
 }
 
 TEST_F(SettingsTest, AFlushThatFailsBeforeTheNewFileIsCompleteKeepsTheOldOne) {
-    Settings& s = engine().settings();
+    FileSettings& s = fileStore();
     s.setFloat("Scale_Ratio", 0.9f);
     ASSERT_TRUE(s.flush());
     const std::string good = readAll(s.path());
@@ -100,7 +103,7 @@ TEST_F(SettingsTest, AFlushThatFailsBeforeTheNewFileIsCompleteKeepsTheOldOne) {
     s.setFloat("Scale_Ratio", 0.5f);
     EXPECT_FALSE(s.flush());
     EXPECT_EQ(readAll(s.path()), good);
-    EXPECT_EQ(Settings(s.path()).getFloat("Scale_Ratio"), 0.9f);
+    EXPECT_EQ(FileSettings(s.path()).getFloat("Scale_Ratio"), 0.9f);
     EXPECT_EQ(s.getFloat("Scale_Ratio"), 0.5f);  // kept in memory for the next flush
 }
 
@@ -111,18 +114,32 @@ TEST_F(SettingsTest, ADamagedFileIsLoggedAndReadAsEmpty) {
         const std::string path = writableDir() + "damaged.txt";
         writeAll(path, text);
         events().clear();
-        Settings s(path);
+        FileSettings s(path);
         EXPECT_FALSE(s.has("Scale_Ratio")) << text;
         EXPECT_EQ(events().logLines().size(), 1u) << text;
         // The store goes on working: the next flush replaces the damaged file with a good one.
         s.setFloat("Scale_Ratio", 1.0f);
         ASSERT_TRUE(s.flush()) << text;
-        EXPECT_EQ(Settings(path).getFloat("Scale_Ratio"), 1.0f) << text;
+        EXPECT_EQ(FileSettings(path).getFloat("Scale_Ratio"), 1.0f) << text;
     }
 }
 
+TEST_F(SettingsTest, ValuesStoredBeforeTheFileIsKnownAreKeptAndWritten) {
+    const std::string path = writableDir() + "later.txt";
+    writeAll(path, "bool Ad_Gravity_Bottom true\nfloat Scale_Ratio 1\n");
+    FileSettings s;
+    s.setFloat("Scale_Ratio", 0.9f);
+    EXPECT_TRUE(s.flush());  // nowhere to write yet
+    s.setPath(path);
+    EXPECT_EQ(s.getFloat("Scale_Ratio"), 0.9f);  // newer than the file's
+    EXPECT_TRUE(s.getBool("Ad_Gravity_Bottom"));  // the file's other values are read
+    FileSettings reread(path);
+    EXPECT_EQ(reread.getFloat("Scale_Ratio"), 0.9f);  // the flush asked for meanwhile reached the file
+    EXPECT_TRUE(reread.getBool("Ad_Gravity_Bottom"));
+}
+
 TEST_F(SettingsTest, AFlushThatCannotWriteReportsFailureAndLogs) {
-    Settings s(tempDir() + "no such folder/settings.txt");
+    FileSettings s(tempDir() + "no such folder/settings.txt");
     s.setBool("k", true);
     events().clear();
     EXPECT_FALSE(s.flush());

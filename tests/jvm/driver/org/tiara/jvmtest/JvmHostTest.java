@@ -5,7 +5,10 @@ import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
 import org.tiara.host.HostLog;
+import org.tiara.host.TiaraAudio;
 import org.tiara.host.TiaraBridge;
+import org.tiara.host.TiaraMessages;
+import org.tiara.host.TiaraPreferences;
 import org.tiara.host.TiaraRenderer;
 
 /**
@@ -13,9 +16,10 @@ import org.tiara.host.TiaraRenderer;
  * renderer, steps frames, touches, presses back, pauses and resumes, and calls the native
  * callbacks, while stand-in host classes record every call the library makes.
  *
- * Usage: JvmHostTest full|product LIBRARY_NAME WRITABLE_DIR. "full" runs against the test build
- * of the library, which can also be asked what it did; "product" checks that the product
- * library loads and answers every entry point.
+ * Usage: JvmHostTest full|product LIBRARY_NAME WRITABLE_DIR HOST_DOC ASSETS_DIR. "full" runs against the
+ * test build of the library, which can also be asked what it did; "product" checks that the
+ * product library loads and answers every entry point. Both check HOST_DOC (docs/HOST.md)
+ * against the host classes. "visit" (see Visit) plays a simulator script.
  */
 public final class JvmHostTest {
     private static final float WIDTH_PIXELS = 2048;
@@ -23,21 +27,26 @@ public final class JvmHostTest {
 
     private static int checks = 0;
     private static int failures = 0;
-    private static String section = "";
+    static String section = "";
 
     public static void main(String[] args) throws Exception {
         String mode = args[0];
         System.loadLibrary(args[1]);
         File writable = new File(args[2]);
         writable.mkdirs();
-        File[] left = writable.listFiles();
-        for (File f : left == null ? new File[0] : left) f.delete(); // every run starts with an empty store
+        deleteInside(writable); // every run starts with nothing left from the last
 
+        if (mode.equals("visit")) {
+            Visit.play(writable, Arrays.copyOfRange(args, 3, args.length));
+            finish();
+        }
         if (mode.equals("product")) {
             productLibraryAnswersEveryEntryPoint(writable);
         } else {
             Probe.startRecording();
-            launch(writable);
+            launch(writable, args[4]);
+            aCallbackBeforeTheLaunchIsKept();
+            theTitleIsDrawn();
             framesAreExactlyOneSixtiethOfASecond();
             everyBridgeOperationCallsItsHostMethod();
             aThreadTheJvmNeverSawFindsTheHostClasses();
@@ -49,24 +58,80 @@ public final class JvmHostTest {
             pauseStopsTheGameAndResumeGoesOn();
             aRecreatedContextKeepsTheScene();
             aRendererThreadMadeAnewRunsTheFrames();
+            lifecycleCallsOnTheRendererThread();
+            settingsTheHostCannotTakeYetAreKept();
         }
+        HostContract.check(new File(args[3]), mode.equals("full"));
 
+        finish();
+    }
+
+    private static void deleteInside(File dir) {
+        File[] left = dir.listFiles();
+        for (File f : left == null ? new File[0] : left) {
+            if (f.isDirectory()) deleteInside(f);
+            f.delete();
+        }
+    }
+
+    private static void finish() {
         System.out.println(checks + " checks, " + failures + " failed");
         System.exit(failures == 0 ? 0 : 1);
     }
 
     // --- The test build -------------------------------------------------------------------
 
-    private static void launch(File writable) {
+    private static void launch(File writable, String assets) {
         section = "launch";
+        // The main thread stands for the renderer's thread here: its context is current first.
+        check(Probe.makeHeadlessContextCurrent((int) WIDTH_PIXELS, (int) HEIGHT_PIXELS), "a headless GL context is current");
         TiaraRenderer.nativeSetWritablePath(writable.getPath());
+        TiaraRenderer.nativeAddSearchPath(assets);
+        // Before the renderer starts: kept, not lost (see aCallbackBeforeTheLaunchIsKept).
+        TiaraBridge.ScaleMyView("89");
+        TiaraBridge.isAdColonyAdAvailable();
         TiaraRenderer.nativeInit((int) WIDTH_PIXELS, (int) HEIGHT_PIXELS);
         List<String> settings = only(Probe.takeEvents(), "setting ");
         check(settings.contains("setting setFloat Scale_Ratio 1"), "launch stores Scale_Ratio = 1: " + settings);
         check(settings.contains("setting setBool Ad_Gravity_Bottom true"), "launch stores Ad_Gravity_Bottom = true");
+        check(Float.valueOf(1.0f).equals(TiaraPreferences.peek("Scale_Ratio")), "the host's store holds Scale_Ratio 1.0");
+        check(Float.valueOf(1.0f).equals(TiaraPreferences.peekFlushed("Scale_Ratio")), "and has flushed it");
+        check(Boolean.TRUE.equals(TiaraPreferences.peek("Ad_Gravity_Bottom")), "the host's store holds Ad_Gravity_Bottom true");
         float[] scene = Probe.sceneState();
         check(scene.length == 4 && scene[2] == 1 && scene[3] == 1, "an unscaled scene runs after the launch");
         check(HostLog.take().isEmpty(), "the launch hooks call nothing in the host");
+        List<String> audio = TiaraAudio.take();
+        check(!audio.isEmpty() && audio.get(0).startsWith("playMusic(") && audio.get(0).endsWith("MAIN SCREEN.mp3, true)"),
+              "the music starts through the host's audio class, looping: " + audio);
+        check(audio.contains("setMusicVolume(0.0)") && audio.contains("setEffectsVolume(1.0)"), "with the launch's levels: " + audio);
+    }
+
+    private static void aCallbackBeforeTheLaunchIsKept() {
+        section = "callbacks before the launch";
+        frames(1);
+        List<String> events = Arrays.asList(Probe.takeEvents());
+        check(events.contains("setting setFloat Scale_Ratio 0.9"), "a view scale sent before the launch runs at the first frame: " + events);
+        check(Float.valueOf(0.9f).equals(TiaraPreferences.peek("Scale_Ratio")), "and its ratio reaches the host's store");
+        check(Boolean.TRUE.equals(TiaraPreferences.peek("isAdColonyAdAvailable")), "so does the video ad's availability");
+        check(TiaraMessages.takeBoxes().equals(List.of("AdColony ad Available|AdColony ad Available")),
+              "the host shows the message box, text and title as they are");
+        frames(29);
+        expectScene(0.5f, 1, 1, 0.9f, "the title is squeezed as asked");
+        TiaraBridge.AdColonyVideoShown();
+        TiaraBridge.ScaleMyView("99");
+        frames(30);
+        expectScene(0.5f, 1, 1, 1, "and back to full height");
+        TiaraMessages.takeBoxes();
+        Probe.takeEvents();
+    }
+
+    private static void theTitleIsDrawn() {
+        section = "drawing";
+        byte[] frame = Probe.readFramePixels();
+        check(frame.length == (int) WIDTH_PIXELS * (int) HEIGHT_PIXELS * 4, "the frame can be read back: " + frame.length);
+        int colours = Pixels.distinctColours(frame);
+        check(colours > 16, "the title's frame is drawn, not blank: " + colours + " colours");
+        check(Pixels.opaqueShare(frame) > 0.99, "and covers the whole surface");
     }
 
     private static void framesAreExactlyOneSixtiethOfASecond() {
@@ -161,7 +226,7 @@ public final class JvmHostTest {
         check(only(events, "setting ").equals(List.of("setting setFloat Scale_Ratio 0.9", "setting flush")),
               "89 stores Scale_Ratio 0.9 and flushes: " + events);
         check(events.contains("log 89 View Scale"), "89 logs its value");
-        check(Probe.settingFloat("Scale_Ratio") == 0.9f, "the store holds 0.9");
+        check(Float.valueOf(0.9f).equals(TiaraPreferences.peek("Scale_Ratio")), "the store holds 0.9");
         frames(15);
         float half = Probe.sceneState()[3];
         check(Math.abs(half - 0.95f) < 0.002f, "halfway through 0.5 s the height is 0.95: " + half);
@@ -193,7 +258,7 @@ public final class JvmHostTest {
         TiaraBridge.ScaleMyView("99");
         frames(30);
         expectScene(0.5f, 1, 1, 1, "99 on a squeezed scene brings it back to full height");
-        check(Probe.settingFloat("Scale_Ratio") == 1.0f, "and stores 1.0");
+        check(Float.valueOf(1.0f).equals(TiaraPreferences.peek("Scale_Ratio")), "and stores 1.0");
         Probe.takeEvents();
     }
 
@@ -221,6 +286,7 @@ public final class JvmHostTest {
 
     private static void videoAdAvailabilityAndSharing() {
         section = "video ad and sharing";
+        TiaraMessages.takeBoxes();
         TiaraBridge.isAdColonyAdAvailable();
         check(Probe.isAdcolonyAdAvailable(), "isAdcolonyAdAvailable reads true after the host said so");
         TiaraBridge.AdColonyVideoShown();
@@ -234,7 +300,8 @@ public final class JvmHostTest {
                   "setting setBool isAdColonyAdAvailable true", "setting flush",
                   "setting setBool isAdColonyAdAvailable false", "setting flush")),
               "each callback stores the flag and flushes: " + events);
-        check(Probe.settingHas("isAdColonyAdAvailable") && !Probe.settingBool("isAdColonyAdAvailable"), "the store holds false");
+        check(Boolean.FALSE.equals(TiaraPreferences.peek("isAdColonyAdAvailable")), "the host's store holds false");
+        check(TiaraMessages.takeBoxes().size() == 2, "the host showed both message boxes");
 
         TiaraBridge.saveShareCallback();
         check(Arrays.asList(Probe.takeEvents()).equals(List.of("log Sharing Done")), "sharing done is one log line and nothing else");
@@ -273,10 +340,63 @@ public final class JvmHostTest {
         touch(TiaraRenderer.TOUCH_ENDED, new int[] {5}, new float[] {2048}, new float[] {1536});
         inputs();
 
+        motionEventsAsTheViewGetsThem();
+        aSurfaceChangeMapsTouchesAtOnce();
+
         TiaraRenderer.nativeBackKey();
         check(inputs().equals(List.of("back")), "the back key reaches the running scene's layers");
         HostLog.take();
         Probe.takeEvents();
+    }
+
+    private static void motionEventsAsTheViewGetsThem() {
+        final int down = TiaraRenderer.ACTION_DOWN, up = TiaraRenderer.ACTION_UP, move = TiaraRenderer.ACTION_MOVE;
+        final int cancel = TiaraRenderer.ACTION_CANCEL, pointerDown = TiaraRenderer.ACTION_POINTER_DOWN;
+        final int pointerUp = TiaraRenderer.ACTION_POINTER_UP, hoverMove = 7;
+        // action, action index, the pointers (id, x, y in view pixels), what the game hears.
+        Object[][] rows = {
+            {down, 0, new float[] {7, 100, 100}, List.of("began 7 (50,718)")},
+            {pointerDown, 1, new float[] {7, 100, 100, 8, 300, 300}, List.of("began 8 (150,618)")},
+            {move, 0, new float[] {7, 110, 100, 8, 310, 300}, List.of("moved 7 (55,718)", "moved 8 (155,618)")},
+            {pointerUp, 0, new float[] {7, 110, 100, 8, 310, 300}, List.of("ended 7 (55,718)")},
+            {move, 0, new float[] {8, 320, 300}, List.of("moved 8 (160,618)")},
+            {up, 0, new float[] {8, 320, 300}, List.of("ended 8 (160,618)")},
+            {down, 0, new float[] {2, 0, 0}, List.of("began 2 (0,768)")},
+            {hoverMove, 0, new float[] {2, 50, 50}, List.of()},
+            {pointerDown, 3, new float[] {2, 0, 0}, List.of()},
+            {cancel, 0, new float[] {2, 0, 0}, List.of("cancelled 2 (0,768)")},
+        };
+        for (Object[] row : rows) {
+            float[] p = (float[]) row[2];
+            int n = p.length / 3;
+            int[] ids = new int[n];
+            float[] xs = new float[n], ys = new float[n];
+            for (int i = 0; i < n; i++) {
+                ids[i] = (int) p[3 * i];
+                xs[i] = p[3 * i + 1];
+                ys[i] = p[3 * i + 2];
+            }
+            TiaraRenderer.nativeMotionEvent((Integer) row[0], (Integer) row[1], ids, xs, ys);
+            List<String> heard = inputs();
+            check(heard.equals(row[3]), "motion event " + row[0] + " at index " + row[1] + " gives " + row[3] + ": " + heard);
+        }
+        TiaraRenderer.nativeMotionEvent(down, 0, new int[] {1, 2}, new float[] {0}, new float[] {0});
+        String[] events = Probe.takeEvents();
+        check(only(events, "input ").isEmpty(), "a motion event with unmatched arrays is ignored");
+        check(only(events, "log Motion event").size() == 1, "and logged");
+    }
+
+    private static void aSurfaceChangeMapsTouchesAtOnce() {
+        TiaraRenderer.nativeSurfaceChanged(1920, 1080);
+        // The title's play button, at (335, 269) in design units.
+        float x = 335 * 1920 / 1024f, y = (768 - 269) * 1080 / 768f;
+        TiaraRenderer.nativeMotionEvent(TiaraRenderer.ACTION_DOWN, 0, new int[] {1}, new float[] {x}, new float[] {y});
+        TiaraRenderer.nativeMotionEvent(TiaraRenderer.ACTION_UP, 0, new int[] {1}, new float[] {x}, new float[] {y});
+        check(inputs().equals(List.of("began 1 (335,269)", "ended 1 (335,269)")),
+              "after a surface change to 1920 x 1080 the play button is where it shows");
+        TiaraRenderer.nativeSurfaceChanged(0, 1080);
+        check(only(Probe.takeEvents(), "log Surface changed").size() == 1, "a surface of no size is refused and logged");
+        TiaraRenderer.nativeSurfaceChanged((int) WIDTH_PIXELS, (int) HEIGHT_PIXELS);
     }
 
     private static void pauseStopsTheGameAndResumeGoesOn() {
@@ -300,6 +420,66 @@ public final class JvmHostTest {
         TiaraBridge.ScaleMyView("99");
         frames(30);
         Probe.takeEvents();
+    }
+
+    private static void lifecycleCallsOnTheRendererThread() throws Exception {
+        section = "pause and resume on the renderer thread";
+        GlThread gl = GlThread.withRenderer((int) WIDTH_PIXELS, (int) HEIGHT_PIXELS);
+        gl.frames(5);
+        TiaraAudio.take();
+        Probe.takeEvents();
+        TiaraMessages.takeLines();
+        // As the activity's own onPause does: queued onto the renderer's thread, and no more frames.
+        gl.run(TiaraRenderer::nativeOnPause);
+        check(TiaraAudio.take().equals(List.of("setMusicVolume(0.0)", "pauseMusic()")), "the music stops at once, with no frame");
+        check(!Probe.isAnimating(), "the frame loop stops");
+        gl.run(TiaraRenderer::nativeOnResume);
+        List<String> audio = TiaraAudio.take();
+        check(audio.size() >= 1 && audio.get(0).equals("resumeMusic()"), "resume starts the music again at once: " + audio);
+        check(Probe.isAnimating(), "and the frame loop");
+        check(only(Probe.takeEvents(), "log nativeOn").isEmpty(), "nothing is said about threads");
+        byte[] frame = gl.call(() -> {
+            TiaraRenderer.nativeRender();
+            return Probe.readFramePixels();
+        });
+        check(Pixels.distinctColours(frame) > 16, "a renderer thread made anew draws again after its context was made");
+
+        // Delivered from the activity's thread instead: it waits for the next frame, and is told once.
+        TiaraRenderer.nativeOnPause();
+        check(TiaraAudio.take().isEmpty(), "a pause from another thread waits");
+        List<String> said = TiaraMessages.takeLines();
+        check(only(said, "nativeOnPause delivered on the wrong thread").size() == 1, "and is logged through the host: " + said);
+        gl.frames(1);
+        check(TiaraAudio.take().equals(List.of("setMusicVolume(0.0)", "pauseMusic()")), "it runs before the next frame");
+        check(!Probe.isAnimating(), "the loop is stopped");
+        TiaraRenderer.nativeOnResume();
+        TiaraRenderer.nativeOnPause();
+        TiaraRenderer.nativeOnResume();
+        gl.frames(1);
+        check(only(TiaraMessages.takeLines(), "nativeOn").size() == 1, "the wrong thread is told once per entry");
+        check(Probe.isAnimating(), "every call still ran, in order");
+        gl.close();
+        Probe.takeEvents();
+        TiaraAudio.take();
+    }
+
+    private static void settingsTheHostCannotTakeYetAreKept() throws Exception {
+        section = "settings the host cannot take";
+        GlThread gl = GlThread.withRenderer((int) WIDTH_PIXELS, (int) HEIGHT_PIXELS);
+        TiaraPreferences.setOpen(false);
+        gl.run(() -> TiaraBridge.ScaleMyView("89"));
+        check(Probe.settingsWaiting() == 1, "a closed store leaves the ratio waiting: " + Probe.settingsWaiting());
+        check(!Float.valueOf(0.9f).equals(TiaraPreferences.peek("Scale_Ratio")), "the host's store has not got it");
+        TiaraPreferences.setOpen(true);
+        gl.run(() -> TiaraBridge.isAdColonyAdAvailable());
+        check(Probe.settingsWaiting() == 0, "the next write hands it over");
+        check(Float.valueOf(0.9f).equals(TiaraPreferences.peekFlushed("Scale_Ratio")), "and it is flushed");
+        gl.frames(30);
+        gl.run(() -> TiaraBridge.ScaleMyView("99"));
+        gl.frames(30);
+        gl.close();
+        Probe.takeEvents();
+        TiaraMessages.takeBoxes();
     }
 
     private static void aRecreatedContextKeepsTheScene() {
@@ -333,6 +513,7 @@ public final class JvmHostTest {
         frames(3);
         check(Probe.frameCount() == before, "the old thread's frames are refused");
         check(only(Probe.takeEvents(), "log Frame asked for").size() == 1, "and logged once");
+        check(only(TiaraMessages.takeLines(), "Frame asked for").size() == 1, "the host's log has the line too");
     }
 
     // --- The product library ----------------------------------------------------------------
@@ -354,8 +535,15 @@ public final class JvmHostTest {
         frames(30);
         TiaraRenderer.nativeInit((int) WIDTH_PIXELS, (int) HEIGHT_PIXELS);
         frames(1);
-        File[] files = writable.listFiles();
-        check(files != null && files.length > 0, "the settings reach the writable directory");
+        check(Float.valueOf(0.9f).equals(TiaraPreferences.peekFlushed("Scale_Ratio")), "the settings reach the host's store");
+        check(Boolean.TRUE.equals(TiaraPreferences.peek("Ad_Gravity_Bottom")), "all of them");
+        check(TiaraMessages.takeBoxes().size() == 2, "message boxes reach the host");
+        check(TiaraMessages.takeLines().contains("Sharing Done"), "and log lines");
+        check(!TiaraAudio.take().isEmpty(), "and sound");
+        TiaraRenderer.nativeMotionEvent(TiaraRenderer.ACTION_DOWN, 0, new int[] {4}, new float[] {10}, new float[] {10});
+        TiaraRenderer.nativeMotionEvent(TiaraRenderer.ACTION_UP, 0, new int[] {4}, new float[] {10}, new float[] {10});
+        TiaraRenderer.nativeSurfaceChanged(1920, 1080);
+        frames(1);
     }
 
     // --- Helpers ----------------------------------------------------------------------------
@@ -393,7 +581,7 @@ public final class JvmHostTest {
               what + ": " + Arrays.toString(s));
     }
 
-    private static void check(boolean ok, String what) {
+    static void check(boolean ok, String what) {
         checks++;
         if (!ok) {
             failures++;

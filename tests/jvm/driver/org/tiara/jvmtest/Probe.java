@@ -15,11 +15,25 @@ final class Probe {
 
     static native long runningSceneId();
 
-    static native boolean settingHas(String key);
+    /**
+     * Makes a new headless GL ES 2 context current on the calling thread, as a phone's GL surface
+     * view does on its renderer thread before it calls the renderer; false without headless GL.
+     */
+    static native boolean makeHeadlessContextCurrent(int width, int height);
 
-    static native boolean settingBool(String key);
+    /** What the calling thread's context shows, RGBA, top row first; empty without one. */
+    static native byte[] readFramePixels();
 
-    static native float settingFloat(String key);
+    /** A PNG file's pixels, RGBA, top row first, with its width and height in size; empty if unreadable. */
+    static native byte[] readPng(String path, int[] size);
+
+    static native void seedRandom(long seed);
+
+    /** "role javaPath" for every host class the library calls or calls it, the renderer's included. */
+    static native String[] hostClassTable();
+
+    /** How many setting writes the host's store has not taken yet. */
+    static native int settingsWaiting();
 
     static native int scalePixels();
 

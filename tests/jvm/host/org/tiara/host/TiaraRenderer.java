@@ -1,7 +1,20 @@
 package org.tiara.host;
 
-/** What the host's GL renderer calls to drive the game. */
+/**
+ * What the host's GL renderer calls to drive the game. Every method is called on the renderer's
+ * thread: the GL callbacks there anyway, the others queued onto it (a GL surface view's
+ * queueEvent), pause and resume included, even while no frames are drawn.
+ */
 public final class TiaraRenderer {
+    /** Masked actions of Android's motion events. */
+    public static final int ACTION_DOWN = 0;
+    public static final int ACTION_UP = 1;
+    public static final int ACTION_MOVE = 2;
+    public static final int ACTION_CANCEL = 3;
+    public static final int ACTION_POINTER_DOWN = 5;
+    public static final int ACTION_POINTER_UP = 6;
+
+    /** Phases of the older touch entry. */
     public static final int TOUCH_BEGAN = 0;
     public static final int TOUCH_MOVED = 1;
     public static final int TOUCH_ENDED = 2;
@@ -12,10 +25,19 @@ public final class TiaraRenderer {
     /** Surface created (first time: launch) or made again (GL state forgotten). */
     public static native void nativeInit(int widthPixels, int heightPixels);
 
-    /** One frame of 1/60 s. */
+    /** The surface took a new size. */
+    public static native void nativeSurfaceChanged(int widthPixels, int heightPixels);
+
+    /** One frame of 1/60 s, drawn into the current context. */
     public static native void nativeRender();
 
-    /** Pointer ids with positions in view pixels, origin top-left. */
+    /**
+     * A motion event as the view got it: getActionMasked(), getActionIndex(), and for every
+     * pointer getPointerId(i), getX(i), getY(i) (view pixels, origin top-left).
+     */
+    public static native void nativeMotionEvent(int maskedAction, int actionIndex, int[] ids, float[] xs, float[] ys);
+
+    /** Pointer ids with positions in view pixels, origin top-left, in one phase (TOUCH_*). */
     public static native void nativeTouches(int phase, int[] ids, float[] xs, float[] ys);
 
     public static native void nativeBackKey();
