@@ -453,6 +453,20 @@ int main(int argc, char** argv) {
     Options options;
     if (const int status = parseOptions(argc, argv, options)) return status < 0 ? 0 : status;
 
+    // Before the window opens, so that a wrong path costs no window.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> traceFile(nullptr, std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> recordFile(nullptr, std::fclose);
+    for (auto [path, file] : {std::pair{&options.traceFile, &traceFile}, std::pair{&options.recordFile, &recordFile}}) {
+        if (path->empty()) continue;
+        file->reset(std::fopen(path->c_str(), "w"));
+        if (!*file) {
+            std::fprintf(stderr, "tiara: cannot write %s: %s\n", path->c_str(), std::strerror(errno));
+            return 1;
+        }
+    }
+    // Line by line, so that the trace can be followed while the game runs.
+    if (traceFile) std::setvbuf(traceFile.get(), nullptr, _IOLBF, 0);
+
     std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::create("Tiara", options.width, options.height);
     if (!window || !window->makeCurrent()) {
         std::fprintf(stderr,
@@ -481,18 +495,6 @@ int main(int argc, char** argv) {
         if (!options.recordFile.empty() && !options.seed) options.seed = engine::arc4random();
         if (options.seed) engine::seedRandom(*options.seed);
 
-        std::unique_ptr<std::FILE, int (*)(std::FILE*)> traceFile(nullptr, std::fclose);
-        std::unique_ptr<std::FILE, int (*)(std::FILE*)> recordFile(nullptr, std::fclose);
-        for (auto [path, file] : {std::pair{&options.traceFile, &traceFile}, std::pair{&options.recordFile, &recordFile}}) {
-            if (path->empty()) continue;
-            file->reset(std::fopen(path->c_str(), "w"));
-            if (!*file) {
-                std::fprintf(stderr, "tiara: cannot write %s: %s\n", path->c_str(), std::strerror(errno));
-                return 1;
-            }
-        }
-        // Line by line, so that the trace can be followed while the game runs.
-        if (traceFile) std::setvbuf(traceFile.get(), nullptr, _IOLBF, 0);
         std::optional<sim::TraceWriter> trace;
         if (traceFile) {
             trace.emplace(traceFile.get());
