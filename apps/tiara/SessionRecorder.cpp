@@ -39,7 +39,11 @@ std::string formatCoordinate(float value) {
 void SessionRecorder::start(int widthPixels, int heightPixels, std::optional<uint64_t> seed) {
     line("# A session played in tiara's window, frame by frame. Replay it with: tiara-sim FILE");
     if (seed) line("seed " + std::to_string(*seed));
-    line("frame " + std::to_string(widthPixels) + " " + std::to_string(heightPixels));
+    const std::string size = std::to_string(widthPixels) + " " + std::to_string(heightPixels);
+    if (widthPixels < 1 || heightPixels < 1 || widthPixels > sim::kMaxFrameSide || heightPixels > sim::kMaxFrameSide)
+        line("# the window is " + size + " pixels, beyond tiara-sim's frames; it replays on its own");
+    else
+        line("frame " + size);
 }
 
 void SessionRecorder::frameStepped() { ++framesSinceLine_; }

@@ -50,10 +50,10 @@ struct Recorded {
     std::vector<std::string> seenByPlayer;
 };
 
-Recorded record(const std::vector<Step>& steps) {
+Recorded record(const std::vector<Step>& steps, int width = 1024, int height = 768) {
     std::FILE* out = std::tmpfile();
     player::SessionRecorder recorder(out);
-    recorder.start(1024, 768, 42);
+    recorder.start(width, height, 42);
     Recorded result;
     long long frame = 0;
     for (const Step& s : steps) {
@@ -190,6 +190,14 @@ TEST(SessionRecorder, FingersTiaraSimCannotNameStayOutAndKeepTheFramesRight) {
     EXPECT_EQ(replay(recorded.script),
               (std::vector<std::string>{seen(0, describeTouch(TouchPhase::Began, 5, 5, 1)),
                                         seen(5, describeTouch(TouchPhase::Ended, 5, 5, 1)), seen(6, "end")}));
+}
+
+TEST(SessionRecorder, TheWindowSizeIsTheReplaysFrameWhereTiaraSimCanHaveIt) {
+    EXPECT_NE(record({}, 800, 600).script.find("\nframe 800 600\n"), std::string::npos);
+    // Touches are in design units, so the replay still meets them on its own frame.
+    const Recorded huge = record({touch(TouchPhase::Began, 5, 5)}, 9000, 600);
+    EXPECT_EQ(huge.script.find("\nframe "), std::string::npos) << huge.script;
+    EXPECT_EQ(replay(huge.script), huge.seenByPlayer);
 }
 
 TEST(SessionRecorder, CoordinatesAreShortWhereTheyCanBe) {
