@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   default-jdk-headless
-  xvfb xauth
+  xvfb xauth xdotool
 )
 
 missing=()

@@ -1,6 +1,7 @@
 // tiara: the game in a desktop window. Mouse and touch screen are the
 // player's fingers, Escape and Backspace the Android back key; hiding or
-// minimising the window sends the game to the background.
+// minimising the window sends the game to the background. With --record the
+// session is written as a tiara-sim script that replays it on the same frames.
 
 #include <GLES2/gl2.h>
 #include <SDL.h>
@@ -9,17 +10,23 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "FixedStep.h"
 #include "GameApplication.h"
+#include "SessionRecorder.h"
+#include "TraceWriter.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/HostGlue.h"
+#include "engine/Random.h"
 #include "engine/RenderQueue.h"
 #include "engine/TextureCache.h"
 #include "engine/platform/gles/GlesRenderer.h"
@@ -30,10 +37,14 @@ namespace {
 
 const char* const kUsage =
     "usage: tiara [--frame W H] [--assets DIR] [--writable DIR] [--shot-after SECONDS FILE]\n"
+    "             [--record FILE] [--trace FILE] [--seed N]\n"
     "  --frame W H        starting window size in pixels (default 1024 768)\n"
     "  --assets DIR       pictures, particle lists and sounds (default: the placeholder pack)\n"
     "  --writable DIR     where the settings are kept (default: ~/.local/share/tiara)\n"
     "  --shot-after S F   after S seconds of game time save the frame shown as the PNG F and quit\n"
+    "  --record FILE      write the session as a tiara-sim script; `tiara-sim FILE` replays it\n"
+    "  --trace FILE       write what the game does as JSON Lines, as tiara-sim does\n"
+    "  --seed N           seed the game's random choices (a recording picks and keeps one)\n"
     "Mouse or touch screen: the finger. Escape or Backspace: the back key.\n";
 
 constexpr int kMaxFramesPerIteration = 4;
@@ -44,6 +55,9 @@ struct Options {
     std::string writable;
     double shotAfter = -1;
     std::string shotFile;
+    std::string recordFile;
+    std::string traceFile;
+    std::optional<uint64_t> seed;
 };
 
 bool parseInt(const char* text, int low, int high, int& out) {
@@ -82,6 +96,20 @@ int parseOptions(int argc, char** argv, Options& o) {
             }
             o.shotFile = argv[i + 2];
             i += 2;
+        } else if (arg == "--record" && left >= 1) {
+            o.recordFile = argv[++i];
+        } else if (arg == "--trace" && left >= 1) {
+            o.traceFile = argv[++i];
+        } else if (arg == "--seed" && left >= 1) {
+            const char* text = argv[++i];
+            char* end = nullptr;
+            errno = 0;
+            const unsigned long long value = std::strtoull(text, &end, 10);
+            if (errno != 0 || end == text || *end != '\0' || text[0] == '-') {
+                std::fprintf(stderr, "tiara: --seed needs a whole number\n%s", kUsage);
+                return 1;
+            }
+            o.seed = uint64_t(value);
         } else {
             std::fprintf(stderr, "tiara: unknown or incomplete option %s\n%s", arg.c_str(), kUsage);
             return 1;
@@ -119,18 +147,66 @@ private:
     std::map<SDL_FingerID, int> ids_;
 };
 
+// One input from the window, held until the frame it goes with.
+struct HostInput {
+    enum class Kind { Touch, Back, Pause, Resume, Resize };
+    Kind kind = Kind::Back;
+    engine::TouchPhase phase = engine::TouchPhase::Began;
+    int finger = 0;
+    engine::Vec2 view;  // a touch, in view pixels
+    engine::Size size;  // a resize: the new drawable size
+};
+
+// Inputs reach the game as they do on a phone, and as tiara-sim plays them:
+// each touch and back key is followed by a frame before the next one comes,
+// and the moves of a finger that pile up within one frame arrive as one (the
+// last position).
+class InputQueue {
+public:
+    void push(const HostInput& input) {
+        if (input.kind == HostInput::Kind::Touch && input.phase == engine::TouchPhase::Moved) {
+            for (auto it = inputs_.rbegin(); it != inputs_.rend(); ++it) {
+                if (it->kind != HostInput::Kind::Touch || it->finger != input.finger) continue;
+                if (it->phase == engine::TouchPhase::Moved) {
+                    it->view = input.view;
+                    return;
+                }
+                break;
+            }
+        }
+        inputs_.push_back(input);
+    }
+    bool empty() const { return inputs_.empty(); }
+    const HostInput& front() const { return inputs_.front(); }
+    void pop() { inputs_.pop_front(); }
+
+private:
+    std::deque<HostInput> inputs_;
+};
+
+bool takesAFrame(const HostInput& input) {
+    return input.kind == HostInput::Kind::Touch || input.kind == HostInput::Kind::Back;
+}
+
 class Player {
 public:
-    Player(const Options& options, engine::SdlWindow& window)
-        : options_(options), window_(window), glue_([] { return std::make_unique<GameApplication>(); }) {}
+    Player(const Options& options, engine::SdlWindow& window, sim::TraceWriter* trace,
+           player::SessionRecorder* recorder)
+        : options_(options),
+          window_(window),
+          trace_(trace),
+          recorder_(recorder),
+          glue_([] { return std::make_unique<GameApplication>(); }) {}
 
     int run() {
         engine::Engine& engine = engine::Engine::current();
         const engine::Size drawable = window_.drawableSize();
+        frameSize_ = drawable;
+        if (recorder_) recorder_->start(int(drawable.width), int(drawable.height), options_.seed);
+        if (trace_) trace_->setFrame(0);
         glue_.rendererInit(int(drawable.width), int(drawable.height));
 
         const long long shotFrame = options_.shotAfter >= 0 ? std::llround(options_.shotAfter * 60) : -1;
-        long long frames = 0;
         player::FixedStep clock(engine.director().animationInterval(), kMaxFramesPerIteration);
         Uint64 last = SDL_GetPerformanceCounter();
         const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
@@ -142,21 +218,76 @@ public:
             const int due = clock.advance(double(now - last) / ticksPerSecond);
             last = now;
             for (int i = 0; i < due; ++i) {
-                glue_.step();
-                ++frames;
+                deliverInputsForOneFrame();
+                stepFrame();
             }
-            if (due > 0 || shotFrame == 0) draw(shotFrame >= 0 && frames >= shotFrame);
+            deliverInputsThatTakeNoFrame();
+            if (due > 0 || shotFrame == 0) draw(shotFrame >= 0 && frames_ >= shotFrame);
             if (shotTaken_) break;
             const Uint32 sleepMs = Uint32(clock.untilNextStep() * 1000);
             if (sleepMs > 1) SDL_Delay(sleepMs - 1);
         }
+        if (recorder_) recorder_->finish();
+        if (trace_) trace_->writeExit(status_);
         return status_;
     }
 
 private:
+    void stepFrame() {
+        if (trace_) trace_->setFrame(frames_ + 1);
+        glue_.step();
+        ++frames_;
+        if (recorder_) recorder_->frameStepped();
+    }
+
+    // Background, foreground and resizes at the head of the queue, then at
+    // most one touch or back key: the frame that follows is its frame.
+    void deliverInputsForOneFrame() {
+        deliverInputsThatTakeNoFrame();
+        if (inputs_.empty()) return;
+        deliver(inputs_.front());
+        inputs_.pop();
+    }
+
+    void deliverInputsThatTakeNoFrame() {
+        while (!inputs_.empty() && !takesAFrame(inputs_.front())) {
+            deliver(inputs_.front());
+            inputs_.pop();
+        }
+    }
+
+    void deliver(const HostInput& input) {
+        engine::Director& director = engine::Engine::current().director();
+        switch (input.kind) {
+            case HostInput::Kind::Touch:
+                glue_.touches(input.phase, {{input.finger, input.view}});
+                if (recorder_) recorder_->touch(input.phase, input.finger, director.convertToGL(input.view));
+                break;
+            case HostInput::Kind::Back:
+                glue_.backKey();
+                if (recorder_) recorder_->backKey();
+                break;
+            case HostInput::Kind::Pause:
+                glue_.pause();
+                if (recorder_) recorder_->pause();
+                break;
+            case HostInput::Kind::Resume:
+                glue_.resume();
+                if (recorder_) recorder_->resume();
+                break;
+            case HostInput::Kind::Resize:
+                // The exact-fit stretch follows the window.
+                director.setFrameSize(input.size);
+                if (recorder_) recorder_->resized(int(input.size.width), int(input.size.height));
+                break;
+        }
+    }
+
     void draw(bool saveShot) {
         engine::Engine& engine = engine::Engine::current();
         const engine::Size drawable = window_.drawableSize();
+        // Whatever drawing logs is the window's business, not the session's.
+        if (trace_) trace_->setQuiet(true);
         engine::RenderQueue queue;
         engine.director().buildRenderQueue(queue);
         window_.makeCurrent();
@@ -165,6 +296,7 @@ private:
         std::vector<uint8_t> rgba;
         if (saveShot) readWindowPixels(int(drawable.width), int(drawable.height), rgba);
         window_.swapBuffers();
+        if (trace_) trace_->setQuiet(false);
         if (!saveShot) return;
         if (rgba.empty() || !engine::writePng(options_.shotFile, int(drawable.width), int(drawable.height), rgba)) {
             std::fprintf(stderr, "tiara: the shot %s could not be saved\n", options_.shotFile.c_str());
@@ -205,25 +337,36 @@ private:
                 float(y) * drawable.height / float(std::max(windowH, 1))};
     }
 
-    void mouse(engine::TouchPhase phase, int x, int y) { glue_.touches(phase, {{0, mouseToView(x, y)}}); }
+    void touch(engine::TouchPhase phase, int finger, engine::Vec2 view) {
+        HostInput input;
+        input.kind = HostInput::Kind::Touch;
+        input.phase = phase;
+        input.finger = finger;
+        input.view = view;
+        inputs_.push(input);
+    }
+
+    void mouse(engine::TouchPhase phase, int x, int y) { touch(phase, 0, mouseToView(x, y)); }
 
     // Finger positions come normalised to the window.
     void finger(engine::TouchPhase phase, const SDL_TouchFingerEvent& f) {
         const engine::Size drawable = window_.drawableSize();
-        glue_.touches(phase, {{fingers_.idFor(f.fingerId), engine::Vec2(f.x * drawable.width, f.y * drawable.height)}});
+        touch(phase, fingers_.idFor(f.fingerId), engine::Vec2(f.x * drawable.width, f.y * drawable.height));
+    }
+
+    void queue(HostInput::Kind kind) {
+        HostInput input;
+        input.kind = kind;
+        inputs_.push(input);
     }
 
     void setBackground(bool background) {
         if (background == inBackground_) return;
         inBackground_ = background;
-        if (background)
-            glue_.pause();
-        else
-            glue_.resume();
+        queue(background ? HostInput::Kind::Pause : HostInput::Kind::Resume);
     }
 
     void handle(const SDL_Event& e) {
-        engine::Director& director = engine::Engine::current().director();
         switch (e.type) {
             case SDL_QUIT:
                 quit_ = true;
@@ -231,10 +374,16 @@ private:
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED:
-                        // The exact-fit stretch follows the window.
-                        director.setFrameSize(window_.drawableSize());
+                    case SDL_WINDOWEVENT_RESIZED: {
+                        const engine::Size size = window_.drawableSize();
+                        if (size.width == frameSize_.width && size.height == frameSize_.height) break;
+                        frameSize_ = size;
+                        HostInput input;
+                        input.kind = HostInput::Kind::Resize;
+                        input.size = size;
+                        inputs_.push(input);
                         break;
+                    }
                     case SDL_WINDOWEVENT_HIDDEN:
                     case SDL_WINDOWEVENT_MINIMIZED:
                         setBackground(true);
@@ -275,7 +424,7 @@ private:
                 break;
             case SDL_KEYDOWN:
                 if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE))
-                    glue_.backKey();
+                    queue(HostInput::Kind::Back);
                 break;
             default:
                 break;
@@ -284,8 +433,13 @@ private:
 
     const Options& options_;
     engine::SdlWindow& window_;
+    sim::TraceWriter* trace_;
+    player::SessionRecorder* recorder_;
     engine::HostGlue glue_;
+    InputQueue inputs_;
     PointerIds fingers_;
+    engine::Size frameSize_{0, 0};
+    long long frames_ = 0;
     bool mouseDown_ = false;
     bool inBackground_ = false;
     bool quit_ = false;
@@ -298,6 +452,20 @@ private:
 int main(int argc, char** argv) {
     Options options;
     if (const int status = parseOptions(argc, argv, options)) return status < 0 ? 0 : status;
+
+    // Before the window opens, so that a wrong path costs no window.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> traceFile(nullptr, std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> recordFile(nullptr, std::fclose);
+    for (auto [path, file] : {std::pair{&options.traceFile, &traceFile}, std::pair{&options.recordFile, &recordFile}}) {
+        if (path->empty()) continue;
+        file->reset(std::fopen(path->c_str(), "w"));
+        if (!*file) {
+            std::fprintf(stderr, "tiara: cannot write %s: %s\n", path->c_str(), std::strerror(errno));
+            return 1;
+        }
+    }
+    // Line by line, so that the trace can be followed while the game runs.
+    if (traceFile) std::setvbuf(traceFile.get(), nullptr, _IOLBF, 0);
 
     std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::create("Tiara", options.width, options.height);
     if (!window || !window->makeCurrent()) {
@@ -323,8 +491,21 @@ int main(int argc, char** argv) {
         engine.files().setSearchPaths({options.assets});
         engine.files().setWritablePath(options.writable.empty() ? defaultWritableDir() : options.writable);
 
-        Player player(options, *window);
+        // A recording replays only with the random choices it was played with.
+        if (!options.recordFile.empty() && !options.seed) options.seed = engine::arc4random();
+        if (options.seed) engine::seedRandom(*options.seed);
+
+        std::optional<sim::TraceWriter> trace;
+        if (traceFile) {
+            trace.emplace(traceFile.get());
+            engine.addListener(&*trace);
+        }
+        std::optional<player::SessionRecorder> recorder;
+        if (recordFile) recorder.emplace(recordFile.get());
+
+        Player player(options, *window, trace ? &*trace : nullptr, recorder ? &*recorder : nullptr);
         status = player.run();
+        if (trace) engine.removeListener(&*trace);
     }
     window.reset();
     SDL_Quit();

@@ -49,11 +49,22 @@ class Player(unittest.TestCase):
                 self.assertLess(most_common / sum(colours.values()), 0.9, "one colour covers almost everything")
 
     def test_a_wrong_command_line_gives_status_1_and_the_usage(self):
-        for args in [("--frame", "0", "768"), ("--bogus",), ("--shot-after", "x", "a.png")]:
+        for args in [("--frame", "0", "768"), ("--bogus",), ("--shot-after", "x", "a.png"), ("--seed", "-1"),
+                     ("--seed", "12x"), ("--record",)]:
             with self.subTest(args=args):
                 result = subprocess.run([PLAYER, *args], capture_output=True, text=True, timeout=30)
                 self.assertEqual(result.returncode, 1)
                 self.assertIn("usage: tiara", result.stderr)
+
+    def test_a_recording_or_trace_that_cannot_be_written_stops_before_the_window(self):
+        for option in ("--record", "--trace"):
+            with self.subTest(option=option), tempfile.TemporaryDirectory() as scratch:
+                path = os.path.join(scratch, "no such dir", "session.sim")
+                # No display given: the message is about the file, not the window.
+                env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+                result = subprocess.run([PLAYER, option, path], capture_output=True, text=True, timeout=30, env=env)
+                self.assertEqual(result.returncode, 1)
+                self.assertIn("cannot write " + path, result.stderr)
 
 
 if __name__ == "__main__":
