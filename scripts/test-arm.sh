@@ -70,15 +70,21 @@ fi
 # simulator themselves run it as they would on the host. Debian's qemu-user-static
 # ships the entries; they are registered here where no service did it at boot.
 binfmt=/proc/sys/fs/binfmt_misc
+# Where the kernel cannot be told (a container without the right to mount it),
+# the test programs still run through CMake's emulator setting; only the tests
+# that start the simulator from Python are left out.
+left_out='^jvm_host(_product_library)?$'
 for arch in "${arches[@]}"; do
   name=qemu-${qemu[$arch]}
   [ -e "$binfmt/$name" ] && continue
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "test-arm.sh: ARM programs are not handed to qemu ($binfmt/$name is missing); run as root once" >&2
-    exit 1
+  if [ "$(id -u)" -eq 0 ] &&
+     { [ -e "$binfmt/register" ] || mount -t binfmt_misc binfmt_misc "$binfmt" 2>/dev/null; } &&
+     cat "/usr/lib/binfmt.d/$name.conf" > "$binfmt/register" 2>/dev/null; then
+    continue
   fi
-  [ -e "$binfmt/register" ] || mount -t binfmt_misc binfmt_misc "$binfmt"
-  cat "/usr/lib/binfmt.d/$name.conf" > "$binfmt/register"
+  echo "test-arm.sh: ARM programs cannot be handed to qemu here ($binfmt/$name);" \
+       "the tests that start the simulator from Python are left out" >&2
+  left_out="$left_out|^(scenario|sim|golden|tour|asset_pack|player)"
 done
 
 summary=()
@@ -100,7 +106,7 @@ for arch in "${arches[@]}"; do
   [ "$arch" = armhf ] && driver=(env GALLIUM_DRIVER=softpipe)
   start=$SECONDS
   if ! (cd "$dir" && "${driver[@]}" ctest --output-on-failure -j"$jobs" --timeout 600 \
-          -E '^jvm_host(_product_library)?$'); then
+          -E "$left_out"); then
     status=1
   fi
   tested=$((SECONDS - start))
