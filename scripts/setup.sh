@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   default-jdk-headless
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 missing=()
