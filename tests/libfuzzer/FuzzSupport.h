@@ -17,20 +17,22 @@
 
 namespace fuzz_target {
 
-// A directory of this process's own, removed when the process ends.
+// A directory of this process's own, removed when the process ends. The
+// name is kept on the heap: the exit handler runs after the statics are gone.
 inline const std::string& scratchDir() {
-    static const std::string dir = [] {
+    static const std::string* dir = [] {
         std::error_code error;
         const char* base = std::filesystem::is_directory("/dev/shm", error) ? "/dev/shm" : "/tmp";
         std::string pattern = std::string(base) + "/tiara-libfuzzer-XXXXXX";
         if (!::mkdtemp(pattern.data())) std::abort();
+        auto* made = new std::string(pattern + "/");
         std::atexit([] {
             std::error_code ignored;
             std::filesystem::remove_all(scratchDir(), ignored);
         });
-        return pattern + "/";
+        return made;
     }();
-    return dir;
+    return *dir;
 }
 
 inline void writeFile(const std::string& path, const uint8_t* data, size_t size) {
