@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite twice: a normal build, then
-# an address + undefined-behaviour sanitizer build.
+# an address + undefined-behaviour sanitizer build; then runs each
+# coverage-guided fuzz target briefly in a clang build (scripts/fuzz.sh runs
+# them longer).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
@@ -20,4 +22,9 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DTIARA_SANITIZE=ON
+echo "== fuzz targets (clang, libFuzzer), briefly =="
+cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTIARA_LIBFUZZER=ON -DTIARA_WERROR=OFF >/dev/null
+cmake --build build-fuzz -j"$jobs" --target libfuzzer_targets
+(cd build-fuzz && ctest --output-on-failure -L libfuzzer -j"$jobs")
 echo "All tests passed."

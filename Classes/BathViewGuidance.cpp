@@ -125,6 +125,7 @@ void BathView::resetProgressBar() {
 void BathView::prepareSparkle(Vec2 design, float delay) {
     auto sparkle = ParticleSystem::create(kSparkleFile);
     sparkle->setPosition(layout::pos(design));
+    sparkle->setAutoRemoveOnFinish(true);  // every finished step makes a new one
     sparkleEffect = sparkle.get();
     pendingSparkle_ = std::move(sparkle);  // one still waiting is dropped
     rearm(&BathView::ToolParticle, delay);

@@ -373,6 +373,7 @@ void Pool_View::addSparkle(Vec2 position) {
     auto sparkle = ParticleSystem::create(kSparkle);
     sparkle->setScale(layout::stretchedX(), layout::stretchedY());
     sparkle->setPosition(position);
+    sparkle->setAutoRemoveOnFinish(true);  // every swim and drink makes a new one
     sparkle_ = addChild(std::move(sparkle), kSparkleZ);
 }
 

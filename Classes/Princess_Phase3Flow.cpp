@@ -35,7 +35,9 @@ struct HintStroke {
 };
 constexpr HintStroke kHairHint{{915, 112}, {581, 469}};  // from the hair buttons to the head
 constexpr HintStroke kFaceHint{{306, 77}, {551, 301}};   // from the face buttons (and the plate) to the face
-constexpr HintStroke kHairWashHint{{228, 368}, {573, 473}};  // from the shower and towel to the hair
+// Both washing hints start on the shower below the towel: a touch inside the
+// towel's box goes to the towel first, which takes nothing before the lather.
+constexpr HintStroke kHairWashHint{{228, 337}, {573, 473}};  // from the shower to the hair
 constexpr HintStroke kFaceWashHint{{179, 337}, {573, 423}};  // ... to the face
 constexpr float kStrokeSeconds = 1, kStrokeWait = 0.25f, kStrokeBack = 0.01f;
 

@@ -115,6 +115,12 @@ void SettingPanal::unfold() {
 
     // The extra buttons take touches only once they have had time to appear.
     unschedule(&SettingPanal::fun_settingTouchOn);
+    if (isPaused()) {
+        // A share holds this panel's timers until it is undone; the settings
+        // button's menu keeps running, and the next flip (a fold) stops it.
+        settingMenu_->runAction(sequence(delayTime(1.0f), call(this, &SettingPanal::fun_settingTouchOn)));
+        return;
+    }
     scheduleOnce(&SettingPanal::fun_settingTouchOn, 1.0f);
 }
 

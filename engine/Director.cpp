@@ -123,6 +123,11 @@ void Director::startScene(std::unique_ptr<Scene> scene, Change change, float dur
     running_->onEnter();  // the incoming scene enters now; the outgoing one runs on until the end
 }
 
+void Director::stopAnimation() {
+    if (animating_ && Engine::exists()) Engine::current().touches().cancelAll();
+    animating_ = false;
+}
+
 void Director::finishTransition() { transitionDone_ = true; }
 
 void Director::completeTransition() {

@@ -58,7 +58,8 @@ public:
     // Queues what the running scene shows (a transition shows its two scenes).
     void buildRenderQueue(RenderQueue& queue) const;
     // Background: no timer, action or touch runs until startAnimation().
-    void stopAnimation() { animating_ = false; }
+    // Every finger still down is cancelled first: its lift will not be heard.
+    void stopAnimation();
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
     unsigned long long frameCount() const { return frames_; }

@@ -34,6 +34,17 @@ std::string FileSystem::fullPathFor(const std::string& name) const {
     return {};
 }
 
+std::string FileSystem::nameInLog(const std::string& path) const {
+    for (const std::string& dir : searchPaths_) {
+        if (dir.empty()) continue;
+        const std::string prefix = dir.back() == '/' ? dir : dir + "/";
+        if (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0) return path.substr(prefix.size());
+    }
+    // Not under an asset directory: only the file's own name.
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 void FileSystem::setWritablePath(std::string dir) {
     if (dir.empty()) dir = "./";
     if (dir.back() != '/') dir += '/';

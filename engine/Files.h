@@ -2,6 +2,7 @@
 // Asset search paths and the writable directory.
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,12 @@ public:
     // The first existing file of that name on the search paths, or "".
     std::string fullPathFor(const std::string& name) const;
     bool exists(const std::string& name) const { return !fullPathFor(name).empty(); }
+    // A found path as log lines name it: relative to the search path it was
+    // found on (the asset directory), never the absolute path.
+    std::string nameInLog(const std::string& path) const;
+    // True the first time a name is reported missing: a missing asset asked
+    // for again and again is logged once.
+    bool firstReportOfMissing(const std::string& name) { return reportedMissing_.insert(name).second; }
 
     // Creates the directory when it does not exist yet.
     void setWritablePath(std::string dir);
@@ -29,6 +36,7 @@ public:
 
 private:
     std::vector<std::string> searchPaths_;
+    std::set<std::string> reportedMissing_;
     std::string writable_ = "./";
     std::function<void(const std::string&)> onWritable_;
 };

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
@@ -291,13 +292,14 @@ bool parseParticleConfig(const std::string& xml, ParticleConfig& out) {
 
 bool loadParticleConfig(const std::string& path, ParticleConfig& out) {
     std::string text, why;
+    const std::string name = Engine::exists() ? Engine::current().files().nameInLog(path) : path;
     if (!FileSystem::readFile(path, text)) {
         out = ParticleConfig{};
-        log("particle list cannot be read: %s", path.c_str());
+        log("particle list cannot be read: %s", name.c_str());
         return false;
     }
     if (parseInto(text, out, why)) return true;
-    log("damaged particle list %s: %s", path.c_str(), why.c_str());
+    log("damaged particle list %s: %s", name.c_str(), why.c_str());
     return false;
 }
 

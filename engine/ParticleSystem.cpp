@@ -23,7 +23,7 @@ ParticleSystem::ParticleSystem(const std::string& file) : file_(file) {
     Engine& engine = Engine::current();
     const std::string path = engine.files().fullPathFor(file);
     if (path.empty()) {
-        log("missing particle list: %s", file.c_str());
+        if (engine.files().firstReportOfMissing(file)) log("missing particle list: %s", file.c_str());
         return;
     }
     if (!loadParticleConfig(path, config_)) return;  // logged there
@@ -82,6 +82,10 @@ float ParticleSystem::random11() const {
 }
 
 void ParticleSystem::update(float dt) {
+    if (autoRemoveOnFinish_ && !active_ && particles_.empty()) {
+        removeFromParent();  // destroyed at the end of the frame
+        return;
+    }
     if (!loaded_ || dt <= 0) return;
 
     if (const float interval = emissionInterval(); active_ && interval > 0) {

@@ -64,6 +64,11 @@ public:
 
     void resetSystem();  // start again from nothing
     void stopSystem();   // stop emitting; live particles fade out
+    // A one-shot system that has finished (its duration is over and its last
+    // particle gone, or its list could not be loaded) removes itself from its
+    // parent, so bursts made again and again do not pile up in the scene.
+    void setAutoRemoveOnFinish(bool on) { autoRemoveOnFinish_ = on; }
+    bool isAutoRemoveOnFinish() const { return autoRemoveOnFinish_; }
     Texture* texture() const { return texture_; }
     bool isActive() const { return active_; }
     size_t particleCount() const { return particles_.size(); }
@@ -85,6 +90,7 @@ private:
     Texture* texture_ = nullptr;  // counted as a user while this system lives
     bool loaded_ = false;
     bool active_ = false;
+    bool autoRemoveOnFinish_ = false;
     float elapsed_ = 0;
     float emitCounter_ = 0;
     std::vector<Particle> particles_;

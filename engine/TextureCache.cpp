@@ -35,8 +35,10 @@ Texture* TextureCache::get(const std::string& picture) {
         texture->width = w;
         texture->height = h;
     } else if (remember(missing_, picture)) {
-        // Logged once per name, however often it is asked for again.
-        log("missing picture: %s", picture.c_str());
+        // Logged once per name, however often it is asked for again; a file
+        // that is there but is no picture is still one to supply anew.
+        if (path.empty()) log("missing picture: %s", picture.c_str());
+        else log("unreadable picture: %s", picture.c_str());
     }
     Texture* raw = texture.get();
     textures_[picture] = std::move(texture);

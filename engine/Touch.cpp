@@ -109,10 +109,11 @@ void TouchDispatcher::dropLive(Touch* t) {
 void TouchDispatcher::handleTouches(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& pointers) {
     const bool ending = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
     if (!canDeliver()) {
-        // Nobody hears of it, but a finger that lifts is forgotten.
+        // Nothing new is delivered, but a finger that lifts is forgotten, and
+        // whoever claimed it hears it was cancelled rather than wait for ever.
         if (ending)
             for (const auto& [id, point] : pointers)
-                if (Touch* t = findLive(id)) dropLive(t);
+                if (Touch* t = findLive(id)) cancelClaims(t);
         return;
     }
     std::vector<Touch*> set;
@@ -131,6 +132,17 @@ void TouchDispatcher::handleTouches(TouchPhase phase, const std::vector<std::pai
     dispatch(phase, set);
     if (ending)
         for (Touch* t : set) dropLive(t);
+}
+
+void TouchDispatcher::cancelClaims(Touch* t) {
+    ++dispatching_;
+    for (Handler& h : handlers_) {
+        if (h.removed || !h.targeted || !contains(h.claimed, t)) continue;
+        eraseTouch(h.claimed, t);
+        h.targeted->touchCancelled(t);
+    }
+    if (--dispatching_ == 0) applyPending();
+    dropLive(t);
 }
 
 void TouchDispatcher::cancelAll() {

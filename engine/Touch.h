@@ -75,7 +75,8 @@ public:
     // while the frame loop is stopped or a scene transition shows.
     void handleTouches(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& pointers);
     // Ends every touch in progress: claimers get touchCancelled, all-at-once
-    // delegates touchesCancelled (used when a transition starts).
+    // delegates touchesCancelled (when a transition starts and when the frame
+    // loop stops). A later phase of those fingers is ignored.
     void cancelAll();
     size_t liveTouchCount() const { return live_.size(); }
 
@@ -106,6 +107,8 @@ private:
     void insertSorted(Handler h);
     bool canDeliver() const;
     Touch* findLive(int id) const;
+    // Tells the touch's claimers it was cancelled, then forgets it.
+    void cancelClaims(Touch* t);
     void dropLive(Touch* t);
 };
 

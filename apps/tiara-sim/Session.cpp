@@ -201,16 +201,21 @@ bool Session::prepareShots() {
 
 void Session::shot(const std::string& file) {
     trace_.setQuiet(true);
-    if (prepareShots()) {
-        gl_->makeCurrent();
-        engine::RenderQueue queue;
-        engine_.director().buildRenderQueue(queue);
-        std::vector<uint8_t> rgba;
-        if (!engine_.renderer().drawOffscreen(queue, engine_.director().winSize(), frameWidth_, frameHeight_, rgba))
-            std::fprintf(stderr, "tiara-sim: shot %s: the frame could not be drawn\n", file.c_str());
-        else if (!engine::writePng(file, frameWidth_, frameHeight_, rgba))
-            std::fprintf(stderr, "tiara-sim: shot %s: the file could not be written\n", file.c_str());
-    }
+    const bool ready = prepareShots();
+    trace_.setQuiet(false);
+    if (!ready) return;
+    // What the frame shows is decoded first, so a picture that cannot be
+    // decoded reaches the trace; the drawing's own lines stay out of it.
+    engine::RenderQueue queue;
+    engine_.director().buildRenderQueue(queue);
+    for (const engine::Quad& quad : queue.quads()) engine_.textures().decode(quad.texture);
+    trace_.setQuiet(true);
+    gl_->makeCurrent();
+    std::vector<uint8_t> rgba;
+    if (!engine_.renderer().drawOffscreen(queue, engine_.director().winSize(), frameWidth_, frameHeight_, rgba))
+        std::fprintf(stderr, "tiara-sim: shot %s: the frame could not be drawn\n", file.c_str());
+    else if (!engine::writePng(file, frameWidth_, frameHeight_, rgba))
+        std::fprintf(stderr, "tiara-sim: shot %s: the file could not be written\n", file.c_str());
     trace_.setQuiet(false);
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -42,7 +43,8 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() {
 }
 
 void SdlMixerAudioBackend::logOnce(const std::string& path, const char* what) {
-    if (failed_.insert(path).second) log("audio: %s %s cannot be played: %s", what, path.c_str(), Mix_GetError());
+    if (failed_.insert(path).second)
+        log("audio: %s %s cannot be played: %s", what, (Engine::exists() ? files().nameInLog(path) : path).c_str(), Mix_GetError());
 }
 
 void SdlMixerAudioBackend::playMusic(const std::string& path, bool loop) {

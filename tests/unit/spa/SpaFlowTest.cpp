@@ -87,7 +87,7 @@ TEST_F(SpaTest, TheWashingHintPointsFromTheToolsToTheHeadOrTheFace) {
         Vec2 from;
         Vec2 to;
     };
-    const WashCase cases[] = {{2, {228, 368}, {573, 473}}, {3, {179, 337}, {573, 423}}};
+    const WashCase cases[] = {{2, {228, 337}, {573, 473}}, {3, {179, 337}, {573, 423}}};
     Princess_Phase3* spa = build();
     spa->unschedule(&Princess_Phase3::handIndicationView);  // the build's own, at 2.5 s
     for (const WashCase& c : cases) {
