@@ -11,7 +11,6 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   default-jdk-headless
   xvfb xauth xdotool
-  xvfb xauth
   clang libclang-rt-14-dev
 )
 
