@@ -356,13 +356,3 @@ void BathView::touchesEnded(const TouchSet& touches) {
 // as if it had been lifted.
 void BathView::touchesCancelled(const TouchSet& touches) { touchesEnded(touches); }
 
-void BathView::keyBackClicked() {
-    // The effects are silenced on the way out; what is still pending would be
-    // heard during the fade (a voice line, the tub-full line, a sparkle's chime).
-    for (void (BathView::*pending)() :
-         {&BathView::showIndicator, &BathView::ToolParticle, &BathView::soundBubbles, &BathView::soundFlower,
-          &BathView::soundSoap, &BathView::soundShampoo, &BathView::soundShampooStream, &BathView::waterTubFull,
-          &BathView::waterOverFlow, &BathView::waterFallParticle, &BathView::showerDone})
-        unschedule(pending);
-    ActivityScreen::keyBackClicked();
-}

@@ -70,8 +70,6 @@ public:
     void touchesEnded(const engine::TouchSet& touches) override;
     // A cancelled touch ends like a lifted one: a held tool goes back.
     void touchesCancelled(const engine::TouchSet& touches) override;
-    // The activities' way out, after calling off what the bath still had pending.
-    void keyBackClicked() override;
 
     // --- Gates (mostly run by one-shot timers) ------------------------------
     void SetTouchON();

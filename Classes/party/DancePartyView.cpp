@@ -299,11 +299,3 @@ void DancePartyView::touchesEnded(const TouchSet& touches) {
     charEyeRotateStop();
 }
 
-void DancePartyView::keyBackClicked() {
-    // The effects are silenced on the way out; a scene's sounds still to
-    // come would be heard during the fade.
-    unschedule(&DancePartyView::soundCheers);
-    unschedule(&DancePartyView::soundAirPow);
-    unschedule(&DancePartyView::soundBalloonPop);
-    ActivityScreen::keyBackClicked();
-}

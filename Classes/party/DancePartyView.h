@@ -43,8 +43,6 @@ public:
     void touchesBegan(const engine::TouchSet& touches) override;
     void touchesMoved(const engine::TouchSet& touches) override;
     void touchesEnded(const engine::TouchSet& touches) override;
-    // The activities' way out, after calling off the scene's pending sounds.
-    void keyBackClicked() override;
 
     // --- Idle life ----------------------------------------------------------
     void setTouchON();

@@ -404,15 +404,3 @@ void Pool_View::touchesEnded(const TouchSet& touches) {
     if (drinkState == 2) putDrinkBack();
 }
 
-void Pool_View::keyBackClicked() {
-    // The effects are silenced on the way out; what is still pending would
-    // be heard (and switch touches on again) during the fade.
-    unschedule(&Pool_View::body_pos1);
-    unschedule(&Pool_View::fade_on_chair);
-    unschedule(&Pool_View::fade_on_chair1);
-    unschedule(&Pool_View::finish_drink);
-    unschedule(&Pool_View::indicationAction);
-    unschedule(&Pool_View::on_chair_sound);
-    unschedule(&Pool_View::in_water_sound);
-    ActivityScreen::keyBackClicked();
-}

@@ -54,8 +54,6 @@ public:
     void touchesBegan(const engine::TouchSet& touches) override;
     void touchesMoved(const engine::TouchSet& touches) override;
     void touchesEnded(const engine::TouchSet& touches) override;
-    // The activities' way out, after calling off what the pool still had pending.
-    void keyBackClicked() override;
 
     // --- Idle life ----------------------------------------------------------
     void bg_anim();

@@ -44,4 +44,13 @@ void ScreenLayer::leaveWithFade(std::unique_ptr<Scene> (*next)(), float seconds)
     director().replaceSceneWithFade(next(), seconds);
 }
 
-void ActivityScreen::keyBackClicked() { leaveWithFade(&LevelSelection::scene, 1.0f); }
+void ActivityScreen::remember(TimerKey key) {
+    for (const TimerKey& known : ownTimers_)
+        if (known == key) return;
+    ownTimers_.push_back(key);
+}
+
+void ActivityScreen::keyBackClicked() {
+    for (const TimerKey& key : ownTimers_) unscheduleTimer(key);
+    leaveWithFade(&LevelSelection::scene, 1.0f);
+}

@@ -4,6 +4,7 @@
 // layout rule that turns design units into window units.
 
 #include <memory>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Layer.h"
@@ -62,8 +63,30 @@ Screen* screenOf(engine::Scene* scene) {
     return dynamic_cast<Screen*>(scene->getChildren().front());
 }
 
-// The four activities leave the same way: a 1.0 s fade to the chooser.
+// The four activities leave the same way: everything the screen scheduled
+// itself is called off (a voice line, a chime, a step still due would be
+// heard during the fade), then a 1.0 s fade to the chooser. The activity's
+// scheduleOnce and schedule remember what they set, so no screen keeps a
+// list of its own; the character's and the backdrop's idle timers (set
+// through ScreenOperation) run on to the end: they only move pictures.
 class ActivityScreen : public ScreenLayer {
 public:
     void keyBackClicked() override;
+
+protected:
+    template <class T>
+    void scheduleOnce(void (T::*fn)(), float delay) {
+        remember(engine::TimerKey::of(fn));
+        ScreenLayer::scheduleOnce(fn, delay);
+    }
+    template <class T>
+    void schedule(void (T::*fn)(), float interval) {
+        remember(engine::TimerKey::of(fn));
+        ScreenLayer::schedule(fn, interval);
+    }
+
+private:
+    void remember(engine::TimerKey key);
+    // Every operation the screen has scheduled itself, once each.
+    std::vector<engine::TimerKey> ownTimers_;
 };

@@ -296,17 +296,3 @@ void Princess_Phase3::pulseSun() {
     const float fit = layout::fit();
     sun->runAction(repeat(sequence(scaleTo(0.2f, 1.2f * fit), scaleTo(0.2f, 0.9f * fit), scaleTo(0.1f, fit)), 2));
 }
-
-// --- The back key ---------------------------------------------------------------------
-
-void Princess_Phase3::keyBackClicked() {
-    // The effects are silenced on the way out; what is still pending would be
-    // heard during the fade (the tap's prompt, an idle line, a step's chime).
-    for (void (Princess_Phase3::*pending)() :
-         {&Princess_Phase3::idleSound, &Princess_Phase3::handIndicationView, &Princess_Phase3::towelHandIndi,
-          &Princess_Phase3::hairView, &Princess_Phase3::faceView, &Princess_Phase3::decorationView,
-          &Princess_Phase3::clockRun, &Princess_Phase3::clockStop, &Princess_Phase3::eatingExpression,
-          &Princess_Phase3::soundFood})
-        unschedule(pending);
-    ActivityScreen::keyBackClicked();
-}

@@ -54,8 +54,6 @@ public:
     void touchesEnded(const engine::TouchSet& touches) override;
     // A cancelled touch ends like a lifted one: what the finger held goes back.
     void touchesCancelled(const engine::TouchSet& touches) override;
-    // The activities' way out, after calling off what would still be heard.
-    void keyBackClicked() override;
     // Each frame: the breathing trigger.
     void update(float dt) override;
 

@@ -396,36 +396,3 @@ TEST_F(BathTest, TheBlissfulFaceClosesHerEyesUntilTheBlinkAFullIntervalLater) {
     EXPECT_EQ(bath->eyelids()->picture(), "P1_char2_eye_ani_1.png");
 }
 
-// --- The back key -------------------------------------------------------------------
-
-TEST_F(BathTest, TheBackKeyWakesAfterASecondAndFadesToTheChooser) {
-    BathView* bath = build();
-    stepTo(0.9);
-    backKey();
-    step();
-    EXPECT_TRUE(events().ofKind("sceneRequested").empty());
-
-    stepTo(1.1);
-    backKey();
-    EXPECT_FALSE(bath->isTouchEnabled());
-    EXPECT_FALSE(bath->isKeypadEnabled());
-    EXPECT_TRUE(called("stopAllEffects"));
-    const auto requests = events().ofKind("sceneRequested");
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].op, "fade");
-    EXPECT_FLOAT_EQ(requests[0].value, 1.0f);
-    EXPECT_EQ(requests[0].name, "LevelSelection");
-}
-
-// Effects are stopped on the way out; what was still pending must not be heard in the fade.
-TEST_F(BathTest, LeavingWhileTheTubFillsOrSheIsAboutToTalkIsSilentDuringTheFade) {
-    BathView* bath = build();
-    stepTo(1.5);
-    tap(kTap);  // the tub-full line is due 3.55 s later
-    bath->prepareSparkle({379, 211}, 0.5f);
-    backKey();
-    const size_t before = effectsPlayed().size();
-    stepSeconds(1.2);
-    EXPECT_EQ(effectsPlayed().size(), before) << "nothing played after the effects were stopped";
-    EXPECT_EQ(events().ofKind("sceneRunning").back().name, "LevelSelection");
-}

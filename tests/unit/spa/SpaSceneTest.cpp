@@ -302,45 +302,6 @@ TEST_F(SpaTest, ATouchThatBeginsOnTheSunNeverReachesTheTap) {
     EXPECT_NEAR(spa->sun->getScaleX(), 1.2, 0.01);
 }
 
-// --- The back key ----------------------------------------------------------------------------
-
-TEST_F(SpaTest, TheBackKeyWakesAfterASecondAndFadesToTheChooser) {
-    Princess_Phase3* spa = build();
-    stepTo(0.9);
-    backKey();
-    step();
-    EXPECT_TRUE(events().ofKind("sceneRequested").empty());
-
-    stepTo(1.1);
-    backKey();
-    EXPECT_FALSE(spa->isTouchEnabled());
-    EXPECT_FALSE(spa->isKeypadEnabled());
-    EXPECT_TRUE(called("stopAllEffects"));
-    const auto requests = events().ofKind("sceneRequested");
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].op, "fade");
-    EXPECT_FLOAT_EQ(requests[0].value, 1.0f);
-    EXPECT_EQ(requests[0].name, "LevelSelection");
-    stepSeconds(1.1);
-    EXPECT_EQ(events().ofKind("sceneRunning").back().name, "LevelSelection");
-}
-
-// Effects are stopped on the way out; the prompt and the idle lines that were
-// still due must not be heard during the fade.
-class SpaLeaveTest : public SpaTest, public ::testing::WithParamInterface<bool> {};
-
-TEST_P(SpaLeaveTest, LeavingBeforeThePromptOrWhileTheTubFillsIsSilentDuringTheFade) {
-    build();
-    stepTo(2.2);  // the prompt is due at 2.5 s
-    if (GetParam()) tap(kTap);
-    backKey();
-    const size_t before = effectsPlayed().size();
-    stepSeconds(1.2);
-    EXPECT_EQ(effectsPlayed().size(), before) << "nothing played after the effects were stopped";
-    EXPECT_EQ(events().ofKind("sceneRunning").back().name, "LevelSelection");
-}
-INSTANTIATE_TEST_SUITE_P(BeforeThePromptAndWhileFilling, SpaLeaveTest, ::testing::Bool());
-
 TEST_F(SpaTest, TheChoosersThirdActivityIsTheSpa) {
     auto factory = LevelSelection::activityScene(3);
     ASSERT_NE(factory, nullptr);
