@@ -1,6 +1,6 @@
 #include "GameApplication.h"
 
-#include "HomeScreen.h"
+#include "Navigation.h"
 #include "SettingPanal.h"
 #include "SharedState.h"
 #include "demoClass.h"
@@ -36,7 +36,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     settings.flush();
     settings.setBool("Ad_Gravity_Bottom", true);
 
-    director.runWithScene(HomeScreen::scene());
+    director.runWithScene(titleScene());
 
     demoClass::Initialize_AdmobBanner();
     demoClass::LoadORBPromotion();

@@ -1,7 +1,7 @@
 #include "HomeScreen.h"
 
 #include "GameApplication.h"
-#include "LevelSelection.h"
+#include "Navigation.h"
 #include "RigValues.h"
 #include "SceneRows.h"
 #include "SharedState.h"
@@ -204,7 +204,7 @@ void HomeScreen::Call_MoreAPP() {
     application->openURL(moreAppsURL(publisherStoreName()));
 }
 
-void HomeScreen::replace_scene() { director().replaceScene(LevelSelection::scene()); }
+void HomeScreen::replace_scene() { director().replaceScene(chooserScene()); }
 
 // --- Touches and the back key -------------------------------------------------
 

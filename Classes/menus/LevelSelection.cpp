@@ -4,12 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "BathView.h"
-#include "DancePartyView.h"
-#include "HomeScreen.h"
+#include "Navigation.h"
 #include "PagedScrollLayer.h"
-#include "Pool_View.h"
-#include "Princess_Phase3.h"
 #include "RigValues.h"
 #include "SceneRows.h"
 #include "SharedState.h"
@@ -21,19 +17,6 @@
 using namespace engine;
 
 namespace {
-
-// Activity number -> its scene. An activity that is not built yet has no
-// factory: choosing it does nothing more than the sparkle.
-struct ActivityRow {
-    int number;
-    LevelSelection::SceneFactory scene;
-};
-constexpr ActivityRow kActivities[] = {
-    {1, &BathView::scene},  // bath
-    {2, &Pool_View::scene},  // swimming pool
-    {3, &Princess_Phase3::scene},  // spa and tea party
-    {4, &DancePartyView::scene},  // dance party
-};
 
 constexpr SpriteRow kForegroundFrame{"le_bg.png", {512, 384}, stretched(), {0.5f, 0.5f}, 2};
 
@@ -70,12 +53,6 @@ std::string entryPicture(int number) {
 }
 
 }  // namespace
-
-LevelSelection::SceneFactory LevelSelection::activityScene(int number) {
-    for (const ActivityRow& row : kActivities)
-        if (row.number == number) return row.scene;
-    return nullptr;
-}
 
 std::unique_ptr<Scene> LevelSelection::scene() { return makeScreenScene<LevelSelection>(); }
 
@@ -143,14 +120,14 @@ void LevelSelection::touchesBegan(const TouchSet& touches) {
     if (touches.empty() || !backButton_) return;
     if (!backButton_->boundingBox().containsPoint(touchLocation(touches))) return;
     audio().playEffect("other button.mp3");
-    director().replaceScene(HomeScreen::scene());
+    director().replaceScene(titleScene());
 }
 
 void LevelSelection::keyBackClicked() {
     // A choice still waiting for its second is given up: the child asked to
     // go back, and two scene changes must not race.
     unschedule(&LevelSelection::gotoNextLevel);
-    leaveWithFade(&HomeScreen::scene, kTransitionSeconds);
+    leaveWithFade(&titleScene, kTransitionSeconds);
 }
 
 void LevelSelection::Level_Method(Node* item) {
@@ -175,11 +152,11 @@ void LevelSelection::Level_Method(Node* item) {
 }
 
 void LevelSelection::gotoNextLevel() {
-    const SceneFactory factory = activityScene(chosenLevel);
-    if (!factory) return;
+    // An activity that does not exist: choosing it does nothing more than the sparkle.
+    if (!hasActivity(chosenLevel)) return;
     // The chooser is leaving: its back key must not cut the transition short.
     setKeypadEnabled(false);
-    director().replaceSceneWithProgressInOut(factory(), kTransitionSeconds);
+    director().replaceSceneWithProgressInOut(activityScene(chosenLevel), kTransitionSeconds);
 }
 
 void LevelSelection::Fullad() {

@@ -25,11 +25,6 @@ public:
     static constexpr float kChoiceDelay = 1.0f;
     static constexpr float kTransitionSeconds = 1.0f;
 
-    using SceneFactory = std::unique_ptr<engine::Scene> (*)();
-    // The scene factory of activity `number`, or null while that activity
-    // does not exist yet (choosing it then plays the sparkle and stays here).
-    static SceneFactory activityScene(int number);
-
     static std::unique_ptr<engine::Scene> scene();
     bool init() override;
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "LevelSelection.h"
+#include "Navigation.h"
 #include "SharedState.h"
 #include "SoundLevels.h"
 #include "demoClass.h"
@@ -29,15 +29,6 @@ ActionPtr flip(float wait, float turn, float endScale) {
     return sequence(std::move(steps));
 }
 
-// The panel whose share is still waiting to be undone, anywhere under `node`.
-SettingPanal* findPendingShare(Node* node) {
-    if (!node) return nullptr;
-    if (auto* panel = dynamic_cast<SettingPanal*>(node); panel && panel->isSharePending()) return panel;
-    for (Node* child : node->getChildren())
-        if (SettingPanal* found = findPendingShare(child)) return found;
-    return nullptr;
-}
-
 }  // namespace
 
 std::unique_ptr<SettingPanal> SettingPanal::create() {
@@ -46,16 +37,14 @@ std::unique_ptr<SettingPanal> SettingPanal::create() {
     return panel;
 }
 
+SettingPanal* SettingPanal::pausedByShare_ = nullptr;
+
+SettingPanal::~SettingPanal() {
+    if (pausedByShare_ == this) pausedByShare_ = nullptr;
+}
+
 void SettingPanal::resumeAfterShare() {
-    Scene* running = director().runningScene();
-    SettingPanal* panel = findPendingShare(running);
-    if (!panel) {
-        if (auto* transition = dynamic_cast<TransitionScene*>(running)) {
-            panel = findPendingShare(transition->incoming());
-            if (!panel) panel = findPendingShare(transition->outgoing());
-        }
-    }
-    if (panel) panel->ChangeLabelSelector();
+    if (pausedByShare_) pausedByShare_->ChangeLabelSelector();
 }
 
 MenuItemImage* SettingPanal::addButton(const char* picture, Vec2 position, int z,
@@ -149,7 +138,7 @@ void SettingPanal::Menu(Node*) {
     audio().stopAllEffects();
     audio().playEffect(kClick);
     Menu_Open_Close = 1;
-    director().replaceScene(LevelSelection::scene());
+    director().replaceScene(chooserScene());
 }
 
 void SettingPanal::Sound(Node*) {
@@ -193,11 +182,13 @@ void SettingPanal::Share(Node*) {
 
     setPauseOfActivity(true);
     sharePending_ = true;
+    pausedByShare_ = this;
     demoClass::Open_Share_Sheet();
 }
 
 void SettingPanal::ChangeLabelSelector() {
     sharePending_ = false;
+    if (pausedByShare_ == this) pausedByShare_ = nullptr;
     if (getParent()) setPauseOfActivity(false);
 }
 

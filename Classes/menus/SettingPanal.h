@@ -19,6 +19,7 @@ public:
 
     // A built panel, for the activity to add at kZOrder (null if the build failed).
     static std::unique_ptr<SettingPanal> create();
+    ~SettingPanal() override;
     // Undoes the pause of a share still in progress in the running scene, if
     // any: called when the host reports that sharing finished and when the app
     // returns to the foreground, whichever comes first.
@@ -65,6 +66,9 @@ private:
     engine::Menu* shareMenu_ = nullptr;
     engine::Vec2 lastTouch_;      // GL coordinates
     bool sharePending_ = false;   // Share paused the activity; ChangeLabelSelector has not run yet
+    // The panel whose share paused its activity, until it is undone or the
+    // panel goes with its screen.
+    static SettingPanal* pausedByShare_;
 
     engine::MenuItemImage* addButton(const char* picture, engine::Vec2 position, int z,
                                      void (SettingPanal::*handler)(engine::Node*), engine::Menu*& menuOut);

@@ -1,6 +1,6 @@
 #include "ScreenFrame.h"
 
-#include "LevelSelection.h"
+#include "Navigation.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 
@@ -52,5 +52,5 @@ void ActivityScreen::remember(TimerKey key) {
 
 void ActivityScreen::keyBackClicked() {
     for (const TimerKey& key : ownTimers_) unscheduleTimer(key);
-    leaveWithFade(&LevelSelection::scene, 1.0f);
+    leaveWithFade(&chooserScene, 1.0f);
 }

@@ -481,4 +481,18 @@ TEST_F(SettingPanalTest, ResumeAfterShareWithoutAShareDoesNothing) {
     EXPECT_TRUE(audio().calls.empty());
 }
 
+// The sharing panel is gone with its screen (the scene was replaced while the
+// share sheet was up): the host's late report finds nothing to resume.
+TEST_F(SettingPanalTest, ResumeAfterShareOnceTheSharingScreenIsGoneDoesNothing) {
+    build();
+    unfold();
+    tap(kShareButton);
+    ASSERT_TRUE(panel_->isSharePending());
+    runScene(makeScreenScene<TestActivity>());
+    step();
+    audio().calls.clear();
+    SettingPanal::resumeAfterShare();
+    EXPECT_TRUE(audio().calls.empty());
+}
+
 }  // namespace

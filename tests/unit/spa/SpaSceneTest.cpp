@@ -4,7 +4,6 @@
 
 #include <functional>
 
-#include "LevelSelection.h"
 #include "SettingPanal.h"
 #include "SpaTestFixture.h"
 #include "engine/Action.h"
@@ -300,10 +299,4 @@ TEST_F(SpaTest, ATouchThatBeginsOnTheSunNeverReachesTheTap) {
     EXPECT_FALSE(spa->tapOpen);
     EXPECT_EQ(count("water on.mp3"), 0u);
     EXPECT_NEAR(spa->sun->getScaleX(), 1.2, 0.01);
-}
-
-TEST_F(SpaTest, TheChoosersThirdActivityIsTheSpa) {
-    auto factory = LevelSelection::activityScene(3);
-    ASSERT_NE(factory, nullptr);
-    EXPECT_EQ(factory, &Princess_Phase3::scene);
 }
