@@ -18,7 +18,6 @@ using namespace engine;
 
 namespace {
 
-constexpr Vec2 kCentre{0.5f, 0.5f};
 
 // --- The scene, in the order it is built ----------------------------------------
 

@@ -19,26 +19,8 @@ using namespace engine;
 
 namespace {
 
-constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr Vec2 kBottomCentre{0.5f, 0};
-
-// The water over the girl's lower body, the tap, and the garden's props.
-constexpr SpriteRow kDecorations[] = {
-    {"water.png", {532, 128}, stretched(), kBottomCentre},
-    {"tap-on.png", {804, 196}},
-    {"image_flower.png", {1025, 11}, stretched(), {1, 0}, 0, sway(2, 0, 3.5f)},
-    {"M_obj01.png", {377, 35}, stretched(), kCentre, 0, pulse(1.05f, 3.5f)},
-    {"L_obj02.png", {93, 153}, stretched(), kCentre, 1, sway(-5, 5, 4.5f)},
-    {"L_obj01.png", {30, 35}, stretched(), kCentre, 1, pulseSway(1.2f, -5, 5, 3.5f)},
-    {"R_obj03.png", {968, 65}, stretched(), kCentre, 0, sway(5, -5, 4.5f)},
-    {"R_obj02.png", {963, 102}, stretched(), kBottomCentre},
-    {"R_obj01.png", {35, 396}, stretched(), kCentre, 0, pulseSway(0.9f, 0.1f, 0, 3.5f)},
-    {"top_r_obj01.png", {1026, 250}, stretched(), {1, 0}, 0, sway(-1, 0, 5.5f)},
-    {"top_r_obj02.png", {1024, 375}, stretched(), {0, 0.1f}, 0, sway(-5, 0, 5.5f)},
-    {"top_l_obj02.png", {893, 693}, stretched(), kCentre, 0, sway(-5, 0, 5.5f)},
-    {"top_l_obj01.png", {136, 768}, stretched(), {0.5f, 1}, 0, sway(2, 0, 3.5f)},
-    {"image_grass.png", {814, -9}, stretched(), kBottomCentre, 0, sway(2, 0, 3.5f)},
-};
+// The title's top-right branch hangs from the right edge.
+constexpr GardenPropPlace kTitleBranch{"top_r_obj02.png", {1024, 375}};
 
 // The buttons and the title start off the screen and come in.
 constexpr SpriteRow kSoundShelf{"sound-shelf.png", {-10000, 225}, stretched(), kCentre, 1};
@@ -117,7 +99,8 @@ void HomeScreen::buildCharacter() {
 }
 
 void HomeScreen::buildDecorations() {
-    for (const SpriteRow& decoration : kDecorations) addSpriteRow(this, decoration);
+    GardenPrincess::buildWaterAndTap(this);
+    GardenPrincess::buildProps(this, kTitleBranch);
 }
 
 void HomeScreen::buildButtons() {

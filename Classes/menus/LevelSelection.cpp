@@ -18,27 +18,10 @@ using namespace engine;
 
 namespace {
 
-constexpr SpriteRow kForegroundFrame{"le_bg.png", {512, 384}, stretched(), {0.5f, 0.5f}, 2};
-
-constexpr SpriteRow kDecorationRows[] = {
-    {"water.png", {532, 128}, stretched(), {0.5f, 0}},
-    {"tap-on.png", {804, 196}},
-    {"image_flower.png", {1025, 11}, stretched(), {1, 0}, 0, sway(2, 0, 3.5f)},
-    {"M_obj01.png", {377, 35}, stretched(), {0.5f, 0.5f}, 0, pulse(1.05f, 3.5f)},
-    {"L_obj02.png", {93, 153}, stretched(), {0.5f, 0.5f}, 1, sway(-5, 5, 4.5f)},
-    {"L_obj01.png", {30, 35}, stretched(), {0.5f, 0.5f}, 1, pulseSway(1.2f, -5, 5, 3.5f)},
-    {"R_obj03.png", {968, 65}, stretched(), {0.5f, 0.5f}, 0, sway(5, -5, 4.5f)},
-    {"R_obj02.png", {963, 102}, stretched(), {0.5f, 0}},
-    {"R_obj01.png", {35, 396}, stretched(), {0.5f, 0.5f}, 0, pulseSway(0.9f, 0.1f, 0, 3.5f)},
-    {"top_r_obj01.png", {1026, 250}, stretched(), {1, 0}, 0, sway(-1, 0, 5.5f)},
-    {"top_r_obj02.png", {-1, 375}, stretched(), {0, 0.1f}, 0, sway(-5, 0, 5.5f)},
-    {"top_l_obj02.png", {893, 693}, stretched(), {0.5f, 0.5f}, 0, sway(-5, 0, 5.5f)},
-    {"top_l_obj01.png", {136, 768}, stretched(), {0.5f, 1}, 0, sway(2, 0, 3.5f)},
-    {"image_grass.png", {814, -9}, stretched(), {0.5f, 0}, 0, sway(2, 0, 3.5f)},
-};
+constexpr SpriteRow kForegroundFrame{"le_bg.png", {512, 384}, stretched(), kCentre, 2};
 
 // Starts above the top edge and drops in a second after the build.
-constexpr SpriteRow kBackButtonRow{"back_new.png", {75, 855}, fit(1.2f), {0.5f, 0.5f}, 2, sway(-10, 10, 3.5f)};
+constexpr SpriteRow kBackButtonRow{"back_new.png", {75, 855}, fit(1.2f), kCentre, 2, sway(-10, 10, 3.5f)};
 constexpr Vec2 kBackButtonRest{75, 700};
 constexpr float kBackButtonDropDelay = 1.0f;
 constexpr float kBackButtonDropSeconds = 0.8f;
@@ -71,7 +54,8 @@ bool LevelSelection::init() {
 
     buildCharacter();
 
-    for (const SpriteRow& row : kDecorationRows) addSpriteRow(this, row);
+    GardenPrincess::buildWaterAndTap(this);
+    GardenPrincess::buildProps(this);
     backButton_ = addSpriteRow(this, kBackButtonRow);
     backButton_->runAction(sequence(
         delayTime(kBackButtonDropDelay),

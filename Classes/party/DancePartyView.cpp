@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "GardenPrincess.h"
 #include "RigValues.h"
 #include "SceneRows.h"
 #include "SettingPanal.h"
@@ -17,31 +18,6 @@
 using namespace engine;
 
 namespace {
-
-constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr Vec2 kBottomCentre{0.5f, 0};
-
-// --- The garden, after the backdrop and the settings panel -------------------
-
-constexpr SpriteRow kGarden[] = {
-    {"L-chair.png", {267, 450}},
-    {"R-chair.png", {825, 458}},
-    {"bath.png", {532, 158}},
-    {"water.png", {532, 128}, stretched(), kBottomCentre},
-    {"tap-on.png", {804, 196}},
-    {"image_flower.png", {1025, 11}, stretched(), {1, 0}, 0, sway(2, 0, 3.5f)},
-    {"M_obj01.png", {377, 35}, stretched(), kCentre, 0, pulse(1.05f, 3.5f)},
-    {"L_obj02.png", {93, 153}, stretched(), kCentre, 1, sway(-5, +5, 4.5f)},
-    {"L_obj01.png", {30, 35}, stretched(), kCentre, 1, pulseSway(1.2f, -5, +5, 3.5f)},
-    {"R_obj03.png", {968, 65}, stretched(), kCentre, 0, sway(+5, -5, 4.5f)},
-    {"R_obj02.png", {963, 102}, stretched(), kBottomCentre},
-    {"R_obj01.png", {35, 396}, stretched(), kCentre, 0, pulseSway(0.9f, 0.1f, 0, 3.5f)},
-    {"top_r_obj01.png", {1026, 250}, stretched(), {1, 0}, 0, sway(-1, 0, 5.5f)},
-    {"top_r_obj02.png", {-1, 375}, stretched(), {0, 0.1f}, 0, sway(-5, 0, 5.5f)},
-    {"top_l_obj02.png", {893, 693}, stretched(), kCentre, 0, sway(-5, 0, 5.5f)},
-    {"top_l_obj01.png", {136, 768}, stretched(), {0.5f, 1}, 0, sway(2, 0, 3.5f)},
-    {"image_grass.png", {814, -9}, stretched(), kBottomCentre, 0, sway(2, 0, 3.5f)},
-};
 
 // The decorations chosen at the tea party, by their number (1 to 3).
 constexpr const char* kTopDecorationFormat = "usedTopDecoLight%d.png";
@@ -151,7 +127,9 @@ bool DancePartyView::init() {
 }
 
 void DancePartyView::buildGarden() {
-    for (const SpriteRow& row : kGarden) addSpriteRow(this, row);
+    GardenPrincess::buildGarden(this);
+    GardenPrincess::buildWaterAndTap(this);
+    GardenPrincess::buildProps(this);
 }
 
 // Decided once, from what the tea party left in the shared variables.

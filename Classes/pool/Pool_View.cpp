@@ -19,9 +19,6 @@ using namespace engine;
 
 namespace {
 
-constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr Vec2 kBottomCentre{0.5f, 0};
-
 // --- The scene, in the order it is built (the background comes first, then
 // the settings panel) -----------------------------------------------------------
 
@@ -196,12 +193,6 @@ ActionPtr duckPatrol() {
         steps.push_back(scaleTo(kDuckTurnSeconds, x, y));
     }
     return repeatForever(sequence(std::move(steps)));
-}
-
-Layer* addCharacterLayer(Node* screen) {
-    auto layer = Layer::create();
-    layer->setAnchorPoint(kBottomCentre);  // breathing grows it from the bottom edge
-    return screen->addChild(std::move(layer), 0);
 }
 
 }  // namespace

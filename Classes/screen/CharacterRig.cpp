@@ -1,5 +1,6 @@
 #include "CharacterRig.h"
 
+#include "SceneRows.h"
 #include "ScreenFrame.h"
 #include "engine/Action.h"
 #include "engine/Random.h"
@@ -118,4 +119,10 @@ void CharacterRig::closeEyesUntilNextBlink(const LipValues& lips) {
         blinkOperation_.cancel();
         blinkOperation_.every(blinkInterval_);
     }
+}
+
+engine::Layer* addCharacterLayer(engine::Node* screen) {
+    auto layer = engine::Layer::create();
+    layer->setAnchorPoint(kBottomCentre);
+    return screen->addChild(std::move(layer), 0);
 }

@@ -38,6 +38,7 @@
 #include "FrameStrip.h"
 #include "ScreenOperation.h"
 #include "engine/Geometry.h"
+#include "engine/Layer.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
 
@@ -174,3 +175,7 @@ private:
     float blinkInterval_ = 0;
     float waveInterval_ = 0;
 };
+
+// An empty screen-sized layer at the origin for a character's body or head,
+// anchored at its bottom centre so that breathing grows it from the bottom edge.
+engine::Layer* addCharacterLayer(engine::Node* screen);

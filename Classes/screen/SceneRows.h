@@ -38,6 +38,10 @@ constexpr Idle pulseSway(float factor, float a, float b, float seconds) {
     return {Idle::Kind::PulseSway, a, b, seconds, factor};
 }
 
+// The anchors most rows use.
+inline constexpr engine::Vec2 kCentre{0.5f, 0.5f};
+inline constexpr engine::Vec2 kBottomCentre{0.5f, 0};
+
 struct SpriteRow {
     const char* picture;
     engine::Vec2 position;

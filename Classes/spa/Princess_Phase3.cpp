@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "GardenPrincess.h"
 #include "RigValues.h"
 #include "SceneRows.h"
 #include "SettingPanal.h"
@@ -17,30 +18,11 @@ using namespace engine;
 
 namespace {
 
-constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr Vec2 kBottomCentre{0.5f, 0};
 constexpr Scale kNothing{Scale::Kind::None, 0, 0};
 
 constexpr const char* kWelcome = "i shall relax here for sometimes.mp3";
 
 // --- The scene, in the order it is built ----------------------------------------
-
-constexpr SpriteRow kLeftChair{"L-chair.png", {267, 450}};
-constexpr SpriteRow kRightChair{"R-chair.png", {825, 458}};
-constexpr SpriteRow kTub{"bath.png", {532, 158}};
-
-// The princess: hands and body in the body layer, the rest in the head layer.
-constexpr SpriteRow kLeftHand{"girl_L-hand01.png", {616, 283}};
-constexpr SpriteRow kBody{"girl_body.png", {603, 265}};
-constexpr SpriteRow kLeftEyeWhite{"girl_eyeback_L_03.png", {601, 423}};
-constexpr SpriteRow kRightEyeWhite{"girl_eyeback_R_03.png", {645, 421}};
-constexpr SpriteRow kLeftEyeball{"girl_eyeball_L_03.png", {600, 423}};
-constexpr SpriteRow kRightEyeball{"girl_eyeball_R_03.png", {645, 420}};
-constexpr SpriteRow kFace{"face_0f_girl_03.png", {617, 288}, stretched(), kBottomCentre};
-constexpr SpriteRow kLips{"girl_lips_3_01.png", {622, 382}, stretched(), kCentre, 2};
-constexpr SpriteRow kEyelids{"P1_char2_eye_ani_1.png", {623, 423}};
-constexpr SpriteRow kHair{"hair_of_girl_03.png", {618, 286}, stretched(), kBottomCentre, 2};
-constexpr SpriteRow kRightHand{"girl_R-hand01.png", {616, 283}, stretched(), kCentre, 1};
 
 // The tub water and the tap: the water bodies and the stream start flat.
 constexpr SpriteRow kTubFill{"water-fill.png", {532, 128}, stretched(0.6f, 0), kBottomCentre};
@@ -48,21 +30,6 @@ constexpr SpriteRow kTubWater{"water.png", {532, 128}, stretched(0.6f, 0), kBott
 constexpr SpriteRow kTapStream{"water-tap-ani.png", {759, 199}, stretched(1, 0), {0.5f, 1}};
 constexpr SpriteRow kTapButton{"tap-on.png", {804, 196}};
 constexpr SpriteRow kTableDecoration{"usedBottomDeco1.png", {486, 69}, stretched(), kCentre, 0, pulse(0.99f, 1)};
-
-constexpr SpriteRow kGardenProps[] = {
-    {"image_flower.png", {1025, 11}, stretched(), {1, 0}, 0, sway(2, 0, 3.5f)},
-    {"M_obj01.png", {377, 35}, stretched(), kCentre, 0, pulse(1.05f, 3.5f)},
-    {"L_obj02.png", {93, 153}, stretched(), kCentre, 1, sway(-5, 5, 4.5f)},
-    {"L_obj01.png", {30, 35}, stretched(), kCentre, 1, pulseSway(1.2f, -5, 5, 3.5f)},
-    {"R_obj03.png", {968, 65}, stretched(), kCentre, 0, sway(5, -5, 4.5f)},
-    {"R_obj02.png", {963, 102}, stretched(), kBottomCentre},
-    {"R_obj01.png", {35, 396}, stretched(), kCentre, 0, pulseSway(0.9f, 0.1f, 0, 3.5f)},
-    {"top_r_obj01.png", {1026, 250}, stretched(), {1, 0}, 0, sway(-1, 0, 5.5f)},
-    {"top_r_obj02.png", {-1, 375}, stretched(), {0, 0.1f}, 0, sway(-5, 0, 5.5f)},
-    {"top_l_obj02.png", {893, 693}, stretched(), kCentre, 0, sway(-5, 0, 5.5f)},
-    {"top_l_obj01.png", {136, 768}, stretched(), {0.5f, 1}, 0, sway(2, 0, 3.5f)},
-    {"image_grass.png", {814, -9}, stretched(), kBottomCentre, 0, sway(2, 0, 3.5f)},
-};
 
 // The hair-mask shelf and its buttons wait off the right edge until step 2.
 constexpr Vec2 kHairShelfHome{875, 125};
@@ -145,12 +112,6 @@ ParticleSystem* addStoppedParticles(Node* parent, const char* file) {
     return added;
 }
 
-Node* addCharacterLayer(Node* screen) {
-    auto layer = Layer::create();
-    layer->setAnchorPoint(kBottomCentre);  // breathing swells from the bottom centre
-    return screen->addChild(std::move(layer), 0);
-}
-
 }  // namespace
 
 std::unique_ptr<Scene> Princess_Phase3::scene() { return makeScreenScene<Princess_Phase3>(); }
@@ -189,17 +150,24 @@ void Princess_Phase3::buildBackdrop() {
 }
 
 void Princess_Phase3::buildCharacter() {
-    leftChair = addSpriteRow(this, kLeftChair);
-    rightChair = addSpriteRow(this, kRightChair);
-    tub = addSpriteRow(this, kTub);
-    bodyLayer = addCharacterLayer(this);
-    headLayer = addCharacterLayer(this);
-    leftHand = addSpriteRow(bodyLayer, kLeftHand);
-    body = addSpriteRow(bodyLayer, kBody);
-    leftEyeWhite = addSpriteRow(headLayer, kLeftEyeWhite);
-    rightEyeWhite = addSpriteRow(headLayer, kRightEyeWhite);
-    leftEyeball = addSpriteRow(headLayer, kLeftEyeball);
-    rightEyeball = addSpriteRow(headLayer, kRightEyeball);
+    const GardenPrincess::Garden garden = GardenPrincess::buildGarden(this);
+    leftChair = garden.leftChair;
+    rightChair = garden.rightChair;
+    tub = garden.bath;
+    const GardenPrincess girl = GardenPrincess::build(this);
+    bodyLayer = girl.bodyLayer;
+    headLayer = girl.headLayer;
+    leftHand = girl.leftHand;
+    body = girl.body;
+    leftEyeWhite = girl.eyeWhiteLeft;
+    rightEyeWhite = girl.eyeWhiteRight;
+    leftEyeball = girl.eyeballLeft;
+    rightEyeball = girl.eyeballRight;
+    face = girl.face;
+    lips = girl.lips;
+    eyelids = girl.eyelids;
+    hair = girl.hair;
+    rightHand = girl.hand;
 
     eyeFollowFactor = 0.002f;
     CharacterValues values = kPrincessPhase3Rig;
@@ -209,11 +177,6 @@ void Princess_Phase3::buildCharacter() {
     eyeRestLeft = rig_.restLeft();
     eyeRestRight = rig_.restRight();
 
-    face = addSpriteRow(headLayer, kFace);
-    lips = addSpriteRow(headLayer, kLips);
-    eyelids = addSpriteRow(headLayer, kEyelids);
-    hair = addSpriteRow(headLayer, kHair);
-    rightHand = addSpriteRow(bodyLayer, kRightHand);
     rig_.attachEyelids(eyelids);
     rig_.attachLayers(bodyLayer, headLayer);
     // Every (r mod 3 + 3) s, r drawn once.
@@ -226,7 +189,7 @@ void Princess_Phase3::buildTubAndGarden() {
     tapStream = addSpriteRow(this, kTapStream);
     tapButton = addSpriteRow(this, kTapButton);
     tableDecoration = addHidden(this, kTableDecoration);
-    for (size_t i = 0; i < std::size(kGardenProps); ++i) gardenProps[i] = addSpriteRow(this, kGardenProps[i]);
+    gardenProps = GardenPrincess::buildProps(this);
 }
 
 void Princess_Phase3::buildMaskAndDecorationTools() {

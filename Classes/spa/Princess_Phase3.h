@@ -204,7 +204,7 @@ public:
     engine::Sprite* tapStream = nullptr;
     engine::Sprite* tapButton = nullptr;
     engine::Sprite* tableDecoration = nullptr;
-    // Rows 28 to 39: the plants and garden objects, each with its idle motion.
+    // The garden's plants and objects, each with its idle motion.
     std::array<engine::Sprite*, 12> gardenProps{};
     engine::Sprite* hairShelf = nullptr;
     std::array<engine::Sprite*, 3> hairButtons{};

@@ -4,6 +4,7 @@
 // the water has nearly reached its full height.
 
 #include "Princess_Phase3.h"
+#include "SceneRows.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
 
@@ -80,7 +81,7 @@ void Princess_Phase3::closeTap() {
 
     tapStream->stopAllActions();
     tapStream->setPosition(layout::pos(kStreamStopped));
-    tapStream->setAnchorPoint({0.5f, 0});
+    tapStream->setAnchorPoint(kBottomCentre);
     tapStream->runAction(scaleTo(kStreamSeconds, layout::stretchedX(), 0));
 
     scheduleOnce(&Princess_Phase3::hairView, kHairViewAfterClose);
