@@ -156,21 +156,16 @@ bool BathView::init() {
         audio().setEffectsVolume(0);
     }
     setTouchEnabled(true);
-    effectReady = 1;
-    voiceReady = 1;
-    touchState = kTouchReady;
-    bodyBubbleIndex = 1;
+    configureGuidance();
 
     buildRoom();
     if (auto panel = SettingPanal::create()) panel_ = addChild(std::move(panel), SettingPanal::kZOrder);
-    eyeFollowFactor = 0.002f;
     buildCharacter();
     buildTools();
     buildWater();
     buildWashing();
     buildProgress();
 
-    hintStep = 1;
     scheduleOnce(&BathView::showIndicator, kFirstHintDelay);
     finishBuild();
     temp = 0;
@@ -214,6 +209,7 @@ void BathView::buildTools() {
     panelTowel_->setOpacity(kTowelDimmed);
     tap_ = addSpriteRow(this, kTap);
     hintHand_ = addHidden(this, kHintHand);
+    hint_.attach(hintHand_);
 }
 
 void BathView::buildWater() {

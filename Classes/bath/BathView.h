@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "ActivityKit.h"
 #include "CharacterRig.h"
 #include "ScreenFrame.h"
 #include "engine/ParticleSystem.h"
@@ -246,6 +247,8 @@ private:
     void buildWater();
     void buildWashing();
     void buildProgress();
+    // BathViewGuidance.cpp: the voice gate and the sparkle.
+    void configureGuidance();
 
     // BathViewWater.cpp
     // Touch-begin step 3: a touch on the tap opens or closes it.
@@ -290,6 +293,9 @@ private:
     void returnTowel(uint8_t panelOpacity);
 
     CharacterRig rig_;
+    VoiceGate voice_;
+    HintHand hint_;
+    Sparkle sparkle_;
 
     engine::Sprite* background_ = nullptr;
     engine::Sprite* showerHead_ = nullptr;

@@ -15,30 +15,30 @@ using namespace engine;
 
 namespace {
 
-// What the hint hand shows for each hintStep; other values show nothing.
-struct HintRow {
-    int32_t step;
-    const char* prompt;      // null: silent
-    bool promptOnlyWhileDry; // the prompt only while the tap is not running into a full tub
-    Vec2 place;
-    float rotation;
-    Vec2 first;  // the repeated motion: to `first`, then to `second`, 0.5 s each
-    Vec2 second;
-};
-constexpr HintRow kHints[] = {
-    {1, "fill the tub with water.mp3", true, {611, 348}, 180, {611, 338}, {611, 348}},
-    {2, nullptr, false, {422, 579}, -25, {422, 579}, {495, 592}},
-    {3, "shower please.mp3", false, {309, 725}, 90, {289, 725}, {309, 725}},
-    {4, "towel please.mp3", false, {864, 193}, 180, {864, 183}, {864, 193}},
-    {6, nullptr, false, {428, 354}, -25, {438, 479}, {428, 354}},
-};
+// What the hint hand shows for each hintStep (to `first`, then to `second`,
+// 0.5 s each); other values show nothing.
 constexpr float kHintMoveSeconds = 0.5f;
-
-// One voice line and how long it lasts: voiceReady comes back after that.
-struct VoiceLine {
-    const char* file;
-    float seconds;
+constexpr HintRow kHints[] = {
+    {1, HintMotion::Shuttle, {611, 348}, 180, {611, 338}, {611, 348}, kHintMoveSeconds},
+    {2, HintMotion::Shuttle, {422, 579}, -25, {422, 579}, {495, 592}, kHintMoveSeconds},
+    {3, HintMotion::Shuttle, {309, 725}, 90, {289, 725}, {309, 725}, kHintMoveSeconds},
+    {4, HintMotion::Shuttle, {864, 193}, 180, {864, 183}, {864, 193}, kHintMoveSeconds},
+    {6, HintMotion::Shuttle, {428, 354}, -25, {438, 479}, {428, 354}, kHintMoveSeconds},
 };
+// The prompt each hint speaks; the tap's only while the tap is not running
+// into a full tub.
+struct HintPrompt {
+    int32_t step;
+    const char* file;
+    bool onlyWhileDry;
+};
+constexpr HintPrompt kHintPrompts[] = {
+    {1, "fill the tub with water.mp3", true},
+    {3, "shower please.mp3", false},
+    {4, "towel please.mp3", false},
+};
+
+// The voice lines; voiceReady comes back after each line's length.
 constexpr VoiceLine kBubbleLines[] = {
     {"wow this bubbles looks so cute.mp3", 3.3f},
     {"i love that color and fragrance.mp3", 2.3f},
@@ -54,7 +54,6 @@ constexpr VoiceLine kSoapLines[] = {
     {"this soap is awesome.mp3", 1.95f},
     {"wow that's my favorite soap.mp3", 2.85f},
 };
-// By the lowest bit of the draw.
 constexpr VoiceLine kShampooLines[] = {
     {"hey i love that shampoo.mp3", 2.25f},
     {"the shampoo is very nice.mp3", 2.2f},
@@ -69,20 +68,20 @@ constexpr float kProgressFull = 99;  // at or above: the next call hides the bar
 
 }  // namespace
 
+void BathView::configureGuidance() {
+    voice_.attach(&voiceReady, own(this, &BathView::soundON));
+    sparkle_.configure(kSparkleFile, kSparkleZ);
+}
+
 // --- Hint hand ----------------------------------------------------------------------
 
 void BathView::showIndicator() {
-    const HintRow* row = nullptr;
-    for (const HintRow& hint : kHints)
-        if (hint.step == hintStep) row = &hint;
+    const HintRow* row = HintHand::find(kHints, hintStep);
     if (!row) return;
-    if (row->prompt && (!row->promptOnlyWhileDry || waterRunning == 0)) audio().playEffect(row->prompt);
-    hintHand_->stopAllActions();
-    hintHand_->setPosition(layout::pos(row->place));
-    hintHand_->setRotation(row->rotation);
+    for (const HintPrompt& prompt : kHintPrompts)
+        if (prompt.step == hintStep && (!prompt.onlyWhileDry || waterRunning == 0)) audio().playEffect(prompt.file);
+    hint_.point(*row);
     hintHand_->setOpacity(255);
-    hintHand_->runAction(repeatForever(sequence(moveTo(kHintMoveSeconds, layout::pos(row->first)),
-                                                moveTo(kHintMoveSeconds, layout::pos(row->second)))));
 }
 
 void BathView::hideHintHand() {
@@ -123,8 +122,7 @@ void BathView::resetProgressBar() {
 // --- Sparkle ----------------------------------------------------------------------
 
 void BathView::prepareSparkle(Vec2 design, float delay) {
-    auto sparkle = ParticleSystem::create(kSparkleFile);
-    sparkle->setPosition(layout::pos(design));
+    auto sparkle = sparkle_.make(layout::pos(design));
     sparkleEffect = sparkle.get();
     pendingSparkle_ = std::move(sparkle);  // one still waiting is dropped
     rearm(&BathView::ToolParticle, delay);
@@ -132,50 +130,15 @@ void BathView::prepareSparkle(Vec2 design, float delay) {
 
 void BathView::ToolParticle() {
     audio().playEffect(kSparkleSound);
-    if (!pendingSparkle_) return;
-    pendingSparkle_->setScale(layout::fit());
-    addChild(std::move(pendingSparkle_), kSparkleZ);
+    sparkle_.show(this, std::move(pendingSparkle_), {layout::fit(), layout::fit()});
 }
 
 // --- Voice lines ----------------------------------------------------------------------
 
-namespace {
-
-template <size_t N>
-const VoiceLine& drawLine(const VoiceLine (&lines)[N]) {
-    return lines[engine::arc4random() % N];
-}
-
-}  // namespace
-
-void BathView::soundBubbles() {
-    const VoiceLine& line = drawLine(kBubbleLines);
-    audio().playEffect(line.file);
-    voiceReady = 0;
-    rearm(&BathView::soundON, line.seconds);
-}
-
-void BathView::soundFlower() {
-    const VoiceLine& line = drawLine(kFlowerLines);
-    audio().playEffect(line.file);
-    voiceReady = 0;
-    rearm(&BathView::soundON, line.seconds);
-}
-
-void BathView::soundSoap() {
-    const VoiceLine& line = drawLine(kSoapLines);
-    soapVoiceId = audio().playEffect(line.file);
-    voiceReady = 0;
-    rearm(&BathView::soundON, line.seconds);
-}
-
-void BathView::soundShampoo() {
-    static_assert(std::size(kShampooLines) == 2);
-    const VoiceLine& line = kShampooLines[engine::arc4random() & 1u];
-    audio().playEffect(line.file);
-    voiceReady = 0;
-    rearm(&BathView::soundON, line.seconds);
-}
+void BathView::soundBubbles() { voice_.speak(kBubbleLines); }
+void BathView::soundFlower() { voice_.speak(kFlowerLines); }
+void BathView::soundSoap() { soapVoiceId = voice_.speak(kSoapLines); }
+void BathView::soundShampoo() { voice_.speak(kShampooLines); }
 
 void BathView::soundShampooStream() { audio().playEffect(kShampooStreamSound); }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "ScreenOperation.h"
 #include "engine/Engine.h"
 #include "engine/Layer.h"
 
@@ -83,6 +84,13 @@ protected:
     void schedule(void (T::*fn)(), float interval) {
         remember(engine::TimerKey::of(fn));
         ScreenLayer::schedule(fn, interval);
+    }
+    // One of the screen's operations for its activity kit to schedule; called
+    // off on leaving like the screen's own timers.
+    template <class Screen, class Owner>
+    ScreenOperation own(Screen* self, void (Owner::*fn)()) {
+        remember(engine::TimerKey::of(fn));
+        return ScreenOperation(self, fn);
     }
 
 private:
