@@ -293,9 +293,9 @@ private:
     void returnTowel(uint8_t panelOpacity);
 
     CharacterRig rig_;
-    VoiceGate voice_;
+    VoiceGate voiceGate_;
     HintHand hint_;
-    Sparkle sparkle_;
+    Sparkle sparkles_;
 
     engine::Sprite* background_ = nullptr;
     engine::Sprite* showerHead_ = nullptr;

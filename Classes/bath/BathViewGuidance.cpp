@@ -69,8 +69,8 @@ constexpr float kProgressFull = 99;  // at or above: the next call hides the bar
 }  // namespace
 
 void BathView::configureGuidance() {
-    voice_.attach(&voiceReady, own(this, &BathView::soundON));
-    sparkle_.configure(kSparkleFile, kSparkleZ);
+    voiceGate_.attach(&voiceReady, own(this, &BathView::soundON));
+    sparkles_.configure(kSparkleFile, kSparkleZ);
 }
 
 // --- Hint hand ----------------------------------------------------------------------
@@ -122,7 +122,7 @@ void BathView::resetProgressBar() {
 // --- Sparkle ----------------------------------------------------------------------
 
 void BathView::prepareSparkle(Vec2 design, float delay) {
-    auto sparkle = sparkle_.make(layout::pos(design));
+    auto sparkle = sparkles_.make(layout::pos(design));
     sparkleEffect = sparkle.get();
     pendingSparkle_ = std::move(sparkle);  // one still waiting is dropped
     rearm(&BathView::ToolParticle, delay);
@@ -130,15 +130,15 @@ void BathView::prepareSparkle(Vec2 design, float delay) {
 
 void BathView::ToolParticle() {
     audio().playEffect(kSparkleSound);
-    sparkle_.show(this, std::move(pendingSparkle_), {layout::fit(), layout::fit()});
+    sparkles_.show(this, std::move(pendingSparkle_), {layout::fit(), layout::fit()});
 }
 
 // --- Voice lines ----------------------------------------------------------------------
 
-void BathView::soundBubbles() { voice_.speak(kBubbleLines); }
-void BathView::soundFlower() { voice_.speak(kFlowerLines); }
-void BathView::soundSoap() { soapVoiceId = voice_.speak(kSoapLines); }
-void BathView::soundShampoo() { voice_.speak(kShampooLines); }
+void BathView::soundBubbles() { voiceGate_.speak(kBubbleLines); }
+void BathView::soundFlower() { voiceGate_.speak(kFlowerLines); }
+void BathView::soundSoap() { soapVoiceId = voiceGate_.speak(kSoapLines); }
+void BathView::soundShampoo() { voiceGate_.speak(kShampooLines); }
 
 void BathView::soundShampooStream() { audio().playEffect(kShampooStreamSound); }
 

@@ -126,18 +126,18 @@ constexpr float kGreetingDelay = 1.0f;
 constexpr Vec2 kPointerOut{920, 536};
 constexpr Vec2 kPointerBack{900, 536};
 
-constexpr const char* kChairLines[] = {
-    "i feel like drinking something.mp3", "let me do some swimming.mp3", "i shall have fresh coconut.mp3",
-    "let me play with the ball.mp3",      "wow this place is so good.mp3",
+// Her lines on the chair and in the water; nothing waits for their end.
+constexpr VoiceLine kChairLines[] = {
+    {"i feel like drinking something.mp3"}, {"let me do some swimming.mp3"}, {"i shall have fresh coconut.mp3"},
+    {"let me play with the ball.mp3"},      {"wow this place is so good.mp3"},
 };
-constexpr const char* kWaterLines[] = {
-    "i had a great time.mp3",           "it's so much fun here.mp3", "the water is clean and nice.mp3",
-    "let me have something to drink.mp3", "hehe i'm enjoying it.mp3",
+constexpr VoiceLine kWaterLines[] = {
+    {"i had a great time.mp3"},             {"it's so much fun here.mp3"}, {"the water is clean and nice.mp3"},
+    {"let me have something to drink.mp3"}, {"hehe i'm enjoying it.mp3"},
 };
 constexpr float kVoiceIntervalMin = 4, kVoiceIntervalSpan = 6;
 
 constexpr const char* kSparkle = "ToolComplate.plist";
-
 
 // A random number in [0, 1].
 float unitRandom() { return float(double(engine::arc4random()) / 4294967295.0); }
@@ -203,15 +203,14 @@ bool Pool_View::init() {
     if (!ScreenLayer::init()) return false;
     setTouchEnabled(true);
     rig_.configure(kPoolViewRig);
+    sparkles_.configure(kSparkle, kSparkleZ);
 
     backdrop_.configure(kPoolViewBackdrop);
     backdrop_.buildBackground(this, {this, &Pool_View::bg_anim});
-    swimReady = 1;
     scheduleOnce(&Pool_View::indicationAction, kGreetingDelay);
 
     if (auto panel = SettingPanal::create()) panel_ = addChild(std::move(panel), SettingPanal::kZOrder);
 
-    drinkState = 1;
     buildScenery();
     buildToysAndDrink();
     buildCharacter();
@@ -343,12 +342,12 @@ void Pool_View::Character_Breathing() { rig_.breathe(); }
 
 void Pool_View::on_chair_sound() {
     if (!isTouchEnabled()) return;
-    audio().playEffect(kChairLines[engine::arc4random() % std::size(kChairLines)]);
+    audio().playEffect(VoiceSet(kChairLines).draw().file);
 }
 
 void Pool_View::in_water_sound() {
     if (!isTouchEnabled()) return;
-    audio().playEffect(kWaterLines[engine::arc4random() % std::size(kWaterLines)]);
+    audio().playEffect(VoiceSet(kWaterLines).draw().file);
 }
 
 float Pool_View::drawVoiceInterval() {
@@ -361,10 +360,7 @@ void Pool_View::scheduleChairVoices() { schedule(&Pool_View::on_chair_sound, dra
 void Pool_View::scheduleWaterVoices() { schedule(&Pool_View::in_water_sound, drawVoiceInterval()); }
 
 void Pool_View::addSparkle(Vec2 position) {
-    auto sparkle = ParticleSystem::create(kSparkle);
-    sparkle->setScale(layout::stretchedX(), layout::stretchedY());
-    sparkle->setPosition(position);
-    sparkle_ = addChild(std::move(sparkle), kSparkleZ);
+    sparkle_ = sparkles_.show(this, sparkles_.make(position), {layout::stretchedX(), layout::stretchedY()});
 }
 
 void Pool_View::smile() { lips_->runAction(animate(kSmileStrip.animation())); }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "ActivityKit.h"
 #include "Backdrop.h"
 #include "CharacterRig.h"
 #include "FrameStrip.h"
@@ -158,6 +159,7 @@ private:
 
     Backdrop backdrop_;
     CharacterRig rig_;
+    Sparkle sparkles_;
 
     engine::Sprite* water_ = nullptr;
     engine::Sprite* hintPointer_ = nullptr;

@@ -118,14 +118,11 @@ std::unique_ptr<Scene> Princess_Phase3::scene() { return makeScreenScene<Princes
 
 bool Princess_Phase3::init() {
     if (!ScreenLayer::init()) return false;
-    towelSoundReady = true;
     audio().playEffect(kWelcome);
 
     scheduleUpdate();
     startIdleSound(6);
     setTouchEnabled(true);
-    foodChoice = 0;
-    toolZOrder = 10;
 
     buildBackdrop();
     if (auto panel = SettingPanal::create()) settingsPanel = addChild(std::move(panel), SettingPanal::kZOrder);
@@ -135,8 +132,8 @@ bool Princess_Phase3::init() {
     buildWashTools();
     buildBubbles();
     hintHand = addHidden(this, kHintHand);
+    hint_.attach(hintHand);
 
-    stepNo = 1;
     scheduleOnce(&Princess_Phase3::handIndicationView, kFirstHintDelay);
     finishBuild();
     return true;
@@ -169,7 +166,6 @@ void Princess_Phase3::buildCharacter() {
     hair = girl.hair;
     rightHand = girl.hand;
 
-    eyeFollowFactor = 0.002f;
     CharacterValues values = kPrincessPhase3Rig;
     if (values.eyes) values.eyes->followFactor = eyeFollowFactor;
     rig_.configure(values);

@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "ActivityKit.h"
 #include "Backdrop.h"
 #include "CharacterRig.h"
 #include "ScreenFrame.h"
@@ -243,5 +244,6 @@ private:
 
     CharacterRig rig_;
     Backdrop backdrop_;
+    HintHand hint_;
     float idleInterval_ = 0;
 };

@@ -15,39 +15,35 @@ using namespace engine;
 namespace {
 
 constexpr const char* kFillPrompt = "fill the tub with water.mp3";
-constexpr const char* kIdleLines[] = {
-    "come on join me.mp3",
-    "hey i wanna relax.mp3",
-    "i'm having fun and waiting for you.mp3",
+constexpr VoiceLine kIdleLines[] = {
+    {"come on join me.mp3"},
+    {"hey i wanna relax.mp3"},
+    {"i'm having fun and waiting for you.mp3"},
 };
 
-// The hint hand at the tap: it taps downwards with a bounce.
-constexpr Vec2 kTapHintPlace{810, 330};
-constexpr Vec2 kTapHintLow{810, 310};
-constexpr Vec2 kTapHintHigh{810, 340};
-constexpr float kTapHintRotation = 180;
-constexpr float kTapHintSeconds = 0.7f;
-
-// A stroke from `from` to `to`, then a jump back to `from`.
-struct HintStroke {
-    Vec2 from;
-    Vec2 to;
-};
-constexpr HintStroke kHairHint{{915, 112}, {581, 469}};  // from the hair buttons to the head
-constexpr HintStroke kFaceHint{{306, 77}, {551, 301}};   // from the face buttons (and the plate) to the face
-constexpr HintStroke kHairWashHint{{228, 368}, {573, 473}};  // from the shower and towel to the hair
-constexpr HintStroke kFaceWashHint{{179, 337}, {573, 423}};  // ... to the face
+// A stroke takes a second, waits a quarter, jumps back and waits again.
 constexpr float kStrokeSeconds = 1, kStrokeWait = 0.25f, kStrokeBack = 0.01f;
-
-// At the decoration panel the hand pulses in place.
-constexpr Vec2 kDecorationHintPlace{906, 276};
-constexpr float kDecorationHintPulse = 0.9f, kDecorationHintSeconds = 0.5f;
-
-void runStroke(Sprite* hand, const HintStroke& stroke) {
-    hand->setPosition(layout::pos(stroke.from));
-    hand->runAction(repeatForever(sequence(moveTo(kStrokeSeconds, layout::pos(stroke.to)), delayTime(kStrokeWait),
-                                           moveTo(kStrokeBack, layout::pos(stroke.from)), delayTime(kStrokeWait))));
+constexpr HintRow stroke(int32_t step, Vec2 from, Vec2 to) {
+    return {step, HintMotion::Stroke, from, 0, to, {}, kStrokeSeconds, 1, kStrokeWait, kStrokeBack};
 }
+
+// What the hand shows at each step (by stepNo): at the tap it taps downwards
+// with a bounce; for the masks and the food it strokes from the buttons (and
+// the plate) to the head or the face; at the decoration panel it pulses in
+// place. A later step shows the hand where it was, still.
+constexpr HintRow kStepHints[] = {
+    {1, HintMotion::Tap, {810, 330}, 180, {810, 310}, {810, 340}, 0.7f},
+    stroke(2, {915, 112}, {581, 469}),
+    stroke(3, {306, 77}, {551, 301}),
+    {4, HintMotion::Pulse, {906, 276}, 0, {}, {}, 0.5f, 0.9f},
+    stroke(5, {306, 77}, {551, 301}),
+};
+// What the hand shows once a mask is on: from the shower and towel to the
+// hair, then to the face.
+constexpr HintRow kWashHints[] = {
+    stroke(2, {228, 368}, {573, 473}),
+    stroke(3, {179, 337}, {573, 423}),
+};
 
 }  // namespace
 
@@ -138,38 +134,10 @@ void Princess_Phase3::hideHintHand() { hintHand->setVisible(false); }
 void Princess_Phase3::handIndicationView() {
     hintHand->stopAllActions();
     hintHand->setVisible(true);
-    switch (stepNo) {
-        case 1:
-            // The prompt plays once per visit, with the first tap hint, and
-            // only while the tub is still to be filled.
-            if (fillVoiceId == 0 && !tapOpen && !tapDone) fillVoiceId = audio().playEffect(kFillPrompt);
-            hintHand->setPosition(layout::pos(kTapHintPlace));
-            hintHand->setRotation(kTapHintRotation);
-            hintHand->runAction(repeatForever(sequence(easeBounceOut(moveTo(kTapHintSeconds, layout::pos(kTapHintLow))),
-                                                       moveTo(kTapHintSeconds, layout::pos(kTapHintHigh)),
-                                                       easeBounceOut(moveTo(kTapHintSeconds, layout::pos(kTapHintLow))))));
-            break;
-        case 2:
-            hintHand->setRotation(0);
-            runStroke(hintHand, kHairHint);
-            break;
-        case 3:
-        case 5:
-            hintHand->setRotation(0);
-            runStroke(hintHand, kFaceHint);
-            break;
-        case 4: {
-            hintHand->setRotation(0);
-            hintHand->setPosition(layout::pos(kDecorationHintPlace));
-            const float sx = layout::stretchedX(), sy = layout::stretchedY();
-            hintHand->runAction(repeatForever(sequence(
-                scaleTo(kDecorationHintSeconds, kDecorationHintPulse * sx, kDecorationHintPulse * sy),
-                scaleTo(kDecorationHintSeconds, sx, sy))));
-            break;
-        }
-        default:
-            break;
-    }
+    // The prompt plays once per visit, with the first tap hint, and only
+    // while the tub is still to be filled.
+    if (stepNo == 1 && fillVoiceId == 0 && !tapOpen && !tapDone) fillVoiceId = audio().playEffect(kFillPrompt);
+    if (const HintRow* row = HintHand::find(kStepHints, stepNo)) hint_.point(*row);
     engine::log("STEP NO : %d", stepNo);
 }
 
@@ -177,17 +145,14 @@ void Princess_Phase3::towelHandIndi() {
     hintHand->stopAllActions();
     hintHand->setVisible(true);
     hintHand->setRotation(0);
-    if (stepNo == 2)
-        runStroke(hintHand, kHairWashHint);
-    else if (stepNo == 3)
-        runStroke(hintHand, kFaceWashHint);
+    if (const HintRow* row = HintHand::find(kWashHints, stepNo)) hint_.point(*row);
 }
 
 // --- Idle voice lines -----------------------------------------------------------------
 
 void Princess_Phase3::idleSound() {
     audio().stopAllEffects();
-    audio().playEffect(kIdleLines[engine::arc4random() % std::size(kIdleLines)]);
+    audio().playEffect(VoiceSet(kIdleLines).draw().file);
 }
 
 void Princess_Phase3::startIdleSound(int base) {

@@ -163,8 +163,7 @@ void Princess_Phase3::dragHairBrush() {
     if (!hairBrush->boundingBox().intersectsRect(headTarget->boundingBox())) return;
     brushInHand = false;
     hairOnMaskRun();
-    sparkleEffect->resetSystem();
-    sparkleEffect->setPosition(headTarget->getPosition() + design(kHairSparkle));
+    Sparkle::replay(sparkleEffect, headTarget->getPosition() + design(kHairSparkle));
 }
 
 void Princess_Phase3::dragFaceBrush() {
@@ -174,8 +173,7 @@ void Princess_Phase3::dragFaceBrush() {
     if (!faceBrush->boundingBox().intersectsRect(faceTarget->boundingBox())) return;
     brushInHand = false;
     faceOnMaskRun();
-    sparkleEffect->resetSystem();
-    sparkleEffect->setPosition(faceTarget->getPosition() + design(kFaceSparkle));
+    Sparkle::replay(sparkleEffect, faceTarget->getPosition() + design(kFaceSparkle));
     scheduleOnce(&Princess_Phase3::towelHandIndi, kWashHintAfterApply);
 }
 

@@ -42,8 +42,7 @@ void Princess_Phase3::openTap() {
     tapOpen = true;
     stopIdleSound();
 
-    sparkleEffect->resetSystem();
-    sparkleEffect->setPosition(tapStream->getPosition() + kSparkleBesideStream);
+    Sparkle::replay(sparkleEffect, tapStream->getPosition() + kSparkleBesideStream);
 
     audio().stopAllEffects();
     audio().playEffect(kTapOnSound);

@@ -90,8 +90,7 @@ void Princess_Phase3::carryShower() {
     if (lathered) {
         audio().stopAllEffects();
         audio().playEffect(kGlareSound);
-        sparkleEffect->resetSystem();
-        sparkleEffect->setPosition(headTarget->getPosition() + design(kFinishSparkle));
+        Sparkle::replay(sparkleEffect, headTarget->getPosition() + design(kFinishSparkle));
         showerInHand = false;
         startIdleSoundEvery(kIdleAfterShower);
         toolProbe->setPosition(layout::pos(kProbeAside));
@@ -191,8 +190,7 @@ void Princess_Phase3::finishDrying() {
         scheduleOnce(&Princess_Phase3::faceView, kNextStepAfterDrying);
     else
         scheduleOnce(&Princess_Phase3::decorationView, kNextStepAfterDrying);
-    sparkleEffect->resetSystem();
-    sparkleEffect->setPosition(headTarget->getPosition() + design(kFinishSparkle));
+    Sparkle::replay(sparkleEffect, headTarget->getPosition() + design(kFinishSparkle));
     towelInHand = false;
     if (stepNo == 3) toolProbe->setPosition(layout::pos(kShowerHome));
     sendTowelHome();
