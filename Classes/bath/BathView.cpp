@@ -58,7 +58,6 @@ constexpr SpriteRow kPanelBubbles[] = {
     {"bath-Panel_Bubble_blue.png", {-871, 401}, fit()},
 };
 constexpr SpriteRow kPanelTowel{"bath-Panel_towel.png", {876, 80}, fit()};
-constexpr uint8_t kTowelDimmed = 155;
 constexpr SpriteRow kTap{"Phase3_tap-off.png", {597, 279}, fit()};
 constexpr SpriteRow kHintHand{"Hand_Tab.png", BathView::kParkedFar, fit(), kCentre, BathView::kHintHandZ};
 
@@ -206,7 +205,7 @@ void BathView::buildTools() {
     for (int i = 0; i < 3; ++i) panelSoaps_[i] = addSpriteRow(this, kPanelSoaps[i]);
     for (int i = 0; i < 3; ++i) panelBubbles_[i] = addSpriteRow(this, kPanelBubbles[i]);
     panelTowel_ = addSpriteRow(this, kPanelTowel);
-    panelTowel_->setOpacity(kTowelDimmed);
+    panelTowel_->setOpacity(kPanelTowelDimmed);
     tap_ = addSpriteRow(this, kTap);
     hintHand_ = addHidden(this, kHintHand);
     hint_.attach(hintHand_);

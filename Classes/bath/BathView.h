@@ -130,6 +130,8 @@ public:
     static constexpr float kSoapAboveFinger = 70;
     static constexpr engine::Vec2 kPouringPlace{326, 715};
     static constexpr float kPouringRotation = 100;
+    // The foam zone (1..5) that shows the poured shampoo.
+    static constexpr int kFoamBlob = 2;
     // (60 x choice + 785, 580) for the cap, (60 x choice + 790, 620) for a bottle
     // put back, (75 x choice + 755, 335) for a soap put back.
     static engine::Vec2 capPlace(int choice) { return {60.0f * float(choice) + 785, 580}; }
@@ -251,21 +253,21 @@ private:
     void configureGuidance();
 
     // BathViewWater.cpp
-    // Touch-begin step 3: a touch on the tap opens or closes it.
+    // A touch that begins on the tap opens or closes it.
     void touchTap();
-    // Touch-begin step 4: panel flowers, then panel bubbles.
+    // A touch that begins on a panel flower, else on a panel bubble colour, puts it in the tub.
     void touchDecorations();
     void openTap();
     void closeTap();
     void slideToolPanelIn();
 
     // BathViewWash.cpp (shampoo and soap)
-    // Touch-begin step 5: for i = 1, 2, 3 shampoo i, then soap i; the first pick ends it.
+    // A touch that begins on a tool picks it: shampoo 1, soap 1, shampoo 2, ... up to the first pick.
     void pickShampooOrSoap();
-    // Touch-move steps 3 and 4.
+    // The finger carries the held shampoo or soap.
     void moveShampoo();
     void moveSoap();
-    // Touch-end step 4, shampoo and soap.
+    // The finger lifts: a held shampoo or soap goes back to the panel.
     void putBackShampooAndSoap();
     bool pickShampoo(int i);
     bool pickSoap(int i);
@@ -277,12 +279,12 @@ private:
     void glideSoapBack();
 
     // BathViewShower.cpp (shower and towel)
-    // Touch-begin steps 6 and 7.
+    // A touch that begins on the shower head rinses or switches it; one on the towel picks it.
     void touchShowerHead();
     void pickTowel();
-    // Touch-move step 5.
+    // The finger carries the held towel.
     void moveTowel();
-    // Touch-end step 4, towel.
+    // The finger lifts: a held towel goes back.
     void putBackTowel();
     // The rinse of the hair or the body; the shower as the child's switch.
     void startRinse(bool hair);

@@ -24,7 +24,6 @@ constexpr float kRinseFadeSeconds = 3;
 constexpr float kManualFadeSeconds = 2;
 constexpr Vec2 kRinseSparkle{428, 631};
 constexpr float kRinseSparkleDelay = 0.01f;
-constexpr int kFoamBlob = 2;
 
 // Drying: 20 % a step, dry at the step that finds 70 % or more.
 constexpr float kDryStepPercent = 20;

@@ -41,7 +41,6 @@ constexpr float kFoamDelay = 0.7f, kFoamSettle = 0.4f, kFoamFadeSeconds = 0.4f;
 constexpr float kRubHairHintDelay = 4;
 constexpr Vec2 kPourSparkle{396, 632};
 constexpr float kPourSparkleDelay = 2.9f;
-constexpr int kFoamBlob = 2;  // the foam zone that shows the poured shampoo
 
 // Lathering the hair: 10 % a step, done at the step that finds 90 % or more.
 constexpr float kHairStepPercent = 10;
@@ -125,6 +124,8 @@ bool BathView::pickSoap(int i) {
     if (!item->boundingBox().containsPoint(touchPoint)) return false;
     if (soapInHand != 0 || bodyState != 0 || hairState != 0) return false;
 
+    // A soap pick clicks twice, before and after the towel check: that is how
+    // the soap pick is meant to sound (a shampoo pick clicks once).
     audio().playEffect(kPickSound);
     if (towelReady == 1 || bodyWater_->getOpacity() > 1) {
         towelReady = 0;

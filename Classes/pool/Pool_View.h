@@ -36,6 +36,9 @@ public:
     static constexpr engine::Vec2 kSwimStart{0, 215};     // the body sprite as a swim begins
     static constexpr engine::Vec2 kFloating{554, 187};    // the body sprite while floating
     static constexpr engine::Vec2 kParked{10000, 10000};  // a toy in use, off the screen
+    // Her body sitting on the chair, as a swim ends and as she takes the drink.
+    static constexpr const char* kSeated[] = {"chair-body.png"};
+    static constexpr FrameStrip kSeatedStrip{kSeated, 0.1f};
     static constexpr float kDrinkAboveFinger = 60;
 
     // Timings in seconds.

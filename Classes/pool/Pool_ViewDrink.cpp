@@ -17,8 +17,6 @@ constexpr const char* kSparkleSound = "GLARES.mp3";
 constexpr const char* kRefreshedOdd = "wow it's cool and refreshing.mp3";
 constexpr const char* kRefreshedEven = "it's so refreshing.mp3";
 
-constexpr const char* kSeated[] = {"chair-body.png"};
-constexpr FrameStrip kSeatedStrip{kSeated, 0.1f};
 constexpr const char* kDrinking[] = {"chair-body02.png", "chair-body03.png"};
 constexpr FrameStrip kDrinkingStrip{kDrinking, 1.2f};
 constexpr const char* kRested[] = {"chair-body01.png"};

@@ -38,9 +38,6 @@ constexpr Vec2 kTubeApproach{-150, 0};
 constexpr Vec2 kHeadWithBall{-150, -310};
 constexpr Vec2 kHeadWithTube{-143, -320};
 
-constexpr const char* kSeated[] = {"chair-body.png"};
-constexpr FrameStrip kSeatedStrip{kSeated, 0.1f};
-
 constexpr Vec2 kDrinkingOverlayOnReturn{702, 616};
 
 constexpr float kFadeSeconds = 0.3f;
