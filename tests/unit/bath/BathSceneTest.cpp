@@ -194,6 +194,7 @@ struct Levels {
     float musicVolume;
     float effectsVolume;
 };
+void PrintTo(const Levels& c, std::ostream* os) { *os << c.name; }
 
 class BathLevels : public BathTest, public ::testing::WithParamInterface<Levels> {};
 
@@ -254,6 +255,7 @@ struct Gate {
     double after;     // seconds between that touch's end and the tap
     bool tapWorks;
 };
+void PrintTo(const Gate& c, std::ostream* os) { *os << c.name; }
 
 class BathGate : public BathTest, public ::testing::WithParamInterface<Gate> {};
 
@@ -351,6 +353,7 @@ struct Face {
     const char* lips;
     double smileAfter;
 };
+void PrintTo(const Face& c, std::ostream* os) { *os << c.name; }
 
 class BathFace : public BathTest, public ::testing::WithParamInterface<Face> {};
 

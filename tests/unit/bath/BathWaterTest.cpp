@@ -199,6 +199,7 @@ struct FlowerCase {
     const char* tubPicture;
     const char* sound;
 };
+void PrintTo(const FlowerCase& c, std::ostream* os) { *os << "flower " << c.n; }
 
 class BathFlower : public BathTest, public ::testing::WithParamInterface<FlowerCase> {};
 
@@ -231,6 +232,7 @@ struct BubbleCase {
     const char* pictureB;
     int particles;  // 1 blue, 2 pink, 3 yellow
 };
+void PrintTo(const BubbleCase& c, std::ostream* os) { *os << c.name; }
 
 class BathBubbles : public BathTest, public ::testing::WithParamInterface<BubbleCase> {};
 
@@ -290,6 +292,7 @@ struct VoiceCase {
     std::vector<Line> lines;
     unsigned (*choice)(uint32_t draw);
 };
+void PrintTo(const VoiceCase& c, std::ostream* os) { *os << c.name; }
 
 unsigned modulo3(uint32_t draw) { return draw % 3; }
 unsigned lowestBitFirstIsZero(uint32_t draw) { return draw & 1u; }
@@ -353,6 +356,7 @@ struct Hint {
     Vec2 first;
     Vec2 second;
 };
+void PrintTo(const Hint& c, std::ostream* os) { *os << "hint step " << c.step; }
 
 class BathHint : public BathTest, public ::testing::WithParamInterface<Hint> {};
 
@@ -425,6 +429,7 @@ struct ProgressCase {
     float after;
     bool shown;
 };
+void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.before << " % to " << c.after << " %"; }
 
 class BathProgress : public BathTest, public ::testing::WithParamInterface<ProgressCase> {};
 
@@ -476,6 +481,7 @@ struct Stroke {
     Vec2 to;
     bool counts;
 };
+void PrintTo(const Stroke& c, std::ostream* os) { *os << c.name; }
 
 class BathStroke : public BathTest, public ::testing::WithParamInterface<Stroke> {};
 

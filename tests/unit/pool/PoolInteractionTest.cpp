@@ -22,6 +22,7 @@ struct Swim {
     Vec2 headOffset;         // the head layer while floating
     Vec2 headSettles;        // where the floating breath takes it
 };
+void PrintTo(const Swim& c, std::ostream* os) { *os << c.name; }
 
 const Swim kSwims[] = {
     {"Ball", kBall, Pool_View::kBall, {588, 288}, "body_ball_02.png", {-150, -310}, {-150, -310}},
@@ -107,6 +108,7 @@ struct SwimOn {
     Vec2 first, second;
     Vec2 secondTarget;
 };
+void PrintTo(const SwimOn& c, std::ostream* os) { *os << c.name; }
 
 class PoolSwimOn : public PoolTest, public ::testing::WithParamInterface<SwimOn> {};
 

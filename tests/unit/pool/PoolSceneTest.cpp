@@ -232,6 +232,7 @@ struct IdleMotion {
     float tolerance;      // one frame's worth of motion
     std::vector<Pose> poses;
 };
+void PrintTo(const IdleMotion& c, std::ostream* os) { *os << c.picture; }
 
 const std::vector<Pose> kBounce = {{0.2, 0.9f}, {0.3, 1}, {0.5, 0.95f}, {0.6, 1}};
 const std::vector<Pose> kToyPulse = {{0.2, 1.1f}, {0.4, 0.9f}, {0.6, 1}};
@@ -336,6 +337,7 @@ struct Greeting {
     bool drinkTakenFirst;
     bool pointerBobs;
 };
+void PrintTo(const Greeting& c, std::ostream* os) { *os << c.name; }
 
 class PoolGreeting : public PoolTest, public ::testing::WithParamInterface<Greeting> {};
 

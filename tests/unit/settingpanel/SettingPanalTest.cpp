@@ -137,6 +137,7 @@ struct SoundAtBuild {
     const char* soundPicture;
     float musicVolume, effectsVolume;
 };
+void PrintTo(const SoundAtBuild& c, std::ostream* os) { *os << "music " << c.music; }
 
 class SettingPanalAtBuild : public SettingPanalTest, public ::testing::WithParamInterface<SoundAtBuild> {};
 
@@ -241,6 +242,7 @@ struct TouchUnderPanel {
     bool unfolded;
     int reachesActivity;
 };
+void PrintTo(const TouchUnderPanel& c, std::ostream* os) { *os << (c.unfolded ? "unfolded" : "folded"); }
 
 class SettingPanalTouchUnder : public SettingPanalTest, public ::testing::WithParamInterface<TouchUnderPanel> {};
 
@@ -389,6 +391,10 @@ TEST_F(SettingPanalTest, FoldingWhileAShareHoldsTheActivityStopsTheButtonsTaking
 // the app comes back from the share sheet, whichever comes first; the later
 // one finds nothing left to undo.
 enum class Resume { SharingDone, Foreground };
+void PrintTo(const std::pair<Resume, Resume>& order, std::ostream* os) {
+    const auto name = [](Resume r) { return r == Resume::SharingDone ? "sharing done" : "foreground"; };
+    *os << name(order.first) << " first, then " << name(order.second);
+}
 
 class SettingPanalShareResume : public SettingPanalTest,
                                 public ::testing::WithParamInterface<std::pair<Resume, Resume>> {
