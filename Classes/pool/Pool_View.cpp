@@ -319,7 +319,7 @@ void Pool_View::water_ani() {
 
 void Pool_View::indicationAction() {
     audio().playEffect(kGreeting);
-    if (drinkState != 1) return;  // the drink was already taken: the pointer stays hidden
+    if (drinkState != DrinkState::Waiting) return;  // the drink was already taken: the pointer stays hidden
     hintPointer_->runAction(repeatForever(sequence(easeBackIn(moveTo(0.5f, layout::pos(kPointerOut))),
                                                    easeBackInOut(moveTo(0.5f, layout::pos(kPointerBack))))));
 }
@@ -372,14 +372,14 @@ void Pool_View::touchesBegan(const TouchSet& touches) {
     lastTouch_ = touchLocation(touches);
     if (drinkOnTable_->boundingBox().containsPoint(lastTouch_)) tapDrink();
     // While she vanishes from the water the toys wait: she is on her way to the chair.
-    if (swimReady == 1 && !isVanishing()) tapToys(lastTouch_);
+    if (swimReady == SwimReady::Ready && !isVanishing()) tapToys(lastTouch_);
 }
 
 void Pool_View::touchesMoved(const TouchSet& touches) {
     if (touches.empty()) return;
     lastTouch_ = touchLocation(touches);
     fun_eyeRotateStart(lastTouch_);
-    if (drinkState == 2) dragDrink(lastTouch_);
+    if (drinkState == DrinkState::InHand) dragDrink(lastTouch_);
 }
 
 void Pool_View::touchesEnded(const TouchSet& touches) {
@@ -388,6 +388,6 @@ void Pool_View::touchesEnded(const TouchSet& touches) {
     const Vec2 gl = touches.front()->location();
     engine::log("posx == %3.0f and posy== %3.0f", gl.x, gl.y);
     fun_eyeRotateStop();
-    if (drinkState == 2) putDrinkBack();
+    if (drinkState == DrinkState::InHand) putDrinkBack();
 }
 

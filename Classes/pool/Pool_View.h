@@ -25,7 +25,26 @@
 
 class SettingPanal;
 
-class Pool_View : public ActivityScreen {
+// The pool's state codes by name; the stored values are the ones the design gives.
+struct SwimReady {
+    enum : int32_t { Swimming = 0, Ready = 1 };  // Ready: a toy tap starts a swim
+};
+struct DrinkStep {
+    enum : int32_t { AtStart = 0, InWater = 1, FetchedBack = 2 };  // FetchedBack: to the chair from the water
+};
+struct DrinkState {
+    enum : int32_t { Waiting = 1, InHand = 2, Finished = 3 };
+};
+
+// What the pool keeps of the visit; tests read it through Pool_View::state().
+struct Pool_ViewState {
+    int32_t swimReady = SwimReady::Ready;
+    int32_t swimToy = 0;  // Pool_View::SwimToy: none, swimming to the ball, to the tube
+    int32_t drinkStep = DrinkStep::AtStart;
+    int32_t drinkState = DrinkState::Waiting;
+};
+
+class Pool_View : public ActivityScreen, private Pool_ViewState {
 public:
     // Places in design units.
     static constexpr engine::Vec2 kBallHome{738, 268};
@@ -84,10 +103,7 @@ public:
     void finish_drink();
 
     // --- What the screen shows, for tests and tools --------------------------
-    int32_t swimReadyState() const { return swimReady; }
-    int32_t swimToyState() const { return swimToy; }
-    int32_t drinkStepState() const { return drinkStep; }
-    int32_t drinkStateValue() const { return drinkState; }
+    const Pool_ViewState& state() const { return *this; }
     // She is on the chair and not on her way anywhere: the drink can reach her mouth.
     bool sitsOnChair() const;
     // A drink tap in the water is taking her back to the chair.
@@ -203,9 +219,4 @@ private:
 
     float voiceInterval_ = 0;
     engine::Vec2 lastTouch_;
-
-    int32_t swimReady = 1;   // 1: a toy tap starts a swim; 0: a swim is under way
-    int32_t swimToy = 0;     // 0 none, 1 swimming to the ball, 2 to the tube
-    int32_t drinkStep = 0;   // 0 at the start, 1 in the water, 2 fetched back to the chair
-    int32_t drinkState = 1;  // 1 waiting, 2 in hand, 3 put back
 };

@@ -29,11 +29,11 @@ constexpr FrameStrip kSippingStrip{kSipping, 0.5f};
 
 void Pool_View::tapDrink() {
     audio().playEffect(kTapSound);
-    if (drinkStep == 1) {
+    if (drinkStep == DrinkStep::InWater) {
         // In the water: she vanishes and is back on the chair with the drink.
         scheduleOnce(&Pool_View::fade_on_chair, kFadeOutDelay);
         scheduleOnce(&Pool_View::fade_on_chair1, kBackOnChairDelay);
-        drinkStep = 2;
+        drinkStep = DrinkStep::FetchedBack;
         return;
     }
     takeDrink();
@@ -49,7 +49,7 @@ void Pool_View::putDrinkInReach() {
     drinkOnTable_->setOpacity(0);
     drinkInHand_->setOpacity(255);
     reorderChild(drinkInHand_, kDrinkInHandZ);
-    drinkState = 2;
+    drinkState = DrinkState::InHand;
     // The pointer has done its job: it stays hidden from now on.
     hintPointer_->stopAllActions();
     hintPointer_->setOpacity(0);
@@ -70,7 +70,7 @@ void Pool_View::dragDrink(Vec2 point) {
     if (drinkInHand_->boundingBox().intersectsRect(mouthArea_->boundingBox())) startDrinking();
 }
 
-// The drink stays "in hand" (drinkState 2) until the finger is next lifted.
+// The drink stays "in hand" (DrinkState::InHand) until the finger is next lifted.
 void Pool_View::startDrinking() {
     bodyLayer_->stopAllActions();
     headLayer_->stopAllActions();
@@ -108,5 +108,5 @@ void Pool_View::putDrinkBack() {
     drinkInHand_->setPosition(layout::pos(kDrinkHome));
     drinkOnTable_->setOpacity(255);
     drinkInHand_->setOpacity(0);
-    drinkState = 3;
+    drinkState = DrinkState::Finished;
 }

@@ -48,12 +48,12 @@ constexpr float kEyeballFadeInSeconds = 0.1f;
 
 bool Pool_View::isVanishing() const { return isScheduled(&Pool_View::fade_on_chair1); }
 
-bool Pool_View::sitsOnChair() const { return swimReady == 1 && drinkStep != 1 && !isVanishing(); }
+bool Pool_View::sitsOnChair() const { return swimReady == SwimReady::Ready && drinkStep != DrinkStep::InWater && !isVanishing(); }
 
 // Both boxes may hold the point: she sets off for the ball, then for the
 // tube, and the tube (started last) is where she ends up.
 void Pool_View::tapToys(Vec2 point) {
-    if (swimReady != 1) return;
+    if (swimReady != SwimReady::Ready) return;
     if (ballHitArea_->boundingBox().containsPoint(point)) swimTo(kBall);
     if (tube_->boundingBox().containsPoint(point)) swimTo(kTube);
 }
@@ -74,7 +74,7 @@ void Pool_View::swimTo(SwimToy toy) {
     scheduleOnce(&Pool_View::body_pos1, kSwimSeconds);
 
     swimToy = toy;
-    swimReady = 0;
+    swimReady = SwimReady::Swimming;
     if (ball)
         bringTubeHome();
     else
@@ -101,9 +101,9 @@ void Pool_View::body_pos1() {
     setTouchEnabled(true);
     CharacterRig::breathe(bodyLayer_, kPoolFloatingBodyBreath);
     addSparkle(body_->getPosition());
-    drinkStep = 1;
+    drinkStep = DrinkStep::InWater;
     floatWith(SwimToy(swimToy));
-    swimReady = 1;
+    swimReady = SwimReady::Ready;
     smile();
 }
 

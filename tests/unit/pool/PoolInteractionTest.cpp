@@ -47,15 +47,15 @@ TEST_P(PoolSwim, SheSwimsToTheToyInTwoAndAHalfSecondsAndFloatsWithIt) {
     EXPECT_FALSE(pool->headLayer()->isVisible());
     EXPECT_FALSE(pool->restingOverlay()->isVisible());
     EXPECT_EQ(pool->bodySprite()->getPosition(), Vec2(0, 215));
-    EXPECT_EQ(pool->swimReadyState(), 0);
-    EXPECT_EQ(pool->swimToyState(), c.toy);
+    EXPECT_EQ(pool->state().swimReady, SwimReady::Swimming);
+    EXPECT_EQ(pool->state().swimToy, c.toy);
     // The toy she is not swimming to stays in its place.
     EXPECT_EQ(pool->ball()->getOpacity(), 255);
     EXPECT_EQ(pool->tube()->getPosition(), Vec2(880, 215));
 
     const double start = now();
     stepTo(start + 2.5 - 1.0 / 60);
-    EXPECT_EQ(pool->drinkStepState(), 0) << "still swimming";
+    EXPECT_EQ(pool->state().drinkStep, DrinkStep::AtStart) << "still swimming";
     EXPECT_EQ(pool->bodySprite()->picture(), "swimming05.png");
     const size_t beforeArrival = effectsPlayed().size();
     stepTo(start + 2.5);
@@ -64,9 +64,9 @@ TEST_P(PoolSwim, SheSwimsToTheToyInTwoAndAHalfSecondsAndFloatsWithIt) {
     EXPECT_EQ(pool->headLayer()->getPosition(), c.headOffset);
     EXPECT_TRUE(pool->headLayer()->isVisible());
     EXPECT_TRUE(pool->isTouchEnabled());
-    EXPECT_EQ(pool->swimReadyState(), 1);
-    EXPECT_EQ(pool->swimToyState(), 0);
-    EXPECT_EQ(pool->drinkStepState(), 1);
+    EXPECT_EQ(pool->state().swimReady, SwimReady::Ready);
+    EXPECT_EQ(pool->state().swimToy, Pool_View::kNoToy);
+    EXPECT_EQ(pool->state().drinkStep, DrinkStep::InWater);
     ASSERT_NE(pool->lastSparkle(), nullptr);
     EXPECT_EQ(pool->lastSparkle()->file(), "ToolComplate.plist");
     EXPECT_EQ(pool->lastSparkle()->getZOrder(), 200);
@@ -120,7 +120,7 @@ TEST_P(PoolSwimOn, FloatingWithOneToySheCanSwimToTheOtherFromTheStart) {
     EXPECT_EQ(pool->bodySprite()->getPosition(), Vec2(0, 215));
     EXPECT_FALSE(pool->isTouchEnabled());
     step(150);
-    EXPECT_EQ(pool->drinkStepState(), 1);
+    EXPECT_EQ(pool->state().drinkStep, DrinkStep::InWater);
     EXPECT_TRUE(near(pool->lastSparkle()->getPosition(), c.secondTarget));
     EXPECT_EQ(pool->bodySprite()->getPosition(), Vec2(554, 187));
 }
@@ -139,8 +139,8 @@ TEST_F(PoolTest, ADrinkTapWhileSheFloatsFadesHerOutAndBringsHerBackToTheChairWit
     const double tapAt = now();
     tap(kDrink);
     EXPECT_EQ(effectsSince(mark), (std::vector<std::string>{"tap button.mp3"}));
-    EXPECT_EQ(pool->drinkStepState(), 2);
-    EXPECT_EQ(pool->drinkStateValue(), 1) << "the drink comes with her, not yet";
+    EXPECT_EQ(pool->state().drinkStep, DrinkStep::FetchedBack);
+    EXPECT_EQ(pool->state().drinkState, DrinkState::Waiting) << "the drink comes with her, not yet";
     EXPECT_TRUE(pool->isVanishing());
 
     stepTo(tapAt + 0.1);
@@ -163,7 +163,7 @@ TEST_F(PoolTest, ADrinkTapWhileSheFloatsFadesHerOutAndBringsHerBackToTheChairWit
     EXPECT_TRUE(pool->restingOverlay()->isVisible());
     EXPECT_FALSE(pool->drinkingOverlay()->isVisible());
     EXPECT_EQ(pool->drinkingOverlay()->getPosition(), Vec2(702, 616));
-    EXPECT_EQ(pool->drinkStateValue(), 2);
+    EXPECT_EQ(pool->state().drinkState, DrinkState::InHand);
     EXPECT_EQ(pool->drinkInHand()->getOpacity(), 255);
     EXPECT_EQ(pool->drinkInHand()->getZOrder(), 10);
     EXPECT_EQ(pool->drinkOnTable()->getOpacity(), 0);
@@ -193,12 +193,12 @@ TEST_F(PoolTest, TheToysWaitWhileSheIsOnHerWayBackToTheChair) {
     tap(kDrink);
     step(6);
     tap(kTube);
-    EXPECT_EQ(pool->swimReadyState(), 1);
+    EXPECT_EQ(pool->state().swimReady, SwimReady::Ready);
     EXPECT_EQ(count("swim in water.mp3"), 1u);
     stepTo(now() + 0.5);
     EXPECT_EQ(pool->bodySprite()->getPosition(), Vec2(668, 533));
     tap(kTube);
-    EXPECT_EQ(pool->swimToyState(), Pool_View::kTube) << "from the chair she swims again";
+    EXPECT_EQ(pool->state().swimToy, Pool_View::kTube) << "from the chair she swims again";
 }
 
 // A finger held through the fade: lifting it glides the eyes back, which must
@@ -235,7 +235,7 @@ TEST_F(PoolTest, ADrinkTapOnTheChairOnlyPutsTheDrinkInReach) {
     const size_t mark = effectsPlayed().size();
     touchDown(kDrink);
     EXPECT_EQ(effectsSince(mark), (std::vector<std::string>{"tap button.mp3"}));
-    EXPECT_EQ(pool->drinkStateValue(), 2);
+    EXPECT_EQ(pool->state().drinkState, DrinkState::InHand);
     EXPECT_EQ(pool->drinkInHand()->getOpacity(), 255);
     EXPECT_EQ(pool->drinkOnTable()->getOpacity(), 0);
     EXPECT_EQ(pool->hintPointer()->getOpacity(), 0);
@@ -252,13 +252,13 @@ TEST_F(PoolTest, DroppingTheDrinkAwayFromHerMouthPutsItBackAndTheNextTapTakesItA
     touchMove({400, 300});
     EXPECT_EQ(pool->drinkInHand()->getPosition(), Vec2(400, 360)) << "hangs 60 above the finger";
     touchUp({400, 300});
-    EXPECT_EQ(pool->drinkStateValue(), 3);
+    EXPECT_EQ(pool->state().drinkState, DrinkState::Finished);
     EXPECT_EQ(pool->drinkInHand()->getPosition(), Vec2(807, 540));
     EXPECT_EQ(pool->drinkInHand()->getOpacity(), 0);
     EXPECT_EQ(pool->drinkOnTable()->getOpacity(), 255);
 
     touchDown(kDrink);
-    EXPECT_EQ(pool->drinkStateValue(), 2);
+    EXPECT_EQ(pool->state().drinkState, DrinkState::InHand);
     EXPECT_EQ(pool->drinkInHand()->getOpacity(), 255);
     EXPECT_FALSE(pool->isVanishing());
 }
@@ -270,7 +270,7 @@ TEST_F(PoolTest, ADragWithoutTheDrinkMovesOnlyTheEyes) {
     EXPECT_EQ(pool->drinkInHand()->getPosition(), Vec2(807, 540));
     EXPECT_NE(pool->eyeballLeft()->getPosition(), Vec2(703, 711));
     EXPECT_TRUE(pool->isTouchEnabled());
-    EXPECT_EQ(pool->drinkStateValue(), 1);
+    EXPECT_EQ(pool->state().drinkState, DrinkState::Waiting);
 }
 
 TEST_F(PoolTest, TheReleaseIsLoggedInGlCoordinates) {
@@ -291,9 +291,9 @@ TEST_F(PoolTest, DraggingTheDrinkToHerMouthMakesHerDrinkForTwoAndAQuarterSeconds
     EXPECT_EQ(pool->drinkInHand()->getPosition(), Vec2(807, 540));
     EXPECT_EQ(pool->drinkInHand()->getOpacity(), 0);
     EXPECT_EQ(pool->drinkOnTable()->getOpacity(), 0);
-    EXPECT_EQ(pool->drinkStateValue(), 2);
+    EXPECT_EQ(pool->state().drinkState, DrinkState::InHand);
     touchUp(kMouth);  // touches are off: nobody hears it
-    EXPECT_EQ(pool->drinkStateValue(), 2);
+    EXPECT_EQ(pool->state().drinkState, DrinkState::InHand);
 
     stepTo(reached + 0.6);
     EXPECT_EQ(pool->drinkingOverlay()->picture(), "chair-body02.png");
@@ -314,7 +314,7 @@ TEST_F(PoolTest, DraggingTheDrinkToHerMouthMakesHerDrinkForTwoAndAQuarterSeconds
     EXPECT_FALSE(pool->drinkingOverlay()->isVisible());
     EXPECT_TRUE(pool->restingOverlay()->isVisible());
     EXPECT_EQ(pool->drinkOnTable()->getOpacity(), 255);
-    EXPECT_EQ(pool->drinkStateValue(), 2) << "until the next release";
+    EXPECT_EQ(pool->state().drinkState, DrinkState::InHand) << "until the next release";
     EXPECT_TRUE(near(pool->lastSparkle()->getPosition(), {807, 540}));
     EXPECT_TRUE(pool->isScheduled(&Pool_View::on_chair_sound));
     stepTo(reached + 2.25 + 0.6);
@@ -369,7 +369,7 @@ TEST_F(PoolTest, BothRefreshedLinesAreHeardOverManyDrinks) {
 TEST_F(PoolTest, AfterADrinkTheHiddenDrinkFollowsTheNextDragUntilAReleaseAndCanBeDrunkAgain) {
     Pool_View* pool = build();
     drinkOnce();
-    ASSERT_EQ(pool->drinkStateValue(), 2);
+    ASSERT_EQ(pool->state().drinkState, DrinkState::InHand);
 
     touchDown(kNothing);
     touchMove({400, 300});
@@ -382,20 +382,20 @@ TEST_F(PoolTest, AfterADrinkTheHiddenDrinkFollowsTheNextDragUntilAReleaseAndCanB
 
     touchDown(kNothing);
     touchUp(kNothing);
-    EXPECT_EQ(pool->drinkStateValue(), 3);
+    EXPECT_EQ(pool->state().drinkState, DrinkState::Finished);
     EXPECT_EQ(pool->drinkInHand()->getPosition(), Vec2(807, 540));
 }
 
 TEST_F(PoolTest, ASwimStartedWithTheDrinkInHandLeavesItDraggable) {
     Pool_View* pool = build();
     drinkOnce();
-    ASSERT_EQ(pool->drinkStateValue(), 2);
+    ASSERT_EQ(pool->state().drinkState, DrinkState::InHand);
 
     tap(kBall);  // the release is not heard: the swim switched touches off
-    EXPECT_EQ(pool->drinkStateValue(), 2);
+    EXPECT_EQ(pool->state().drinkState, DrinkState::InHand);
     EXPECT_EQ(pool->drinkInHand()->getPosition(), Vec2(807, 540));
     stepTo(now() + 2.5);
-    ASSERT_EQ(pool->drinkStepState(), 1);
+    ASSERT_EQ(pool->state().drinkStep, DrinkStep::InWater);
 
     touchDown(kNothing);
     touchMove({500, 400});
@@ -404,9 +404,9 @@ TEST_F(PoolTest, ASwimStartedWithTheDrinkInHandLeavesItDraggable) {
     touchMove(kMouth);
     EXPECT_TRUE(pool->isTouchEnabled());
     EXPECT_FALSE(pool->drinkingOverlay()->isVisible());
-    EXPECT_EQ(pool->drinkStateValue(), 2);
+    EXPECT_EQ(pool->state().drinkState, DrinkState::InHand);
     touchUp(kMouth);
-    EXPECT_EQ(pool->drinkStateValue(), 3);
+    EXPECT_EQ(pool->state().drinkState, DrinkState::Finished);
     EXPECT_EQ(pool->drinkOnTable()->getOpacity(), 255);
 }
 
@@ -415,12 +415,12 @@ TEST_F(PoolTest, BackOnTheChairFromTheWaterTheDrinkInHandReachesHerMouth) {
     swimAndArrive(kTube);
     touchDown(kDrink);  // held: at 0.5 s she is back with the drink in hand
     stepTo(now() + 0.5);
-    ASSERT_EQ(pool->drinkStateValue(), 2);
+    ASSERT_EQ(pool->state().drinkState, DrinkState::InHand);
     touchMove(kBesideTable);
     touchMove(kMouth);
     EXPECT_FALSE(pool->isTouchEnabled());
     EXPECT_TRUE(pool->drinkingOverlay()->isVisible());
     stepTo(now() + 2.25);
     EXPECT_TRUE(pool->isTouchEnabled());
-    EXPECT_EQ(pool->drinkStepState(), 2);
+    EXPECT_EQ(pool->state().drinkStep, DrinkStep::FetchedBack);
 }

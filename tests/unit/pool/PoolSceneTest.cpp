@@ -120,10 +120,10 @@ TEST_F(PoolTest, TheSceneStandsAsBuiltInItsOrder) {
     EXPECT_EQ(pool->rig().restLeft(), Vec2(703, 711));
     EXPECT_EQ(pool->rig().restRight(), Vec2(733, 709));
 
-    EXPECT_EQ(pool->swimReadyState(), 1);
-    EXPECT_EQ(pool->swimToyState(), 0);
-    EXPECT_EQ(pool->drinkStepState(), 0);
-    EXPECT_EQ(pool->drinkStateValue(), 1);
+    EXPECT_EQ(pool->state().swimReady, SwimReady::Ready);
+    EXPECT_EQ(pool->state().swimToy, Pool_View::kNoToy);
+    EXPECT_EQ(pool->state().drinkStep, DrinkStep::AtStart);
+    EXPECT_EQ(pool->state().drinkState, DrinkState::Waiting);
     EXPECT_TRUE(pool->isTouchEnabled());
     EXPECT_FALSE(pool->isKeypadEnabled());
     // She breathes only once she has been somewhere.
