@@ -25,7 +25,61 @@
 
 class SettingPanal;
 
-class BathView : public ActivityScreen {
+// The bath's state codes by name; the stored values are the ones the design gives.
+struct HintStep {  // which hint the hand shows next
+    enum : int32_t { Tap = 1, RubHair = 2, Shower = 3, Towel = 4, RubBody = 6 };
+};
+struct HintLevel {  // the last guided hint given
+    enum : int32_t { None = 0, RubHair = 1, Shower = 2, Towel = 3 };
+};
+struct HairState {
+    enum : int32_t { Clean = 0, ShampooPoured = 1, Lathered = 2, Rinsing = 3 };
+};
+struct BodyState {
+    enum : int32_t { Clean = 0, Soaped = 1, Rinsing = 2 };
+};
+struct SoapHintState {  // the rub-the-body hint
+    enum : int32_t { NotShown = 0, Showing = 1, Dismissed = 5 };
+};
+struct ShowerState {
+    enum : int32_t { Off = 0, AutoRinse = 1, SwitchedOn = 2 };  // SwitchedOn: by the child
+};
+
+// What the bath keeps of the visit: 32-bit integers, flags used as booleans.
+// Tests read it through BathView::state().
+struct BathViewState {
+    enum TouchState { kTouchesIgnored = 0, kTouchReady = 1, kToolPicked = 2 };
+
+    engine::Vec2 touchPoint;
+    engine::Vec2 lastStrokePoint;
+    int32_t touchState = kTouchReady;
+    int32_t voiceReady = 1;
+    int32_t effectReady = 1;
+    int32_t hintStep = HintStep::Tap;
+    int32_t hintLevel = HintLevel::None;
+    int32_t tubHintDone = 0;
+    int32_t waterRunning = 0;  // the tap is open and the tub is full
+    int32_t hairState = HairState::Clean;
+    int32_t shampooInHand = 0;
+    int32_t shampooChoice = 0;
+    int32_t bodyState = BodyState::Clean;
+    int32_t soapInHand = 0;
+    int32_t soapChoice = 0;
+    int32_t bodyBubbleIndex = 1;
+    int32_t soapHintState = SoapHintState::NotShown;
+    int32_t showerState = ShowerState::Off;
+    int32_t towelReady = 0;
+    int32_t towelInHand = 0;
+    unsigned fillSoundId = 0;
+    unsigned shampooSoundId = 0;
+    unsigned showerSoundId = 0;
+    unsigned soapSoundId = 0;
+    unsigned towelSoundId = 0;
+    unsigned soapVoiceId = 0;
+    float eyeFollowFactor = 0.002f;
+};
+
+class BathView : public ActivityScreen, private BathViewState {
 public:
     // Where the hint hand and the tools wait unseen, in design units.
     static constexpr engine::Vec2 kParked{10000, 10000};
@@ -49,7 +103,10 @@ public:
     static constexpr int kWaterDropsZ = 10;
 
     // touchState
-    enum TouchState { kTouchesIgnored = 0, kTouchReady = 1, kToolPicked = 2 };
+    using BathViewState::TouchState;
+    using BathViewState::kTouchesIgnored;
+    using BathViewState::kTouchReady;
+    using BathViewState::kToolPicked;
 
     // The thresholds of one kind of rub stroke: the finger must have moved at
     // least minDx or minDy design units since the last counted stroke, and
@@ -147,36 +204,9 @@ public:
     // Ends an automatic rinse, 3.5 s after it began.
     void showerDone();
 
-    // --- Washing, shower and towel state, for tests and tools -------------------
-    int32_t shampooInHandValue() const { return shampooInHand; }
-    int32_t shampooChoiceValue() const { return shampooChoice; }
-    int32_t soapInHandValue() const { return soapInHand; }
-    int32_t soapChoiceValue() const { return soapChoice; }
-    int32_t soapHintStateValue() const { return soapHintState; }
-    int32_t towelInHandValue() const { return towelInHand; }
-    unsigned shampooSoundIdValue() const { return shampooSoundId; }
-    unsigned soapSoundIdValue() const { return soapSoundId; }
-    unsigned soapVoiceIdValue() const { return soapVoiceId; }
-    unsigned showerSoundIdValue() const { return showerSoundId; }
-    unsigned towelSoundIdValue() const { return towelSoundId; }
 
     // --- What the screen shows, for tests and tools ----------------------------
-    engine::Vec2 touchPointValue() const { return touchPoint; }
-    engine::Vec2 lastStrokePointValue() const { return lastStrokePoint; }
-    int32_t touchStateValue() const { return touchState; }
-    int32_t voiceReadyValue() const { return voiceReady; }
-    int32_t effectReadyValue() const { return effectReady; }
-    int32_t hintStepValue() const { return hintStep; }
-    int32_t hintLevelValue() const { return hintLevel; }
-    int32_t tubHintDoneValue() const { return tubHintDone; }
-    int32_t waterRunningValue() const { return waterRunning; }
-    int32_t hairStateValue() const { return hairState; }
-    int32_t bodyStateValue() const { return bodyState; }
-    int32_t showerStateValue() const { return showerState; }
-    int32_t towelReadyValue() const { return towelReady; }
-    int32_t bodyBubbleIndexValue() const { return bodyBubbleIndex; }
-    unsigned fillSoundIdValue() const { return fillSoundId; }
-    float eyeFollowFactorValue() const { return eyeFollowFactor; }
+    const BathViewState& state() const { return *this; }
     const CharacterRig& rig() const { return rig_; }
 
     engine::Sprite* background() const { return background_; }
@@ -349,32 +379,4 @@ private:
     // Under the tap while the water runs; null while the tap is closed.
     engine::ParticleSystem* waterDrops_ = nullptr;
 
-    // State: 32-bit integers, flags used as booleans.
-    engine::Vec2 touchPoint;
-    engine::Vec2 lastStrokePoint;
-    int32_t touchState = kTouchReady;
-    int32_t voiceReady = 1;
-    int32_t effectReady = 1;
-    int32_t hintStep = 1;
-    int32_t hintLevel = 0;
-    int32_t tubHintDone = 0;
-    int32_t waterRunning = 0;
-    int32_t hairState = 0;
-    int32_t shampooInHand = 0;
-    int32_t shampooChoice = 0;
-    int32_t bodyState = 0;
-    int32_t soapInHand = 0;
-    int32_t soapChoice = 0;
-    int32_t bodyBubbleIndex = 1;
-    int32_t soapHintState = 0;
-    int32_t showerState = 0;
-    int32_t towelReady = 0;
-    int32_t towelInHand = 0;
-    unsigned fillSoundId = 0;
-    unsigned shampooSoundId = 0;
-    unsigned showerSoundId = 0;
-    unsigned soapSoundId = 0;
-    unsigned towelSoundId = 0;
-    unsigned soapVoiceId = 0;
-    float eyeFollowFactor = 0.002f;
 };

@@ -43,13 +43,13 @@ constexpr float kPanelTowelBack = 0.49f;
 
 void BathView::touchShowerHead() {
     if (!showerHead_->boundingBox().containsPoint(touchPoint)) return;
-    if (hairState == 2 && showerState == 0) {
+    if (hairState == HairState::Lathered && showerState == ShowerState::Off) {
         startRinse(true);
-    } else if (bodyState == 1 && showerState == 0) {
+    } else if (bodyState == BodyState::Soaped && showerState == ShowerState::Off) {
         startRinse(false);
-    } else if (showerState == 2) {
+    } else if (showerState == ShowerState::SwitchedOn) {
         switchShowerOff();
-    } else if (showerState == 0) {
+    } else if (showerState == ShowerState::Off) {
         switchShowerOn();
     }
     // During an automatic rinse a tap does nothing.
@@ -60,19 +60,19 @@ void BathView::startRinse(bool hair) {
     audio().playEffect(kTapSound);
     showerSoundId = audio().playEffect(kShowerSound, true);
     dismissHint();
-    if (hintLevel <= 2) {
-        hintLevel = 3;
-        hintStep = 4;
+    if (hintLevel <= HintLevel::Shower) {
+        hintLevel = HintLevel::Towel;
+        hintStep = HintStep::Towel;
         scheduleOnce(&BathView::showIndicator, kTowelHintDelay);
     }
     bodyWater_->runAction(sequence(delayTime(kBodyWaterDelay), fadeTo(kBodyWaterFadeSeconds, 255)));
     showerSpray_->resetSystem();
-    showerState = 1;
+    showerState = ShowerState::AutoRinse;
     if (hair) {
-        hairState = 3;
+        hairState = HairState::Rinsing;
         for (Sprite* part : bubbleParts_) part->runAction(fadeTo(kRinseFadeSeconds, 0));
     } else {
-        bodyState = 2;
+        bodyState = BodyState::Rinsing;
         for (Sprite* bubble : bodyBubbles_) bubble->runAction(fadeTo(kRinseFadeSeconds, 0));
     }
     scheduleOnce(&BathView::showerDone, kRinseSeconds);
@@ -82,12 +82,12 @@ void BathView::switchShowerOff() {
     audio().stopEffect(showerSoundId);
     panelTowel_->setOpacity(255);
     showerSpray_->stopSystem();
-    showerState = 0;
+    showerState = ShowerState::Off;
     towelReady = 1;
 }
 
 void BathView::switchShowerOn() {
-    showerState = 2;
+    showerState = ShowerState::SwitchedOn;
     bodyWater_->runAction(sequence(delayTime(kBodyWaterDelay), fadeTo(kBodyWaterFadeSeconds, 255)));
     showerSpray_->resetSystem();
     resetProgressBar();
@@ -98,21 +98,21 @@ void BathView::switchShowerOn() {
     for (Sprite* part : bubbleParts_) part->runAction(fadeTo(kManualFadeSeconds, 0));
     // The unfinished soap is washed away: the next soap starts again from the first layer.
     bodyBubbleIndex = 1;
-    if (hairState == 1) {
+    if (hairState == HairState::ShampooPoured) {
         foamZones_[kFoamBlob - 1]->runAction(fadeTo(kManualFadeSeconds, 0));
-        hairState = 0;
+        hairState = HairState::Clean;
     }
 }
 
 void BathView::showerDone() {
-    if (hairState == 3) hairState = 0;
-    if (bodyState == 2) bodyState = 0;
+    if (hairState == HairState::Rinsing) hairState = HairState::Clean;
+    if (bodyState == BodyState::Rinsing) bodyState = BodyState::Clean;
     audio().stopEffect(showerSoundId);
     rearm(&BathView::charSmileAnim, kSmileAfterRinse);
     panelTowel_->setOpacity(255);
     showerSpray_->stopSystem();
     prepareSparkle(kRinseSparkle, kRinseSparkleDelay);
-    showerState = 0;
+    showerState = ShowerState::Off;
     tubHintDone = 1;
     towelReady = 1;
     // The body water stays: she is wet now.

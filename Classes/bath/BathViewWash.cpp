@@ -87,7 +87,7 @@ bool BathView::pickShampoo(int i) {
     Sprite* item = panelShampoos_[i - 1];
     if (!item->boundingBox().containsPoint(touchPoint)) return false;
     if (bodyBubbles_[0]->getOpacity() > kBodyBubblesGone) return false;
-    if (hairState != 0 || shampooInHand != 0 || bodyState != 0) return false;
+    if (hairState != HairState::Clean || shampooInHand != 0 || bodyState != BodyState::Clean) return false;
 
     resetProgressBar();
     audio().playEffect(kPickSound);
@@ -122,7 +122,7 @@ bool BathView::pickShampoo(int i) {
 bool BathView::pickSoap(int i) {
     Sprite* item = panelSoaps_[i - 1];
     if (!item->boundingBox().containsPoint(touchPoint)) return false;
-    if (soapInHand != 0 || bodyState != 0 || hairState != 0) return false;
+    if (soapInHand != 0 || bodyState != BodyState::Clean || hairState != HairState::Clean) return false;
 
     // A soap pick clicks twice, before and after the towel check: that is how
     // the soap pick is meant to sound (a shampoo pick clicks once).
@@ -149,10 +149,10 @@ bool BathView::pickSoap(int i) {
         if (soap != item) soap->setOpacity(255);
     }
 
-    if (soapHintState == 0) {
+    if (soapHintState == SoapHintState::NotShown) {
         dismissHint();
-        soapHintState = 1;
-        hintStep = 6;
+        soapHintState = SoapHintState::Showing;
+        hintStep = HintStep::RubBody;
         showIndicator();
     }
     return true;
@@ -161,14 +161,14 @@ bool BathView::pickSoap(int i) {
 // --- The shampoo ------------------------------------------------------------------
 
 void BathView::moveShampoo() {
-    if (hairState == 0 && shampooInHand == 1) {
+    if (hairState == HairState::Clean && shampooInHand == 1) {
         heldShampoo_->setPosition(touchPoint + Vec2(0, layout::dy(kBottleAboveFinger)));
         const Rect pourZone{layout::pos(kPourZone.origin),
                             Size{layout::dx(kPourZone.size.width), layout::dy(kPourZone.size.height)}};
         if (heldShampoo_->boundingBox().intersectsRect(pourZone)) pourShampoo();
         return;
     }
-    if (hairState == 1 && touchState != kTouchesIgnored) rubHair();
+    if (hairState == HairState::ShampooPoured && touchState != kTouchesIgnored) rubHair();
 }
 
 void BathView::pourShampoo() {
@@ -177,7 +177,7 @@ void BathView::pourShampoo() {
     touchState = kTouchesIgnored;
     rearm(&BathView::SetTouchON, kGateAfterPour);
     scheduleOnce(&BathView::soundShampooStream, kStreamSoundAfterPour);
-    hairState = 1;
+    hairState = HairState::ShampooPoured;
 
     heldShampoo_->runAction(sequence(moveTo(kBottleToHeadSeconds, layout::pos(kPouringPlace)),
                                      rotateTo(kBottleTipSeconds, kPouringRotation)));
@@ -187,9 +187,9 @@ void BathView::pourShampoo() {
         sequence(delayTime(kFoamDelay), delayTime(kFoamSettle), fadeTo(kFoamFadeSeconds, 255)));
 
     dismissHint();
-    if (hintLevel == 0) {
-        hintLevel = 1;
-        hintStep = 2;
+    if (hintLevel == HintLevel::None) {
+        hintLevel = HintLevel::RubHair;
+        hintStep = HintStep::RubHair;
         scheduleOnce(&BathView::showIndicator, kRubHairHintDelay);
     }
     prepareSparkle(kPourSparkle, kPourSparkleDelay);
@@ -200,7 +200,7 @@ void BathView::rubHair() {
     showProgressBar();
     hideHintHand();
     for (Sprite* zone : foamZones_) {
-        if (hairState != 1) return;  // lathered by an earlier zone of this move
+        if (hairState != HairState::ShampooPoured) return;  // lathered by an earlier zone of this move
         if (!zone->boundingBox().containsPoint(touchPoint)) continue;
         charIritateExpression();
         playRubSound(kShampooRubSound, kShampooSoundBreak, shampooSoundId);
@@ -223,15 +223,15 @@ void BathView::latherStep() {
     scheduleOnce(&BathView::showProgress, kShowProgressAfterDone);
     for (Sprite* part : bubbleParts_) part->setOpacity(255);
     blob->setOpacity(0);
-    hairState = 2;
+    hairState = HairState::Lathered;
     temp = 0;
     audio().stopEffect(shampooSoundId);
     prepareSparkle(kLatherSparkle, kSparkleDelay);
     charSadAnim();
     unschedule(&BathView::showIndicator);
-    if (hintLevel <= 1) {
-        hintLevel = 2;
-        hintStep = 3;
+    if (hintLevel <= HintLevel::RubHair) {
+        hintLevel = HintLevel::Shower;
+        hintStep = HintStep::Shower;
         scheduleOnce(&BathView::showIndicator, kShowerHintDelay);
     }
 }
@@ -239,12 +239,12 @@ void BathView::latherStep() {
 // --- The soap -----------------------------------------------------------------------
 
 void BathView::moveSoap() {
-    if (soapInHand != 1 || bodyState != 0) return;
+    if (soapInHand != 1 || bodyState != BodyState::Clean) return;
     heldSoap_->setPosition(touchPoint + Vec2(0, layout::dy(kSoapAboveFinger)));
     if (!bodyBubbles_[2]->boundingBox().containsPoint(touchPoint)) return;
 
-    if (soapHintState == 1) {
-        soapHintState = 5;
+    if (soapHintState == SoapHintState::Showing) {
+        soapHintState = SoapHintState::Dismissed;
         dismissHint();
     }
     // Her line comes 0.05 s after the soap first touches her: moves arrive every
@@ -265,16 +265,16 @@ void BathView::soapStep() {
         scheduleOnce(&BathView::showProgress, kShowProgressAfterDone);
         audio().stopEffect(soapSoundId);
         for (Sprite* bubble : bodyBubbles_) bubble->setOpacity(255);
-        bodyState = 1;
+        bodyState = BodyState::Soaped;
         bodyBubbleIndex = 1;
         soapVoiceId = 0;
         temp = 0;
         prepareSparkle(kSoapSparkle, kSparkleDelay);
         charSadAnim();
         dismissHint();
-        if (hintLevel < 2) {
-            hintLevel = 2;
-            hintStep = 3;
+        if (hintLevel < HintLevel::Shower) {
+            hintLevel = HintLevel::Shower;
+            hintStep = HintStep::Shower;
             scheduleOnce(&BathView::showIndicator, kShowerHintDelay);
         }
         glideSoapBack();
@@ -296,7 +296,7 @@ void BathView::putBackShampooAndSoap() {
     if (shampooInHand == 1) {
         const Vec2 glide = layout::pos(bottleGlidePlace(shampooChoice));
         float panelBack = kPanelBackAfterGlide;
-        if (hairState != 0) {
+        if (hairState != HairState::Clean) {
             heldShampoo_->runAction(sequence(delayTime(kPouredWait), rotateTo(kTipBackSeconds, 0),
                                              moveTo(kGlideSeconds, glide), fadeTo(kQuickFade, 0),
                                              moveTo(kParkSeconds, layout::pos(kParked))));
@@ -311,7 +311,7 @@ void BathView::putBackShampooAndSoap() {
             sequence(delayTime(panelBack), fadeTo(kQuickFade, 0), moveTo(kQuickFade, layout::pos(kParked))));
         shampooInHand = 0;
     }
-    if (soapInHand == 1 && bodyState == 0) {
+    if (soapInHand == 1 && bodyState == BodyState::Clean) {
         glideSoapBack();
         soapInHand = 0;
     }

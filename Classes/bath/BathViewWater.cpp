@@ -139,7 +139,7 @@ void BathView::openTap() {
     if (tubHintDone == 0) {
         // By then the tub is full and the tap running: the hand points at the tap, silent.
         tubHintDone = 1;
-        hintStep = 1;
+        hintStep = HintStep::Tap;
         scheduleOnce(&BathView::showIndicator, kGateAfterFirstOpen);
     }
 }

@@ -171,19 +171,19 @@ TEST_F(BathTest, ABathStartsDryWithTouchesAndVoiceReadyAndTheStrokeCounterAtZero
     music = 1;
     BathView* bath = build();
     EXPECT_EQ(temp, 0);
-    EXPECT_EQ(bath->touchStateValue(), 1);
-    EXPECT_EQ(bath->voiceReadyValue(), 1);
-    EXPECT_EQ(bath->effectReadyValue(), 1);
-    EXPECT_EQ(bath->hintStepValue(), 1);
-    EXPECT_EQ(bath->hintLevelValue(), 0);
-    EXPECT_EQ(bath->tubHintDoneValue(), 0);
-    EXPECT_EQ(bath->waterRunningValue(), 0);
-    EXPECT_EQ(bath->hairStateValue(), 0);
-    EXPECT_EQ(bath->bodyStateValue(), 0);
-    EXPECT_EQ(bath->showerStateValue(), 0);
-    EXPECT_EQ(bath->towelReadyValue(), 0);
-    EXPECT_EQ(bath->bodyBubbleIndexValue(), 1);
-    EXPECT_FLOAT_EQ(bath->eyeFollowFactorValue(), 0.002f);
+    EXPECT_EQ(bath->state().touchState, 1);
+    EXPECT_EQ(bath->state().voiceReady, 1);
+    EXPECT_EQ(bath->state().effectReady, 1);
+    EXPECT_EQ(bath->state().hintStep, HintStep::Tap);
+    EXPECT_EQ(bath->state().hintLevel, HintLevel::None);
+    EXPECT_EQ(bath->state().tubHintDone, 0);
+    EXPECT_EQ(bath->state().waterRunning, 0);
+    EXPECT_EQ(bath->state().hairState, HairState::Clean);
+    EXPECT_EQ(bath->state().bodyState, BodyState::Clean);
+    EXPECT_EQ(bath->state().showerState, ShowerState::Off);
+    EXPECT_EQ(bath->state().towelReady, 0);
+    EXPECT_EQ(bath->state().bodyBubbleIndex, 1);
+    EXPECT_FLOAT_EQ(bath->state().eyeFollowFactor, 0.002f);
     EXPECT_TRUE(bath->isTouchEnabled());
     EXPECT_FALSE(bath->isKeypadEnabled());
 }
@@ -264,19 +264,19 @@ TEST_P(BathGate, ATouchThatBeginsSoonAfterTheLastOneEndedHasNoEffect) {
     BathView* bath = c.closeFirst ? buildWithFullTub() : build();
     if (c.closeFirst) {
         tap(kTap);
-        ASSERT_EQ(bath->waterRunningValue(), 0);
+        ASSERT_EQ(bath->state().waterRunning, 0);
     } else {
         stepTo(0.5);
         tap(kNothing);
     }
-    EXPECT_EQ(bath->touchStateValue(), 0);
+    EXPECT_EQ(bath->state().touchState, 0);
     wait(c.after);
     const size_t before = count("water on.mp3");
     touchDown(kTap);
     EXPECT_EQ(count("water on.mp3") - before, c.tapWorks ? 1u : 0u);
     // The point is kept either way.
-    EXPECT_EQ(bath->touchPointValue(), kTap);
-    EXPECT_EQ(bath->lastStrokePointValue(), kTap);
+    EXPECT_EQ(bath->state().touchPoint, kTap);
+    EXPECT_EQ(bath->state().lastStrokePoint, kTap);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BathGate,
@@ -319,20 +319,20 @@ TEST_F(BathTest, WhileTheTubFillsHerEyesStillFollowTheFingerAndTheGateKeepsItsTi
     BathView* bath = build();
     stepTo(0.5);
     tap(kTap);
-    ASSERT_EQ(bath->touchStateValue(), 0);
+    ASSERT_EQ(bath->state().touchState, 0);
     wait(1);
     touchDown(kNothing);
     touchMove({900, 100});
-    EXPECT_EQ(bath->touchPointValue(), Vec2(900, 100));
+    EXPECT_EQ(bath->state().touchPoint, Vec2(900, 100));
     EXPECT_NE(bath->eyeballLeft()->getPosition(), Vec2(400, 575));
     touchUp({900, 100});
     wait(0.5);
     EXPECT_EQ(bath->eyeballLeft()->getPosition(), Vec2(400, 575));
-    EXPECT_EQ(bath->touchStateValue(), 0) << "still filling";
+    EXPECT_EQ(bath->state().touchState, 0) << "still filling";
     stepTo(0.5 + 3.75 - 1.0 / 60);
-    EXPECT_EQ(bath->touchStateValue(), 0);
+    EXPECT_EQ(bath->state().touchState, 0);
     stepTo(0.5 + 3.75 + 1.0 / 60);
-    EXPECT_EQ(bath->touchStateValue(), 1);
+    EXPECT_EQ(bath->state().touchState, 1);
 }
 
 TEST_F(BathTest, SheBlinksEveryFourSeconds) {

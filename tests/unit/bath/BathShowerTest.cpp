@@ -23,18 +23,18 @@ TEST_F(BathTest, TheShowerRinsesTheLatheredHairInThreeAndAHalfSecondsAndTheTowel
     BathView* bath = buildWithFullTub();
     pourShampoo(1);
     latherHair();
-    ASSERT_EQ(bath->hairStateValue(), 2);
+    ASSERT_EQ(bath->state().hairState, HairState::Lathered);
     wait(1.2);  // after the shower hint
 
     const size_t taps = count("tap button.mp3");
     tap(kShowerHead);
     const double t0 = now();
-    EXPECT_EQ(bath->showerStateValue(), 1);
-    EXPECT_EQ(bath->hairStateValue(), 3);
+    EXPECT_EQ(bath->state().showerState, ShowerState::AutoRinse);
+    EXPECT_EQ(bath->state().hairState, HairState::Rinsing);
     EXPECT_EQ(bath->hintHand()->getOpacity(), 0) << "the shower hint is dismissed";
     const unsigned shower = lastIdOf("showerNew.mp3");
     ASSERT_NE(shower, 0u);
-    EXPECT_EQ(bath->showerSoundIdValue(), shower);
+    EXPECT_EQ(bath->state().showerSoundId, shower);
     bool looped = false;
     for (const auto& c : audio().calls)
         if (c.id == shower && c.op == "playEffect") looped = c.loop;
@@ -52,17 +52,17 @@ TEST_F(BathTest, TheShowerRinsesTheLatheredHairInThreeAndAHalfSecondsAndTheTowel
 
     // A tap during the rinse does nothing.
     tap(kShowerHead);
-    EXPECT_EQ(bath->showerStateValue(), 1);
+    EXPECT_EQ(bath->state().showerState, ShowerState::AutoRinse);
     EXPECT_EQ(count("tap button.mp3"), taps + 1);
     stepTo(t0 + 3.05);
     for (int p = 1; p <= 50; ++p) ASSERT_EQ(bath->bubblePart(p)->getOpacity(), 0) << p;
-    EXPECT_EQ(bath->towelReadyValue(), 0);
+    EXPECT_EQ(bath->state().towelReady, 0);
 
     stepTo(t0 + 3.5);
-    EXPECT_EQ(bath->showerStateValue(), 0);
-    EXPECT_EQ(bath->hairStateValue(), 0);
-    EXPECT_EQ(bath->towelReadyValue(), 1);
-    EXPECT_EQ(bath->tubHintDoneValue(), 1);
+    EXPECT_EQ(bath->state().showerState, ShowerState::Off);
+    EXPECT_EQ(bath->state().hairState, HairState::Clean);
+    EXPECT_EQ(bath->state().towelReady, 1);
+    EXPECT_EQ(bath->state().tubHintDone, 1);
     EXPECT_TRUE(stopped(shower));
     EXPECT_FALSE(bath->showerSpray()->isActive());
     EXPECT_EQ(bath->panelTowel()->getOpacity(), 255);
@@ -77,8 +77,8 @@ TEST_F(BathTest, TheShowerRinsesTheLatheredHairInThreeAndAHalfSecondsAndTheTowel
     EXPECT_EQ(count("towel please.mp3"), 0u);
     stepTo(t0 + 5.02);
     EXPECT_EQ(count("towel please.mp3"), 1u);
-    EXPECT_EQ(bath->hintStepValue(), 4);
-    EXPECT_EQ(bath->hintLevelValue(), 3);
+    EXPECT_EQ(bath->state().hintStep, HintStep::Towel);
+    EXPECT_EQ(bath->state().hintLevel, HintLevel::Towel);
     EXPECT_TRUE(near(bath->hintHand()->getPosition(), {864, 193}, 11));
     EXPECT_FLOAT_EQ(bath->hintHand()->getRotation(), 180);
 }
@@ -86,17 +86,17 @@ TEST_F(BathTest, TheShowerRinsesTheLatheredHairInThreeAndAHalfSecondsAndTheTowel
 TEST_F(BathTest, TheShowerRinsesTheSoapedBodyAndLeavesTheHairAlone) {
     BathView* bath = buildWithFullTub();
     soapBody(1);
-    ASSERT_EQ(bath->bodyStateValue(), 1);
+    ASSERT_EQ(bath->state().bodyState, BodyState::Soaped);
     tap(kShowerHead);
-    EXPECT_EQ(bath->showerStateValue(), 1);
-    EXPECT_EQ(bath->bodyStateValue(), 2);
-    EXPECT_EQ(bath->hairStateValue(), 0);
+    EXPECT_EQ(bath->state().showerState, ShowerState::AutoRinse);
+    EXPECT_EQ(bath->state().bodyState, BodyState::Rinsing);
+    EXPECT_EQ(bath->state().hairState, HairState::Clean);
     wait(3.05);
     for (int n = 1; n <= 4; ++n) EXPECT_EQ(bath->bodyBubble(n)->getOpacity(), 0) << n;
     wait(0.5);
-    EXPECT_EQ(bath->bodyStateValue(), 0);
-    EXPECT_EQ(bath->towelReadyValue(), 1);
-    EXPECT_EQ(bath->showerStateValue(), 0);
+    EXPECT_EQ(bath->state().bodyState, BodyState::Clean);
+    EXPECT_EQ(bath->state().towelReady, 1);
+    EXPECT_EQ(bath->state().showerState, ShowerState::Off);
 }
 
 // --- The shower as a switch ---------------------------------------------------------
@@ -104,27 +104,27 @@ TEST_F(BathTest, TheShowerRinsesTheSoapedBodyAndLeavesTheHairAlone) {
 TEST_F(BathTest, AtOtherTimesTheShowerHeadSwitchesTheShowerOnAndOff) {
     BathView* bath = buildWithFullTub();
     tap(kShowerHead);
-    EXPECT_EQ(bath->showerStateValue(), 2);
+    EXPECT_EQ(bath->state().showerState, ShowerState::SwitchedOn);
     EXPECT_TRUE(bath->showerSpray()->isActive());
     const unsigned shower = lastIdOf("showerNew.mp3");
     ASSERT_NE(shower, 0u);
     EXPECT_EQ(count("tap button.mp3"), 1u);
-    EXPECT_EQ(bath->towelReadyValue(), 0) << "the towel waits until the shower is off";
+    EXPECT_EQ(bath->state().towelReady, 0) << "the towel waits until the shower is off";
     wait(2.6);
     EXPECT_EQ(bath->bodyWater()->getOpacity(), 255);
     tap(kTowel);
-    EXPECT_EQ(bath->towelInHandValue(), 0);
+    EXPECT_EQ(bath->state().towelInHand, 0);
     wait(0.3);
 
     tap(kShowerHead);
-    EXPECT_EQ(bath->showerStateValue(), 0);
+    EXPECT_EQ(bath->state().showerState, ShowerState::Off);
     EXPECT_TRUE(stopped(shower));
     EXPECT_FALSE(bath->showerSpray()->isActive());
-    EXPECT_EQ(bath->towelReadyValue(), 1);
+    EXPECT_EQ(bath->state().towelReady, 1);
     EXPECT_EQ(bath->panelTowel()->getOpacity(), 255);
     wait(0.3);
     touchDown(kTowel);
-    EXPECT_EQ(bath->towelInHandValue(), 1);
+    EXPECT_EQ(bath->state().towelInHand, 1);
     touchUp(kTowel);
 }
 
@@ -135,13 +135,13 @@ TEST_F(BathTest, TheShowerSwitchedOnWithShampooJustPouredWashesTheFoamAwayAndFre
     wait(3.5);  // the bottle is back on the panel
     ASSERT_EQ(bath->foamZone(2)->getOpacity(), 255);
     tap(kShowerHead);
-    EXPECT_EQ(bath->showerStateValue(), 2) << "unfinished lather: the shower is a switch";
-    EXPECT_EQ(bath->hairStateValue(), 0);
+    EXPECT_EQ(bath->state().showerState, ShowerState::SwitchedOn) << "unfinished lather: the shower is a switch";
+    EXPECT_EQ(bath->state().hairState, HairState::Clean);
     EXPECT_FLOAT_EQ(bath->progressBar()->getPercentage(), 0);
     wait(2.05);
     EXPECT_EQ(bath->foamZone(2)->getOpacity(), 0);
     touchDown(kShampoos[0]);
-    EXPECT_EQ(bath->shampooInHandValue(), 1);
+    EXPECT_EQ(bath->state().shampooInHand, 1);
     touchUp(kShampoos[0]);
 }
 
@@ -153,7 +153,7 @@ TEST_F(BathTest, TheShowerWashesUnfinishedSoapAwayAndTheNextSoapStartsFromTheFir
     step();
     rubBetween(kBodyA, kBodyB, 3 * 7 - 1);  // seven steps: the second layer begun
     touchUp(kBodyA);
-    ASSERT_EQ(bath->bodyBubbleIndexValue(), 2);
+    ASSERT_EQ(bath->state().bodyBubbleIndex, 2);
     ASSERT_EQ(bath->bodyBubble(2)->getOpacity(), 102);
     wait(0.6);
     tap(kShowerHead);
@@ -177,17 +177,17 @@ TEST_F(BathTest, TheShowerWashesUnfinishedSoapAwayAndTheNextSoapStartsFromTheFir
 TEST_F(BathTest, TheTowelCannotBePickedBeforeARinseOrTheShowerHasEnded) {
     BathView* bath = buildWithFullTub();
     tap(kTowel);
-    EXPECT_EQ(bath->towelInHandValue(), 0);
+    EXPECT_EQ(bath->state().towelInHand, 0);
     EXPECT_EQ(bath->panelTowel()->getOpacity(), 155);
     wait(0.3);
     soapBody(1);
     tap(kShowerHead);  // the rinse
     wait(2);
     tap(kTowel);
-    EXPECT_EQ(bath->towelInHandValue(), 0) << "still rinsing";
+    EXPECT_EQ(bath->state().towelInHand, 0) << "still rinsing";
     wait(1.6);
     touchDown(kTowel);
-    EXPECT_EQ(bath->towelInHandValue(), 1);
+    EXPECT_EQ(bath->state().towelInHand, 1);
     EXPECT_EQ(count("tap button.mp3"), 1u + 2u + 1u) << "shower, soap (two), towel";
     EXPECT_EQ(bath->panelTowel()->getOpacity(), 0);
     EXPECT_EQ(bath->heldTowel()->getOpacity(), 255);
@@ -228,14 +228,14 @@ TEST_F(BathTest, TheTowelDriesHerInFourStepsAndFinishesOnTheFifth) {
         EXPECT_EQ(bath->bodyWater()->getOpacity(), water);
     }
     strokes(4);
-    EXPECT_EQ(bath->towelReadyValue(), 1);
-    EXPECT_EQ(bath->towelInHandValue(), 1);
+    EXPECT_EQ(bath->state().towelReady, 1);
+    EXPECT_EQ(bath->state().towelInHand, 1);
 
     strokes(1);  // the fifth step: she is dry
-    EXPECT_EQ(bath->towelReadyValue(), 0);
-    EXPECT_EQ(bath->towelInHandValue(), 0);
+    EXPECT_EQ(bath->state().towelReady, 0);
+    EXPECT_EQ(bath->state().towelInHand, 0);
     EXPECT_EQ(temp, 0);
-    EXPECT_TRUE(stopped(bath->towelSoundIdValue()));
+    EXPECT_TRUE(stopped(bath->state().towelSoundId));
     EXPECT_FLOAT_EQ(bath->progressBar()->getPercentage(), 100);
     EXPECT_EQ(bath->bodyWater()->getOpacity(), 51) << "the last step's water stays";
     ASSERT_TRUE(bath->isSparkleWaiting());
@@ -251,7 +251,7 @@ TEST_F(BathTest, TheTowelDriesHerInFourStepsAndFinishesOnTheFifth) {
     EXPECT_FLOAT_EQ(bath->progressBar()->getPercentage(), 0);
     EXPECT_EQ(bath->bodyWater()->getOpacity(), 51);
     tap(kTowel);
-    EXPECT_EQ(bath->towelInHandValue(), 0);
+    EXPECT_EQ(bath->state().towelInHand, 0);
 }
 
 TEST_F(BathTest, ATowelDroppedBeforeSheIsDryGoesBackReadyAndDryingGoesOnFromThere) {
@@ -265,8 +265,8 @@ TEST_F(BathTest, ATowelDroppedBeforeSheIsDryGoesBackReadyAndDryingGoesOnFromTher
     rubBetween(kBodyA, kBodyB, 4 + 5);  // two steps
     ASSERT_EQ(bath->bodyWater()->getOpacity(), 153);
     touchUp(kBodyB);
-    EXPECT_EQ(bath->towelInHandValue(), 0);
-    EXPECT_EQ(bath->towelReadyValue(), 1);
+    EXPECT_EQ(bath->state().towelInHand, 0);
+    EXPECT_EQ(bath->state().towelReady, 1);
     stepSeconds(0.45);
     EXPECT_EQ(bath->panelTowel()->getOpacity(), 0);
     stepSeconds(0.05);
@@ -294,7 +294,7 @@ TEST_F(BathTest, TheTowelPickedAgainRightAfterItWasDroppedStaysInHerHand) {
     tap(kTowel);
     wait(0.3);  // the towel is still gliding back
     touchDown(kTowel);
-    ASSERT_EQ(bath->towelInHandValue(), 1);
+    ASSERT_EQ(bath->state().towelInHand, 1);
     step();
     touchMove(kNothing);
     step();
@@ -317,11 +317,11 @@ TEST_F(BathTest, ACancelledTouchPutsTheTowelBackReady) {
     step();
     const unsigned rub = lastIdOf("towel.mp3");
     touchCancel(kBodyA);
-    EXPECT_EQ(bath->towelInHandValue(), 0);
+    EXPECT_EQ(bath->state().towelInHand, 0);
     EXPECT_TRUE(stopped(rub));
     wait(0.6);
     EXPECT_EQ(bath->panelTowel()->getOpacity(), 255);
-    EXPECT_EQ(bath->towelReadyValue(), 1);
+    EXPECT_EQ(bath->state().towelReady, 1);
 }
 
 // --- The course of the bath ---------------------------------------------------------
@@ -336,26 +336,26 @@ TEST_F(BathTest, TheBathCanBeWashedAgainInAnotherOrderWithEachGuidedHintGivenOnc
     wait(1.5);
     EXPECT_EQ(count("towel please.mp3"), 1u);
     dry();
-    EXPECT_EQ(bath->towelReadyValue(), 0);
-    EXPECT_EQ(bath->hintLevelValue(), 3);
+    EXPECT_EQ(bath->state().towelReady, 0);
+    EXPECT_EQ(bath->state().hintLevel, HintLevel::Towel);
 
     // Then the hair: poured, lathered, rinsed and dried again, without the hints.
     pourShampoo(2);
-    EXPECT_EQ(bath->hairStateValue(), 1);
+    EXPECT_EQ(bath->state().hairState, HairState::ShampooPoured);
     latherHair();
-    EXPECT_EQ(bath->hairStateValue(), 2);
+    EXPECT_EQ(bath->state().hairState, HairState::Lathered);
     rinse();
-    EXPECT_EQ(bath->hairStateValue(), 0);
-    EXPECT_EQ(bath->towelReadyValue(), 1);
+    EXPECT_EQ(bath->state().hairState, HairState::Clean);
+    EXPECT_EQ(bath->state().towelReady, 1);
     EXPECT_EQ(bath->bodyWater()->getOpacity(), 255);
     dry();
-    EXPECT_EQ(bath->towelReadyValue(), 0);
+    EXPECT_EQ(bath->state().towelReady, 0);
 
     // And the body once more.
     soapBody(1);
-    EXPECT_EQ(bath->bodyStateValue(), 1);
+    EXPECT_EQ(bath->state().bodyState, BodyState::Soaped);
     rinse();
-    EXPECT_EQ(bath->bodyStateValue(), 0);
+    EXPECT_EQ(bath->state().bodyState, BodyState::Clean);
     dry();
     wait(6);
     EXPECT_EQ(count("shower please.mp3"), 1u);

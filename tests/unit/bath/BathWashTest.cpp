@@ -34,9 +34,9 @@ TEST_F(BathTest, PickingAShampooPutsTheBottleInHerHandWithItsCapBesideThePanel) 
         BathView* bath = buildWithFullTub();
         touchDown(kShampoos[n - 1]);
         EXPECT_EQ(count("tap button.mp3"), 1u);
-        EXPECT_EQ(bath->shampooInHandValue(), 1);
-        EXPECT_EQ(bath->shampooChoiceValue(), n);
-        EXPECT_EQ(bath->touchStateValue(), BathView::kToolPicked);
+        EXPECT_EQ(bath->state().shampooInHand, 1);
+        EXPECT_EQ(bath->state().shampooChoice, n);
+        EXPECT_EQ(bath->state().touchState, BathView::kToolPicked);
         EXPECT_EQ(bath->heldShampoo()->picture(), "bath_use_sampoo_0" + std::to_string(n) + ".png");
         EXPECT_EQ(bath->heldShampoo()->getOpacity(), 255);
         EXPECT_EQ(bath->heldShampoo()->getPosition(), kShampoos[n - 1]);
@@ -51,7 +51,7 @@ TEST_F(BathTest, PickingAShampooPutsTheBottleInHerHandWithItsCapBesideThePanel) 
         const auto played = effectsPlayed();
         ASSERT_FALSE(played.empty());
         EXPECT_TRUE(isShampooLine(played.back())) << played.back();
-        EXPECT_EQ(bath->voiceReadyValue(), 0);
+        EXPECT_EQ(bath->state().voiceReady, 0);
         touchUp(kShampoos[n - 1]);
     }
 }
@@ -66,8 +66,8 @@ TEST_F(BathTest, ABottleDroppedAwayFromHerHeadGlidesBackAndThePanelBottleReturns
         step();
         EXPECT_EQ(bath->heldShampoo()->getPosition(), kNothing + Vec2(0, 100)) << "held 100 above the finger";
         touchUp(kNothing);
-        EXPECT_EQ(bath->shampooInHandValue(), 0);
-        EXPECT_EQ(bath->hairStateValue(), 0);
+        EXPECT_EQ(bath->state().shampooInHand, 0);
+        EXPECT_EQ(bath->state().hairState, HairState::Clean);
         stepSeconds(0.45);
         EXPECT_EQ(bath->panelShampoo(n)->getOpacity(), 0);
         stepSeconds(0.05);
@@ -87,25 +87,25 @@ TEST_F(BathTest, AToolPickedClosesTouchesForLongerAfterTheFingerLifts) {
     tap(kShampoos[0]);
     stepSeconds(0.5);
     tap(kShampoos[1]);
-    EXPECT_EQ(bath->shampooInHandValue(), 0) << "0.55 s after a pick";
+    EXPECT_EQ(bath->state().shampooInHand, 0) << "0.55 s after a pick";
     stepSeconds(0.1);
     touchDown(kShampoos[1]);
-    EXPECT_EQ(bath->shampooChoiceValue(), 2);
+    EXPECT_EQ(bath->state().shampooChoice, 2);
 }
 
 TEST_F(BathTest, PickingASoapPutsItInHerHandAndTheFirstPickOfTheBathShowsTheRubHint) {
     BathView* bath = buildWithFullTub();
     touchDown(kSoaps[1]);
     EXPECT_EQ(count("tap button.mp3"), 2u);
-    EXPECT_EQ(bath->soapInHandValue(), 1);
-    EXPECT_EQ(bath->soapChoiceValue(), 2);
-    EXPECT_EQ(bath->touchStateValue(), BathView::kToolPicked);
+    EXPECT_EQ(bath->state().soapInHand, 1);
+    EXPECT_EQ(bath->state().soapChoice, 2);
+    EXPECT_EQ(bath->state().touchState, BathView::kToolPicked);
     EXPECT_EQ(bath->heldSoap()->picture(), "bath_use_soap02.png");
     EXPECT_EQ(bath->heldSoap()->getOpacity(), 255);
     EXPECT_EQ(bath->panelSoap(2)->getOpacity(), 0);
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(bath->panelSoap(i)->numberOfRunningActions(), 0u);
-    EXPECT_EQ(bath->soapHintStateValue(), 1);
-    EXPECT_EQ(bath->hintStepValue(), 6);
+    EXPECT_EQ(bath->state().soapHintState, SoapHintState::Showing);
+    EXPECT_EQ(bath->state().hintStep, HintStep::RubBody);
     EXPECT_EQ(bath->hintHand()->getOpacity(), 255) << "at once";
     EXPECT_EQ(bath->hintHand()->getPosition(), Vec2(428, 354));
     EXPECT_FLOAT_EQ(bath->hintHand()->getRotation(), -25);
@@ -114,7 +114,7 @@ TEST_F(BathTest, PickingASoapPutsItInHerHandAndTheFirstPickOfTheBathShowsTheRubH
     step();
     EXPECT_EQ(bath->heldSoap()->getPosition(), kNothing + Vec2(0, 70)) << "held 70 above the finger";
     touchUp(kNothing);
-    EXPECT_EQ(bath->soapInHandValue(), 0);
+    EXPECT_EQ(bath->state().soapInHand, 0);
     stepSeconds(0.45);
     EXPECT_EQ(bath->panelSoap(2)->getOpacity(), 0);
     stepSeconds(0.05);
@@ -130,7 +130,7 @@ TEST_F(BathTest, PickingASoapPutsItInHerHandAndTheFirstPickOfTheBathShowsTheRubH
     wait(0.6);
     ASSERT_EQ(bath->hintHand()->getOpacity(), 0);
     touchDown(kSoaps[0]);
-    EXPECT_EQ(bath->soapInHandValue(), 1);
+    EXPECT_EQ(bath->state().soapInHand, 1);
     EXPECT_EQ(bath->hintHand()->getOpacity(), 0);
 }
 
@@ -140,11 +140,11 @@ TEST_F(BathTest, ACancelledTouchPutsTheHeldToolBackLikeALiftedOne) {
         touchDown(kShampoos[0]);
         step();
         touchCancel(kShampoos[0]);
-        EXPECT_EQ(bath->shampooInHandValue(), 0);
+        EXPECT_EQ(bath->state().shampooInHand, 0);
         wait(0.6);
         EXPECT_EQ(bath->panelShampoo(1)->getOpacity(), 255);
         EXPECT_EQ(bath->heldShampoo()->getOpacity(), 0);
-        EXPECT_EQ(bath->touchStateValue(), BathView::kTouchReady) << "the gate opened again";
+        EXPECT_EQ(bath->state().touchState, BathView::kTouchReady) << "the gate opened again";
     }
     {
         BathView* bath = buildWithFullTub();
@@ -155,7 +155,7 @@ TEST_F(BathTest, ACancelledTouchPutsTheHeldToolBackLikeALiftedOne) {
         const unsigned rub = lastIdOf("soap.mp3");
         ASSERT_NE(rub, 0u);
         touchCancel(kBodyA);
-        EXPECT_EQ(bath->soapInHandValue(), 0);
+        EXPECT_EQ(bath->state().soapInHand, 0);
         EXPECT_TRUE(stopped(rub)) << "the rub sound ends with the touch";
         wait(0.6);
         EXPECT_EQ(bath->panelSoap(1)->getOpacity(), 255);
@@ -186,7 +186,7 @@ TEST_F(BathTest, ABottleThatOverlapsThePourZonePoursWhereverTheFingerIs) {
         touchDown(kShampoos[0]);
         step();
         touchMove(c.finger);
-        EXPECT_EQ(bath->hairStateValue(), c.pours ? 1 : 0);
+        EXPECT_EQ(bath->state().hairState, c.pours ? HairState::ShampooPoured : HairState::Clean);
         touchUp(c.finger);
     }
 }
@@ -195,8 +195,8 @@ TEST_F(BathTest, PouringTipsTheBottleOverHerHeadAndTheFoamBlobAppears) {
     BathView* bath = buildWithFullTub();
     pourShampoo(1);
     const double t0 = now() - 1.0 / 60;
-    EXPECT_EQ(bath->hairStateValue(), 1);
-    EXPECT_EQ(bath->touchStateValue(), BathView::kTouchesIgnored);
+    EXPECT_EQ(bath->state().hairState, HairState::ShampooPoured);
+    EXPECT_EQ(bath->state().touchState, BathView::kTouchesIgnored);
     EXPECT_EQ(bath->lips()->picture(), kIrritated);
     EXPECT_EQ(bath->hintHand()->getOpacity(), 0) << "the hint is dismissed";
 
@@ -226,8 +226,8 @@ TEST_F(BathTest, PouringTipsTheBottleOverHerHeadAndTheFoamBlobAppears) {
     stepTo(t0 + 3.98);
     EXPECT_EQ(bath->hintHand()->getOpacity(), 0);
     stepTo(t0 + 4.02);
-    EXPECT_EQ(bath->hintStepValue(), 2);
-    EXPECT_EQ(bath->hintLevelValue(), 1);
+    EXPECT_EQ(bath->state().hintStep, HintStep::RubHair);
+    EXPECT_EQ(bath->state().hintLevel, HintLevel::RubHair);
     EXPECT_EQ(bath->hintHand()->getOpacity(), 255);
     EXPECT_FLOAT_EQ(bath->hintHand()->getRotation(), -25);
 }
@@ -238,7 +238,7 @@ TEST_F(BathTest, ThePouredBottleStaysTippedForAWhileAfterTheFingerLifts) {
     stepSeconds(1);
     touchUp(kBottleOverHead);
     const double lifted = now();
-    EXPECT_EQ(bath->shampooInHandValue(), 0);
+    EXPECT_EQ(bath->state().shampooInHand, 0);
     stepTo(lifted + 2.2);
     EXPECT_FLOAT_EQ(bath->heldShampoo()->getRotation(), 100);
     EXPECT_EQ(bath->heldShampoo()->getPosition(), Vec2(326, 715));
@@ -273,20 +273,20 @@ TEST_F(BathTest, TwentyStrokesOnHerHairTurnTheFoamBlobIntoLather) {
     EXPECT_EQ(bath->foamZone(2)->getOpacity(), 230);
     EXPECT_EQ(bath->lips()->picture(), kIrritated);
     const unsigned rub = lastIdOf("shampoo.mp3");
-    EXPECT_EQ(bath->shampooSoundIdValue(), rub);
+    EXPECT_EQ(bath->state().shampooSoundId, rub);
 
     rubBetween(kHairA, kHairB, 17);  // 19 strokes
     EXPECT_FLOAT_EQ(bath->progressBar()->getPercentage(), 90);
     EXPECT_EQ(bath->bubblePart(7)->getOpacity(), 229);
-    EXPECT_EQ(bath->hairStateValue(), 1);
+    EXPECT_EQ(bath->state().hairState, HairState::ShampooPoured);
 
     rubBetween(kHairB, kHairA, 1);  // the twentieth
-    EXPECT_EQ(bath->hairStateValue(), 2);
+    EXPECT_EQ(bath->state().hairState, HairState::Lathered);
     EXPECT_FLOAT_EQ(bath->progressBar()->getPercentage(), 100);
     for (int p = 1; p <= 50; ++p) EXPECT_EQ(bath->bubblePart(p)->getOpacity(), 255) << p;
     EXPECT_EQ(bath->foamZone(2)->getOpacity(), 0);
     EXPECT_EQ(temp, 0);
-    EXPECT_TRUE(stopped(bath->shampooSoundIdValue()));
+    EXPECT_TRUE(stopped(bath->state().shampooSoundId));
     EXPECT_EQ(bath->lips()->picture(), kSad);
     ASSERT_TRUE(bath->isSparkleWaiting());
     EXPECT_EQ(bath->sparkle()->getPosition(), Vec2(421, 632));
@@ -303,8 +303,8 @@ TEST_F(BathTest, TwentyStrokesOnHerHairTurnTheFoamBlobIntoLather) {
     EXPECT_EQ(bath->progressBack()->getOpacity(), 0);
     EXPECT_FLOAT_EQ(bath->progressBar()->getPercentage(), 0);
     EXPECT_EQ(count("shower please.mp3"), prompts + 1);
-    EXPECT_EQ(bath->hintStepValue(), 3);
-    EXPECT_EQ(bath->hintLevelValue(), 2);
+    EXPECT_EQ(bath->state().hintStep, HintStep::Shower);
+    EXPECT_EQ(bath->state().hintLevel, HintLevel::Shower);
     EXPECT_TRUE(near(bath->hintHand()->getPosition(), {309, 725}, 25));
     EXPECT_FLOAT_EQ(bath->hintHand()->getRotation(), 90);
 }
@@ -331,7 +331,7 @@ TEST_F(BathTest, JitterOnHerHairNeverLathersAndRubbingBesideItOnlyKeepsTheBarUp)
     EXPECT_EQ(bath->progressBar()->getOpacity(), 255) << "the bar shows while she is rubbed";
     EXPECT_EQ(bath->lips()->picture(), kIrritated);
     EXPECT_EQ(count("shampoo.mp3"), rubSounds) << "no rub sound off her hair";
-    EXPECT_EQ(bath->hairStateValue(), 1);
+    EXPECT_EQ(bath->state().hairState, HairState::ShampooPoured);
     touchUp(kNothing);
 }
 
@@ -350,13 +350,13 @@ TEST_F(BathTest, WithTheHairLatheredNoSoapOrShampooCanBePicked) {
     BathView* bath = buildWithFullTub();
     pourShampoo(1);
     latherHair();
-    ASSERT_EQ(bath->hairStateValue(), 2);
+    ASSERT_EQ(bath->state().hairState, HairState::Lathered);
     for (Vec2 tool : {kSoaps[0], kSoaps[1], kSoaps[2], kShampoos[1]}) {
         tap(tool);
         wait(0.3);
     }
-    EXPECT_EQ(bath->soapInHandValue(), 0);
-    EXPECT_EQ(bath->shampooInHandValue(), 0);
+    EXPECT_EQ(bath->state().soapInHand, 0);
+    EXPECT_EQ(bath->state().shampooInHand, 0);
     EXPECT_EQ(bath->heldSoap()->getOpacity(), 0);
 }
 
@@ -394,7 +394,7 @@ TEST_F(BathTest, RubbingTheSoapFillsFourLayersOfBubblesAndFinishesTheBody) {
     step();
     touchMove(kBodyA);  // the first stroke, from the panel
     step();
-    EXPECT_EQ(bath->soapHintStateValue(), 5) << "rubbing dismisses the hint";
+    EXPECT_EQ(bath->state().soapHintState, SoapHintState::Dismissed) << "rubbing dismisses the hint";
     EXPECT_EQ(bath->hintHand()->getOpacity(), 0);
     EXPECT_EQ(bath->progressBar()->getOpacity(), 255);
     EXPECT_EQ(bath->lips()->picture(), kIrritated);
@@ -403,7 +403,7 @@ TEST_F(BathTest, RubbingTheSoapFillsFourLayersOfBubblesAndFinishesTheBody) {
     step(3);
     const auto played = effectsPlayed();
     EXPECT_TRUE(isSoapLine(played.back())) << played.back();
-    EXPECT_NE(bath->soapVoiceIdValue(), 0u);
+    EXPECT_NE(bath->state().soapVoiceId, 0u);
 
     rubBetween(kBodyA, kBodyB, 2);  // three strokes: the first step
     EXPECT_FLOAT_EQ(bath->progressBar()->getPercentage(), 5);
@@ -411,12 +411,12 @@ TEST_F(BathTest, RubbingTheSoapFillsFourLayersOfBubblesAndFinishesTheBody) {
     rubBetween(kBodyA, kBodyB, 12);  // five steps
     EXPECT_EQ(bath->bodyBubble(1)->getOpacity(), 255);
     EXPECT_EQ(bath->bodyBubble(2)->getOpacity(), 0);
-    EXPECT_EQ(bath->bodyBubbleIndexValue(), 2);
+    EXPECT_EQ(bath->state().bodyBubbleIndex, 2);
     rubBetween(kBodyA, kBodyB, 3 * 14);  // nineteen steps
     EXPECT_FLOAT_EQ(bath->progressBar()->getPercentage(), 95);
     EXPECT_EQ(bath->bodyBubble(3)->getOpacity(), 255);
     EXPECT_EQ(bath->bodyBubble(4)->getOpacity(), 204);
-    EXPECT_EQ(bath->bodyStateValue(), 0);
+    EXPECT_EQ(bath->state().bodyState, BodyState::Clean);
     EXPECT_EQ(count("the soap is so nice.mp3") + count("this soap is awesome.mp3") +
                   count("wow that's my favorite soap.mp3"),
               1u)
@@ -424,24 +424,24 @@ TEST_F(BathTest, RubbingTheSoapFillsFourLayersOfBubblesAndFinishesTheBody) {
 
     // The twentieth step finds the bar at 95 %: she is soaped.
     rubBetween(kBodyA, kBodyB, 3);
-    EXPECT_EQ(bath->bodyStateValue(), 1);
+    EXPECT_EQ(bath->state().bodyState, BodyState::Soaped);
     for (int n = 1; n <= 4; ++n) EXPECT_EQ(bath->bodyBubble(n)->getOpacity(), 255) << n;
     EXPECT_FLOAT_EQ(bath->progressBar()->getPercentage(), 100);
-    EXPECT_EQ(bath->bodyBubbleIndexValue(), 1);
-    EXPECT_EQ(bath->soapVoiceIdValue(), 0u);
+    EXPECT_EQ(bath->state().bodyBubbleIndex, 1);
+    EXPECT_EQ(bath->state().soapVoiceId, 0u);
     EXPECT_EQ(temp, 0);
-    EXPECT_TRUE(stopped(bath->soapSoundIdValue()));
+    EXPECT_TRUE(stopped(bath->state().soapSoundId));
     EXPECT_EQ(bath->lips()->picture(), kSad);
     ASSERT_TRUE(bath->isSparkleWaiting());
     EXPECT_EQ(bath->sparkle()->getPosition(), Vec2(405, 416));
-    EXPECT_EQ(bath->soapInHandValue(), 0) << "the soap goes back while the finger is still down";
+    EXPECT_EQ(bath->state().soapInHand, 0) << "the soap goes back while the finger is still down";
 
     // The soap no longer follows the finger; it is back on the panel half a second later.
     rubBetween(kBodyA, kBodyB, 31);
     EXPECT_EQ(bath->heldSoap()->getPosition(), Vec2(75 * 3 + 755, 335));
     EXPECT_EQ(bath->heldSoap()->getOpacity(), 0);
     EXPECT_EQ(bath->panelSoap(3)->getOpacity(), 255);
-    EXPECT_EQ(bath->hintStepValue(), 3);
+    EXPECT_EQ(bath->state().hintStep, HintStep::Shower);
     EXPECT_EQ(bath->hintHand()->getOpacity(), 0);
     wait(0.5);
     EXPECT_EQ(bath->hintHand()->getOpacity(), 255) << "the shower hint a second after";
@@ -452,13 +452,13 @@ TEST_F(BathTest, RubbingTheSoapFillsFourLayersOfBubblesAndFinishesTheBody) {
 TEST_F(BathTest, WithTheBodySoapedNeitherToolCanBePicked) {
     BathView* bath = buildWithFullTub();
     soapBody(1);
-    ASSERT_EQ(bath->bodyStateValue(), 1);
+    ASSERT_EQ(bath->state().bodyState, BodyState::Soaped);
     for (Vec2 tool : {kShampoos[0], kSoaps[1]}) {
         tap(tool);
         wait(0.3);
     }
-    EXPECT_EQ(bath->shampooInHandValue(), 0);
-    EXPECT_EQ(bath->soapInHandValue(), 0);
+    EXPECT_EQ(bath->state().shampooInHand, 0);
+    EXPECT_EQ(bath->state().soapInHand, 0);
 }
 
 TEST_F(BathTest, PickingASoapWhileTheTowelIsReadyPutsTheTowelAwayAndDriesHer) {
@@ -466,19 +466,19 @@ TEST_F(BathTest, PickingASoapWhileTheTowelIsReadyPutsTheTowelAwayAndDriesHer) {
     pourShampoo(1);
     latherHair();
     rinse();
-    ASSERT_EQ(bath->towelReadyValue(), 1);
+    ASSERT_EQ(bath->state().towelReady, 1);
     ASSERT_EQ(bath->bodyWater()->getOpacity(), 255);
     ASSERT_EQ(bath->panelTowel()->getOpacity(), 255);
 
     touchDown(kSoaps[0]);
-    EXPECT_EQ(bath->towelReadyValue(), 0);
+    EXPECT_EQ(bath->state().towelReady, 0);
     EXPECT_EQ(bath->bodyWater()->getOpacity(), 0);
     EXPECT_EQ(bath->panelTowel()->getOpacity(), 155);
     EXPECT_FLOAT_EQ(bath->progressBar()->getPercentage(), 0);
     touchUp(kSoaps[0]);
     wait(0.6);
     tap(kTowel);
-    EXPECT_EQ(bath->towelInHandValue(), 0);
+    EXPECT_EQ(bath->state().towelInHand, 0);
 }
 
 TEST_F(BathTest, AFreshShampooPickedWhileTheLastBottleIsStillOnItsWayBackStaysInHerHand) {
@@ -487,10 +487,10 @@ TEST_F(BathTest, AFreshShampooPickedWhileTheLastBottleIsStillOnItsWayBackStaysIn
     touchUp(kBottleOverHead);  // the bottle stays tipped for 2.25 s, then glides back
     wait(2.4);
     tap(kShowerHead);  // the shower washes the foam away: a shampoo may be picked again
-    ASSERT_EQ(bath->hairStateValue(), 0);
+    ASSERT_EQ(bath->state().hairState, HairState::Clean);
     wait(0.3);
     touchDown(kShampoos[1]);
-    ASSERT_EQ(bath->shampooInHandValue(), 1);
+    ASSERT_EQ(bath->state().shampooInHand, 1);
     touchMove(kNothing);
     step();
     wait(1);
@@ -528,7 +528,7 @@ TEST_F(BathTest, HerSoapLineComesAsTheSoapFirstTouchesHerEvenWhileTheRubbingGoes
         rubBetween(kBodyA, kBodyB, 4);  // a move every frame
         EXPECT_EQ(soapLines(), size_t(wash)) << "0.05 s after the first touch on her body";
         rubBetween(kBodyA, kBodyB, 55);
-        ASSERT_EQ(bath->bodyStateValue(), 1);
+        ASSERT_EQ(bath->state().bodyState, BodyState::Soaped);
         touchUp(kBodyA);
         wait(0.6);
         EXPECT_EQ(soapLines(), size_t(wash)) << "one line a wash";

@@ -38,7 +38,7 @@ TEST_F(BathTest, OpeningTheTapFillsTheTubOverThreeSecondsAndIgnoresTouchesFor3Po
     const auto& fill = audio().calls.back();
     EXPECT_EQ(fill.file, "bathtub fill with water.mp3");
     EXPECT_TRUE(fill.loop);
-    EXPECT_EQ(bath->fillSoundIdValue(), fill.id);
+    EXPECT_EQ(bath->state().fillSoundId, fill.id);
 
     stepTo(t0 + 0.45);
     EXPECT_FLOAT_EQ(bath->waterBack()->getScaleX(), 0) << "the water waits for the stream";
@@ -57,7 +57,7 @@ TEST_F(BathTest, OpeningTheTapFillsTheTubOverThreeSecondsAndIgnoresTouchesFor3Po
 
     stepTo(t0 + 2.01);  // half-way
     EXPECT_NEAR(bath->waterBack()->getScaleX(), 0.515, 0.02);
-    EXPECT_EQ(bath->waterRunningValue(), 0) << "still filling";
+    EXPECT_EQ(bath->state().waterRunning, 0) << "still filling";
     stepTo(t0 + 3.52);
     for (Sprite* water : {bath->waterBack(), bath->waterFront()}) {
         EXPECT_FLOAT_EQ(water->getScaleX(), 1.03f);
@@ -83,7 +83,7 @@ TEST_F(BathTest, TheFirstFillingEndsWithHerLineASparkleAndTheToolPanelSlidingIn)
     EXPECT_EQ(bath->panelFlower(1)->getPositionX(), -949);
     stepTo(t0 + 3.55);
     EXPECT_EQ(count("i wish to have a bath today.mp3"), 1u);
-    EXPECT_EQ(bath->waterRunningValue(), 1);
+    EXPECT_EQ(bath->state().waterRunning, 1);
     ASSERT_TRUE(bath->isSparkleWaiting());
     EXPECT_EQ(bath->sparkle()->getPosition(), Vec2(595, 95));
     step();
@@ -128,10 +128,10 @@ TEST_F(BathTest, TheFirstFillingEndsWithHerLineASparkleAndTheToolPanelSlidingIn)
 
 TEST_F(BathTest, ClosingTheTapStopsTheWaterAtOnceAndLeavesTheLevelWhereItIs) {
     BathView* bath = buildWithFullTub();
-    const unsigned fillId = bath->fillSoundIdValue();
+    const unsigned fillId = bath->state().fillSoundId;
     ASSERT_NE(bath->waterDrops(), nullptr);
     tap(kTap);
-    EXPECT_EQ(bath->waterRunningValue(), 0);
+    EXPECT_EQ(bath->state().waterRunning, 0);
     bool fillStopped = false;
     for (const auto& c : audio().calls) fillStopped = fillStopped || (c.op == "stopEffect" && c.id == fillId);
     EXPECT_TRUE(fillStopped);
@@ -160,7 +160,7 @@ TEST_F(BathTest, ReopeningOverAFullTubSpillsAfterHalfASecondWithoutHerLineOrTheP
     wait(0.6);
     const Vec2 flowerAt = bath->panelFlower(1)->getPosition();
     tap(kTap);  // opened again
-    EXPECT_EQ(bath->waterRunningValue(), 1);
+    EXPECT_EQ(bath->state().waterRunning, 1);
     wait(0.45);
     EXPECT_EQ(bath->overflowBack()->getOpacity(), 0);
     wait(0.1);
@@ -213,7 +213,7 @@ TEST_P(BathFlower, AFlowerFromThePanelFloatsInTheTubWithItsSoundASparkleAndAVoic
     ASSERT_TRUE(bath->isSparkleWaiting());
     EXPECT_EQ(bath->sparkle()->getPosition(), Vec2(379, 211));
     wait(0.06);
-    EXPECT_EQ(bath->voiceReadyValue(), 0) << "a flower line plays";
+    EXPECT_EQ(bath->state().voiceReady, 0) << "a flower line plays";
     const std::set<std::string> lines = {"hey the fragrance of flowers are awesome.mp3",
                                          "this flowers are very beautiful.mp3", "good 1.mp3"};
     EXPECT_EQ(lines.count(effectsPlayed().back()), 1u) << effectsPlayed().back();
@@ -311,11 +311,11 @@ TEST_P(BathVoice, EachVoiceLineIsDrawnAtRandomAndKeepsTheNextOneWaitingForItsLen
         seen.insert(expected);
         const Line& line = c.lines[expected];
         EXPECT_EQ(effectsPlayed().back(), line.file);
-        EXPECT_EQ(bath->voiceReadyValue(), 0);
+        EXPECT_EQ(bath->state().voiceReady, 0);
         wait(line.seconds - 1.0 / 60);
-        EXPECT_EQ(bath->voiceReadyValue(), 0) << line.file;
+        EXPECT_EQ(bath->state().voiceReady, 0) << line.file;
         wait(2.0 / 60);
-        EXPECT_EQ(bath->voiceReadyValue(), 1) << line.file;
+        EXPECT_EQ(bath->state().voiceReady, 1) << line.file;
     }
     EXPECT_EQ(seen.size(), c.lines.size());
 }
@@ -493,7 +493,7 @@ TEST_P(BathStroke, AStrokeCountsOnceTheFingerHasMovedFarEnoughInOneAxis) {
     touchMove(c.to);
     EXPECT_FALSE(bath->countStroke(c.rule));
     EXPECT_EQ(temp, c.counts ? 1 : 0);
-    EXPECT_EQ(bath->lastStrokePointValue(), c.counts ? c.to : c.from);
+    EXPECT_EQ(bath->state().lastStrokePoint, c.counts ? c.to : c.from);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -547,9 +547,9 @@ TEST_F(BathTest, ClosingAsSoonAsTouchesWakeAfterAReopenLeavesTheOverflowHidden) 
     wait(0.6);
     tap(kTap);  // opened over the full tub
     int waited = 0;
-    while (bath->touchStateValue() == 0 && waited++ < 120) step();
+    while (bath->state().touchState == 0 && waited++ < 120) step();
     tap(kTap);  // closed the moment touches wake
-    ASSERT_EQ(bath->waterRunningValue(), 0);
+    ASSERT_EQ(bath->state().waterRunning, 0);
     wait(1.5);
     EXPECT_EQ(bath->overflowBack()->getOpacity(), 0);
     EXPECT_FLOAT_EQ(bath->overflowBack()->getScaleX(), 0.9f);
@@ -563,9 +563,9 @@ TEST_F(BathTest, ClosingTheTapTheMomentTheFirstFillingAllowsKeepsTheSpillAway) {
     stepTo(0.5);
     tap(kTap);
     int waited = 0;
-    while (bath->touchStateValue() == 0 && waited++ < 300) step();
+    while (bath->state().touchState == 0 && waited++ < 300) step();
     tap(kTap);
-    ASSERT_EQ(bath->waterRunningValue(), 0);
+    ASSERT_EQ(bath->state().waterRunning, 0);
     wait(1.5);
     EXPECT_EQ(bath->overflowSide()->getOpacity(), 0);
     EXPECT_EQ(bath->overflowBack()->getOpacity(), 0);
