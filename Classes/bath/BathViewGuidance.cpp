@@ -19,11 +19,11 @@ namespace {
 // 0.5 s each); other values show nothing.
 constexpr float kHintMoveSeconds = 0.5f;
 constexpr HintRow kHints[] = {
-    {1, HintMotion::Shuttle, {611, 348}, 180, {611, 338}, {611, 348}, kHintMoveSeconds},
-    {2, HintMotion::Shuttle, {422, 579}, -25, {422, 579}, {495, 592}, kHintMoveSeconds},
-    {3, HintMotion::Shuttle, {309, 725}, 90, {289, 725}, {309, 725}, kHintMoveSeconds},
-    {4, HintMotion::Shuttle, {864, 193}, 180, {864, 183}, {864, 193}, kHintMoveSeconds},
-    {6, HintMotion::Shuttle, {428, 354}, -25, {438, 479}, {428, 354}, kHintMoveSeconds},
+    {HintStep::Tap, HintMotion::Shuttle, {611, 348}, 180, {611, 338}, {611, 348}, kHintMoveSeconds},
+    {HintStep::RubHair, HintMotion::Shuttle, {422, 579}, -25, {422, 579}, {495, 592}, kHintMoveSeconds},
+    {HintStep::Shower, HintMotion::Shuttle, {309, 725}, 90, {289, 725}, {309, 725}, kHintMoveSeconds},
+    {HintStep::Towel, HintMotion::Shuttle, {864, 193}, 180, {864, 183}, {864, 193}, kHintMoveSeconds},
+    {HintStep::RubBody, HintMotion::Shuttle, {428, 354}, -25, {438, 479}, {428, 354}, kHintMoveSeconds},
 };
 // The prompt each hint speaks; the tap's only while the tap is not running
 // into a full tub.
@@ -33,9 +33,9 @@ struct HintPrompt {
     bool onlyWhileDry;
 };
 constexpr HintPrompt kHintPrompts[] = {
-    {1, "fill the tub with water.mp3", true},
-    {3, "shower please.mp3", false},
-    {4, "towel please.mp3", false},
+    {HintStep::Tap, "fill the tub with water.mp3", true},
+    {HintStep::Shower, "shower please.mp3", false},
+    {HintStep::Towel, "towel please.mp3", false},
 };
 
 // The voice lines; voiceReady comes back after each line's length.

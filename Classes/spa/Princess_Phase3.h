@@ -14,8 +14,8 @@
 // Princess_Phase3Decoration.cpp the decoration panel;
 // Princess_Phase3Food.cpp the feeding.
 //
-// The objects and the state are plain members, read by tests and tools; only
-// the screen writes them.
+// The objects are plain members, read by tests and tools; the state is read
+// through state(). Only the screen writes them.
 
 #include <array>
 #include <memory>
@@ -31,7 +31,54 @@
 
 class SettingPanal;
 
-class Princess_Phase3 : public ActivityScreen {
+// The spa's steps by name (stepNo); the stored values are the ones the design gives.
+struct SpaStep {
+    enum : int { Tub = 1, HairMask = 2, FaceMask = 3, Decoration = 4, Food = 5 };
+};
+
+// What the spa keeps of the visit. Tests read it through Princess_Phase3::state().
+struct Princess_Phase3State {
+    engine::Vec2 touchPoint;
+    int stepNo = SpaStep::Tub;
+    bool tapOpen = false;
+    bool tapDone = false;
+    bool breathingStarted = false;
+    int toolZOrder = 10;
+    bool towelSoundReady = true;
+    unsigned fillVoiceId = 0;
+    int hairMaskChoice = 0;
+    int faceMaskChoice = 0;
+    bool hairMaskOn = false;
+    bool faceMaskOn = false;
+    bool brushInHand = false;
+    bool showerInHand = false;
+    bool towelInHand = false;
+    bool foodInHand = false;
+    int foodChoice = 0;
+    int foodVariant = 0;
+    float eyeFollowFactor = 0.002f;
+    engine::Vec2 eyeRestLeft;
+    engine::Vec2 eyeRestRight;
+    std::array<engine::Vec2, 20> faceBubblePoints{};
+    std::array<engine::Vec2, 20> hairBubblePoints{};
+    engine::Vec2 hairShelfHome;
+    std::array<engine::Vec2, 3> hairButtonHomes{};
+    engine::Vec2 decorationShelfHome;
+    std::array<engine::Vec2, 9> decorationButtonHomes{};
+    engine::ProgressBar* hairMaskBar = nullptr;
+    engine::ProgressBar* faceMaskBar = nullptr;
+    // Every wipe of each mask, oldest first: a mask applied again before it has
+    // set lays a new wipe over the earlier one, and washing fades them all.
+    // `hairMaskBar` and `faceMaskBar` are the newest.
+    std::vector<engine::ProgressBar*> hairMaskWipes;
+    std::vector<engine::ProgressBar*> faceMaskWipes;
+    // Id of the clock's ticking loop while it shows.
+    unsigned clockSoundId = 0;
+    // The step (2 or 3) whose drying has finished; 0 before the first.
+    int dryStepDone = 0;
+};
+
+class Princess_Phase3 : public ActivityScreen, private Princess_Phase3State {
 public:
     // Timings in seconds.
     static constexpr float kFirstHintDelay = 2.5f;    // building → handIndicationView
@@ -108,16 +155,7 @@ public:
     void putBackShower();
     void putBackTowel();
 
-    // --- State of the masks and the washing (Princess_Phase3Masks.cpp, Wash.cpp)
-    // Every wipe of each mask, oldest first: a mask applied again before it has
-    // set lays a new wipe over the earlier one, and washing fades them all.
-    // `hairMaskBar` and `faceMaskBar` are the newest.
-    std::vector<engine::ProgressBar*> hairMaskWipes;
-    std::vector<engine::ProgressBar*> faceMaskWipes;
-    // Id of the clock's ticking loop while it shows.
-    unsigned clockSoundId = 0;
-    // The step (2 or 3) whose drying has finished; 0 before the first.
-    int dryStepDone = 0;
+    // --- The masks and the washing (Princess_Phase3Masks.cpp, Wash.cpp) --------
     // Bubble i's y scale over H/768: 0 hidden, 0.4 fully lathered.
     float bubbleSize(size_t i) const;
     // The shower's first contact with the head: lather grows, the mask fades.
@@ -145,39 +183,12 @@ public:
 
     const CharacterRig& rig() const { return rig_; }
     const Backdrop& backdrop() const { return backdrop_; }
+    const Princess_Phase3State& state() const { return *this; }
+    // For tests and tools that start the spa part-way through its steps.
+    Princess_Phase3State& stateForSetUp() { return *this; }
     // The r drawn by the latest start of the idle lines' timer, and its interval.
     float idleInterval() const { return idleInterval_; }
 
-    // --- State ---------------------------------------------------------------
-    engine::Vec2 touchPoint;
-    int stepNo = 1;
-    bool tapOpen = false;
-    bool tapDone = false;
-    bool breathingStarted = false;
-    int toolZOrder = 10;
-    bool towelSoundReady = true;
-    unsigned fillVoiceId = 0;
-    int hairMaskChoice = 0;
-    int faceMaskChoice = 0;
-    bool hairMaskOn = false;
-    bool faceMaskOn = false;
-    bool brushInHand = false;
-    bool showerInHand = false;
-    bool towelInHand = false;
-    bool foodInHand = false;
-    int foodChoice = 0;
-    int foodVariant = 0;
-    float eyeFollowFactor = 0.002f;
-    engine::Vec2 eyeRestLeft;
-    engine::Vec2 eyeRestRight;
-    std::array<engine::Vec2, 20> faceBubblePoints{};
-    std::array<engine::Vec2, 20> hairBubblePoints{};
-    engine::Vec2 hairShelfHome;
-    std::array<engine::Vec2, 3> hairButtonHomes{};
-    engine::Vec2 decorationShelfHome;
-    std::array<engine::Vec2, 9> decorationButtonHomes{};
-    engine::ProgressBar* hairMaskBar = nullptr;
-    engine::ProgressBar* faceMaskBar = nullptr;
 
     // --- Objects, in the order they are built --------------------------------
     engine::Sprite* background = nullptr;

@@ -65,7 +65,7 @@ void Princess_Phase3::decorationView() {
                                                  scaleTo(kButtonPulseSeconds, sx, sy))));
     }
 
-    stepNo = 4;
+    stepNo = SpaStep::Decoration;
     scheduleOnce(&Princess_Phase3::handIndicationView, kHintAfterPanel);
 }
 
@@ -113,7 +113,7 @@ void Princess_Phase3::chooseDecoration(int i) {
             foodPlate->setVisible(true);
             foodPlate->runAction(easeBackOut(jumpTo(kPlateHopSeconds, layout::pos(kPlateHome), kPlateHopHeight, 1)));
             foodPlate->runAction(scaleTo(kPlateHopSeconds, sx, sy));
-            stepNo = 5;
+            stepNo = SpaStep::Food;
             if (foodChoice == 0) scheduleOnce(&Princess_Phase3::handIndicationView, kHintAfterFirstFood);
             foodChoice = k;
             break;

@@ -32,17 +32,17 @@ constexpr HintRow stroke(int32_t step, Vec2 from, Vec2 to) {
 // the plate) to the head or the face; at the decoration panel it pulses in
 // place. A later step shows the hand where it was, still.
 constexpr HintRow kStepHints[] = {
-    {1, HintMotion::Tap, {810, 330}, 180, {810, 310}, {810, 340}, 0.7f},
-    stroke(2, {915, 112}, {581, 469}),
-    stroke(3, {306, 77}, {551, 301}),
-    {4, HintMotion::Pulse, {906, 276}, 0, {}, {}, 0.5f, 0.9f},
-    stroke(5, {306, 77}, {551, 301}),
+    {SpaStep::Tub, HintMotion::Tap, {810, 330}, 180, {810, 310}, {810, 340}, 0.7f},
+    stroke(SpaStep::HairMask, {915, 112}, {581, 469}),
+    stroke(SpaStep::FaceMask, {306, 77}, {551, 301}),
+    {SpaStep::Decoration, HintMotion::Pulse, {906, 276}, 0, {}, {}, 0.5f, 0.9f},
+    stroke(SpaStep::Food, {306, 77}, {551, 301}),
 };
 // What the hand shows once a mask is on: from the shower and towel to the
 // hair, then to the face.
 constexpr HintRow kWashHints[] = {
-    stroke(2, {228, 368}, {573, 473}),
-    stroke(3, {179, 337}, {573, 423}),
+    stroke(SpaStep::HairMask, {228, 368}, {573, 473}),
+    stroke(SpaStep::FaceMask, {179, 337}, {573, 423}),
 };
 
 }  // namespace
@@ -76,7 +76,7 @@ void Princess_Phase3::touchesBegan(const TouchSet& touches) {
             toDecorations = true;
         }
     }
-    const bool washing = stepNo == 2 || stepNo == 3;
+    const bool washing = stepNo == SpaStep::HairMask || stepNo == SpaStep::FaceMask;
     if (!toDecorations && washing && towel->boundingBox().containsPoint(touchPoint)) {
         pickTowel();
         toDecorations = true;
@@ -97,9 +97,9 @@ void Princess_Phase3::touchesMoved(const TouchSet& touches) {
     touchPoint = touchLocation(touches);
     charEyeRotateStart(touchPoint);
     if (foodInHand) carryFoodPiece();
-    if (stepNo == 2)
+    if (stepNo == SpaStep::HairMask)
         dragHairBrush();
-    else if (stepNo == 3)
+    else if (stepNo == SpaStep::FaceMask)
         dragFaceBrush();
     if (towelInHand)
         carryTowel();
@@ -136,7 +136,7 @@ void Princess_Phase3::handIndicationView() {
     hintHand->setVisible(true);
     // The prompt plays once per visit, with the first tap hint, and only
     // while the tub is still to be filled.
-    if (stepNo == 1 && fillVoiceId == 0 && !tapOpen && !tapDone) fillVoiceId = audio().playEffect(kFillPrompt);
+    if (stepNo == SpaStep::Tub && fillVoiceId == 0 && !tapOpen && !tapDone) fillVoiceId = audio().playEffect(kFillPrompt);
     if (const HintRow* row = HintHand::find(kStepHints, stepNo)) hint_.point(*row);
     engine::log("STEP NO : %d", stepNo);
 }

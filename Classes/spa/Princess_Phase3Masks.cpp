@@ -107,7 +107,7 @@ void Princess_Phase3::hairView() {
         hairButtons[k]->runAction(easeBounceOut(moveTo(kArriveSeconds, layout::pos(hairButtonHomes[k]))));
         hairButtons[k]->runAction(buttonPulse());
     }
-    stepNo = 2;
+    stepNo = SpaStep::HairMask;
     scheduleOnce(&Princess_Phase3::handIndicationView, kHintAfterStepStart);
 }
 
@@ -123,7 +123,7 @@ void Princess_Phase3::faceView() {
                                                       kFaceButtonJumpHeight, 1))));
         button->runAction(buttonPulse());
     }
-    stepNo = 3;
+    stepNo = SpaStep::FaceMask;
     scheduleOnce(&Princess_Phase3::handIndicationView, kHintAfterStepStart);
 }
 
@@ -309,9 +309,9 @@ void Princess_Phase3::clockStop() {
     minuteHand->setVisible(false);
     clockFace->setVisible(false);
     // The mask has set: from now on the shower can be picked.
-    if (stepNo == 2)
+    if (stepNo == SpaStep::HairMask)
         hairMaskOn = true;
-    else if (stepNo == 3)
+    else if (stepNo == SpaStep::FaceMask)
         faceMaskOn = true;
 }
 

@@ -50,7 +50,7 @@ void Princess_Phase3::openTap() {
     audio().playEffect(kFillSound, true);
 
     hideHintHand();
-    stepNo = 1;
+    stepNo = SpaStep::Tub;
     scheduleOnce(&Princess_Phase3::handIndicationView, kHintAfterTapOpen);
 
     const float sx = layout::stretchedX(), sy = layout::stretchedY();

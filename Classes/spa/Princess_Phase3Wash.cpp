@@ -83,7 +83,7 @@ void Princess_Phase3::carryShower() {
     showerEffect->setPosition(touchPoint + design(kShowerSpray));
     shower->setPosition(touchPoint + design(kShowerHeld));
     shower->setScale(layout::stretchedX(), layout::stretchedY());
-    if (stepNo != 2 && stepNo != 3) return;
+    if (stepNo != SpaStep::HairMask && stepNo != SpaStep::FaceMask) return;
 
     bool lathered = true;
     for (size_t i = 0; i < bubbleSprites.size() && lathered; ++i) lathered = bubbleSize(i) > kShowerDoneSize;
@@ -108,7 +108,7 @@ void Princess_Phase3::carryShower() {
 // One contact of the shower with the head is enough: the lather grows to its
 // full size and the mask of the step fades away, whatever the shower does next.
 void Princess_Phase3::startWashing() {
-    bool& maskOn = stepNo == 2 ? hairMaskOn : faceMaskOn;
+    bool& maskOn = stepNo == SpaStep::HairMask ? hairMaskOn : faceMaskOn;
     // Once per mask: the first contact clears the set flag, and the lather and
     // the fade it started are not restarted by the moves that follow.
     if (!maskOn) return;
@@ -117,7 +117,7 @@ void Princess_Phase3::startWashing() {
     for (Sprite* bubble : bubbleSprites)
         bubble->runAction(scaleTo(kLatherSeconds, kLatheredSize * sx, kLatheredSize * sy));
     // Every wipe of the mask, earlier applications included.
-    for (ProgressBar* wipe : stepNo == 2 ? hairMaskWipes : faceMaskWipes) wipe->runAction(fadeOut(kMaskFadeSeconds));
+    for (ProgressBar* wipe : stepNo == SpaStep::HairMask ? hairMaskWipes : faceMaskWipes) wipe->runAction(fadeOut(kMaskFadeSeconds));
     calloffClock();
 }
 
@@ -173,7 +173,7 @@ void Princess_Phase3::carryTowel() {
 // that a towel lifted just as the last bubble goes still finishes the step
 // (once no bubble is big enough the towel can no longer be picked).
 void Princess_Phase3::checkDried() {
-    if (stepNo != 2 && stepNo != 3) return;
+    if (stepNo != SpaStep::HairMask && stepNo != SpaStep::FaceMask) return;
     if (dryStepDone == stepNo) return;
     // Leaving by the back key: nothing more is heard or started.
     if (!isTouchEnabled()) return;
@@ -186,13 +186,13 @@ void Princess_Phase3::finishDrying() {
     dryStepDone = stepNo;
     audio().stopAllEffects();
     audio().playEffect(kGlareSound);
-    if (stepNo == 2)
+    if (stepNo == SpaStep::HairMask)
         scheduleOnce(&Princess_Phase3::faceView, kNextStepAfterDrying);
     else
         scheduleOnce(&Princess_Phase3::decorationView, kNextStepAfterDrying);
     Sparkle::replay(sparkleEffect, headTarget->getPosition() + design(kFinishSparkle));
     towelInHand = false;
-    if (stepNo == 3) toolProbe->setPosition(layout::pos(kShowerHome));
+    if (stepNo == SpaStep::FaceMask) toolProbe->setPosition(layout::pos(kShowerHome));
     sendTowelHome();
     // Lather still growing under a wiped bubble would come back after the step.
     for (Sprite* bubble : bubbleSprites) {

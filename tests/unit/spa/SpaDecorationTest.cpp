@@ -16,7 +16,7 @@ TEST_F(SpaTeaPartyTest, BeforeThePanelOpensItsButtonsLieOffScreenAndChooseNothin
     step();
     EXPECT_EQ(topLightNo, 0);
     EXPECT_EQ(tableLightNo, 0);
-    EXPECT_EQ(spa->foodChoice, 0);
+    EXPECT_EQ(spa->state().foodChoice, 0);
     EXPECT_FALSE(spa->topLight->isVisible());
     EXPECT_FALSE(spa->tableDecoration->isVisible());
     EXPECT_FALSE(spa->foodPlate->isVisible());
@@ -27,10 +27,10 @@ TEST_F(SpaTeaPartyTest, ThePanelSlidesInWithAChimeAndTheHandPointsAtItTwoSeconds
     Princess_Phase3* spa = build();
     stepTo(1);
     spa->unschedule(&Princess_Phase3::handIndicationView);
-    spa->stepNo = 3;
+    spa->stateForSetUp().stepNo = SpaStep::FaceMask;
     const size_t mark = audio().calls.size();
     spa->decorationView();
-    EXPECT_EQ(spa->stepNo, 4);
+    EXPECT_EQ(spa->state().stepNo, SpaStep::Decoration);
     EXPECT_EQ(callsSince(mark),
               (std::vector<std::string>{"stopAllEffects", "playEffect 2.sparcle for dangling light.mp3"}));
 
@@ -39,7 +39,7 @@ TEST_F(SpaTeaPartyTest, ThePanelSlidesInWithAChimeAndTheHandPointsAtItTwoSeconds
     wait(0.15);
     EXPECT_TRUE(spa->hintHand->isVisible());
     EXPECT_TRUE(near(spa->hintHand->getPosition(), {906, 276}, 1));
-    EXPECT_TRUE(near(spa->decorationShelf->getPosition(), spa->decorationShelfHome));
+    EXPECT_TRUE(near(spa->decorationShelf->getPosition(), spa->state().decorationShelfHome));
     for (size_t i = 0; i < spa->decorationButtons.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(near(spa->decorationButtons[i]->getPosition(), kDecorationButtons[i]));
@@ -76,8 +76,8 @@ TEST_P(SpaChoiceTest, AChoiceShowsItsItemWithASparkleAndAVoice) {
 
     EXPECT_EQ(topLightNo, c.light);
     EXPECT_EQ(tableLightNo, c.table);
-    EXPECT_EQ(spa->foodChoice, c.food);
-    EXPECT_EQ(spa->stepNo, c.food ? 5 : 4);
+    EXPECT_EQ(spa->state().foodChoice, c.food);
+    EXPECT_EQ(spa->state().stepNo, c.food ? 5 : 4);
     EXPECT_EQ(callsSince(mark), c.calls);
 
     Sprite* shown = c.light ? spa->topLight : c.table ? spa->tableDecoration : spa->foodPlate;
@@ -133,8 +133,8 @@ TEST_F(SpaTeaPartyTest, ATapOnTheShelfBetweenTheButtonsChoosesNothing) {
     step();
     EXPECT_EQ(topLightNo, 0);
     EXPECT_EQ(tableLightNo, 0);
-    EXPECT_EQ(spa->foodChoice, 0);
-    EXPECT_EQ(spa->stepNo, 4);
+    EXPECT_EQ(spa->state().foodChoice, 0);
+    EXPECT_EQ(spa->state().stepNo, SpaStep::Decoration);
     EXPECT_TRUE(spa->hintHand->isVisible());
 }
 
@@ -154,7 +154,7 @@ TEST_F(SpaTeaPartyTest, ALaterChoiceOnALineReplacesTheEarlierOneAndLeavesTheOthe
     EXPECT_EQ(spa->tableDecoration->picture(), "usedBottomDeco1.png");
     EXPECT_TRUE(spa->topLight->isVisible());
     EXPECT_TRUE(spa->tableDecoration->isVisible());
-    EXPECT_EQ(spa->stepNo, 4);
+    EXPECT_EQ(spa->state().stepNo, SpaStep::Decoration);
 }
 
 TEST_F(SpaTeaPartyTest, AChoiceBeforeTheHandComesCallsTheHandOff) {
@@ -172,8 +172,8 @@ TEST_F(SpaTeaPartyTest, AChoiceBeforeTheHandComesCallsTheHandOff) {
 TEST_F(SpaTeaPartyTest, TheFirstFoodHopsOntoTheTableAndTheHandPointsFromThePlateToHerMouth) {
     Princess_Phase3* spa = buildWithPanelHome();
     choose(7);  // food 2
-    EXPECT_EQ(spa->stepNo, 5);
-    EXPECT_EQ(spa->foodChoice, 2);
+    EXPECT_EQ(spa->state().stepNo, SpaStep::Food);
+    EXPECT_EQ(spa->state().foodChoice, 2);
     EXPECT_TRUE(spa->foodPlate->isVisible());
     EXPECT_LT(spa->foodPlate->getScaleX(), 0.05f);
 
@@ -201,15 +201,15 @@ TEST_F(SpaTeaPartyTest, ASecondFoodChangesThePlateButDoesNotCallTheHandAgain) {
     wait(1.5);
     ASSERT_TRUE(spa->hintHand->isVisible());
     choose(8);
-    EXPECT_EQ(spa->foodChoice, 3);
+    EXPECT_EQ(spa->state().foodChoice, 3);
     EXPECT_EQ(spa->foodPlate->picture(), "phase3_foodNw_M-side_03.png");
-    EXPECT_EQ(spa->stepNo, 5);
+    EXPECT_EQ(spa->state().stepNo, SpaStep::Food);
     wait(3);
     EXPECT_FALSE(spa->hintHand->isVisible());
     // Lights and table decorations can still be changed once she eats.
     choose(1);
     EXPECT_EQ(topLightNo, 2);
-    EXPECT_EQ(spa->stepNo, 5);
+    EXPECT_EQ(spa->state().stepNo, SpaStep::Food);
 }
 
 // --- The dance party ------------------------------------------------------------------------

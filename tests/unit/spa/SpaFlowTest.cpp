@@ -56,7 +56,7 @@ TEST_F(SpaTest, TheHintHandShowsTheNextThingToDoForEachStep) {
     spa->unschedule(&Princess_Phase3::handIndicationView);  // the build's own, at 2.5 s
     for (const HintCase& c : kHintCases) {
         SCOPED_TRACE(::testing::Message() << "step " << c.step << " after " << c.later << " s");
-        spa->stepNo = c.step;
+        spa->stateForSetUp().stepNo = c.step;
         spa->hintHand->setVisible(false);
         spa->handIndicationView();
         EXPECT_TRUE(spa->hintHand->isVisible());
@@ -72,7 +72,7 @@ TEST_F(SpaTest, TheHintHandShowsTheNextThingToDoForEachStep) {
 
 TEST_F(SpaTest, WithoutAStepToShowTheHintHandStandsStill) {
     Princess_Phase3* spa = build();
-    spa->stepNo = 6;
+    spa->stateForSetUp().stepNo = 6;
     spa->hintHand->setPosition({10, 20});
     spa->handIndicationView();
     stepSeconds(1);
@@ -92,7 +92,7 @@ TEST_F(SpaTest, TheWashingHintPointsFromTheToolsToTheHeadOrTheFace) {
     spa->unschedule(&Princess_Phase3::handIndicationView);  // the build's own, at 2.5 s
     for (const WashCase& c : cases) {
         SCOPED_TRACE(c.step);
-        spa->stepNo = c.step;
+        spa->stateForSetUp().stepNo = c.step;
         spa->hintHand->setRotation(180);
         spa->towelHandIndi();
         EXPECT_TRUE(spa->hintHand->isVisible());
@@ -102,7 +102,7 @@ TEST_F(SpaTest, TheWashingHintPointsFromTheToolsToTheHeadOrTheFace) {
         EXPECT_TRUE(near(spa->hintHand->getPosition(), c.to, 0.5f));
     }
     // In any other step it only shows, without moving.
-    spa->stepNo = 4;
+    spa->stateForSetUp().stepNo = SpaStep::Decoration;
     spa->hintHand->setPosition({10, 20});
     spa->towelHandIndi();
     stepSeconds(1);
@@ -117,7 +117,7 @@ TEST_F(SpaTest, ThePromptPlaysWithTheFirstTapHintOnly) {
     stepTo(2.5);
     EXPECT_TRUE(spa->hintHand->isVisible());
     EXPECT_EQ(count("fill the tub with water.mp3"), 1u);
-    EXPECT_NE(spa->fillVoiceId, 0u);
+    EXPECT_NE(spa->state().fillVoiceId, 0u);
 
     tap(kTap);  // the hand hides and comes back 2.3 s later, silent
     step();
@@ -221,9 +221,9 @@ TEST_F(SpaTest, TouchesOnTheShowerTowelAndHiddenButtonsDoNothingAtTheTub) {
         step();
     }
     EXPECT_TRUE(effectsPlayed().empty());
-    EXPECT_EQ(spa->stepNo, 1);
-    EXPECT_EQ(spa->toolZOrder, 10);
-    EXPECT_FALSE(spa->showerInHand || spa->towelInHand || spa->brushInHand || spa->foodInHand);
+    EXPECT_EQ(spa->state().stepNo, SpaStep::Tub);
+    EXPECT_EQ(spa->state().toolZOrder, 10);
+    EXPECT_FALSE(spa->state().showerInHand || spa->state().towelInHand || spa->state().brushInHand || spa->state().foodInHand);
     EXPECT_TRUE(near(spa->shower->getPosition(), {212, 418}));
     EXPECT_TRUE(near(spa->towel->getPosition(), {208, 417}));
 }
@@ -244,5 +244,5 @@ TEST_F(SpaTest, ACancelledTouchEndsLikeALiftedOne) {
     touchCancel({100, 700});
     EXPECT_TRUE(spa->isScheduled(&Princess_Phase3::idleSound));
     stepSeconds(0.25);
-    EXPECT_TRUE(near(spa->leftEyeball->getPosition(), spa->eyeRestLeft));
+    EXPECT_TRUE(near(spa->leftEyeball->getPosition(), spa->state().eyeRestLeft));
 }

@@ -33,7 +33,7 @@ TEST_F(SpaTeaPartyTest, BeforeAFoodIsChosenTheTableHasNothingToTake) {
     Princess_Phase3* spa = buildWithPanelHome();
     touchDown(kPlate);
     step();
-    EXPECT_FALSE(spa->foodInHand);
+    EXPECT_FALSE(spa->state().foodInHand);
     EXPECT_EQ(count("tap button.mp3"), 0u);
     touchMove(kMouth);
     step(10);
@@ -46,7 +46,7 @@ TEST_F(SpaFeedingTest, TakingAPieceShowsItAboveTheFingerAndCallsTheHandOff) {
     chooseFood(1);
     wait(0.7);  // landed; the hand is due 1 s after the choice
     touchDown(kPlate);
-    EXPECT_TRUE(spa->foodInHand);
+    EXPECT_TRUE(spa->state().foodInHand);
     EXPECT_EQ(count("tap button.mp3"), 1u);
     EXPECT_TRUE(near(spa->foodPiece->getPosition(), kPlate + Vec2{0, 30}));
     EXPECT_FLOAT_EQ(spa->foodPiece->getScaleX(), 0.6f);
@@ -78,7 +78,7 @@ TEST_F(SpaFeedingTest, EachFoodOffersItsOwnPieces) {
             touchDown(kPlate);
             seen.insert(spa->foodPiece->picture());
             if (c.food == 3) {
-                EXPECT_EQ(spa->foodPiece->picture(), pieceOf(3, spa->foodVariant));
+                EXPECT_EQ(spa->foodPiece->picture(), pieceOf(3, spa->state().foodVariant));
             }
             touchUp(kPlate);
             step();
@@ -109,7 +109,7 @@ TEST_P(SpaEatingTest, APieceAtHerLipsIsChewedPraisedAndSwallowed) {
     touchMove(kMouth);  // the bite touches her lips
     const double t0 = now();
     EXPECT_FALSE(spa->isTouchEnabled());
-    EXPECT_FALSE(spa->foodInHand);  // the piece has left the hand for her mouth
+    EXPECT_FALSE(spa->state().foodInHand);  // the piece has left the hand for her mouth
     EXPECT_TRUE(near(spa->foodPiece->getPosition(), kMouth + Vec2{0, 44}));
 
     stepTo(t0 + 0.05);
@@ -210,12 +210,12 @@ TEST_F(SpaFeedingTest, APieceLetGoAwayFromHerMouthSlidesUnderThePlateAndVanishes
                 step(12);
             }
         EXPECT_TRUE(spa->isTouchEnabled());
-        EXPECT_TRUE(spa->foodInHand);
+        EXPECT_TRUE(spa->state().foodInHand);
         if (cancelled)
             touchCancel(kBelowMouth);
         else
             touchUp(kBelowMouth);
-        EXPECT_FALSE(spa->foodInHand);
+        EXPECT_FALSE(spa->state().foodInHand);
         EXPECT_EQ(spa->lips->picture(), "girl_lips_3_01.png");
         step(12);
         EXPECT_TRUE(near(spa->foodPiece->getPosition(), kPlate + Vec2{0, -40}, 0.01f));
@@ -233,7 +233,7 @@ TEST_F(SpaFeedingTest, ANewPieceTakenWhileTheLastOneShrinksStartsAtTheFinger) {
     ASSERT_LT(spa->foodPiece->getScaleX(), 0.6f);
     touchUp(kMouth);
     touchDown(kPlate);
-    EXPECT_TRUE(spa->foodInHand);
+    EXPECT_TRUE(spa->state().foodInHand);
     step(10);
     EXPECT_TRUE(near(spa->foodPiece->getPosition(), kPlate + Vec2{0, 30}));
     EXPECT_FLOAT_EQ(spa->foodPiece->getScaleX(), 0.6f);

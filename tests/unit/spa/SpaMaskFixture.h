@@ -65,7 +65,7 @@ protected:
     void shower(double seconds = 3) {
         touchDown(spa_places::kShowerHandle);
         step();
-        for (int f = 0; f < int(seconds * 60) && spa_->showerInHand; ++f) {
+        for (int f = 0; f < int(seconds * 60) && spa_->state().showerInHand; ++f) {
             touchMove(spa_places::kShowerOnHead + engine::Vec2{float(f % 2), 0});
             step();
         }

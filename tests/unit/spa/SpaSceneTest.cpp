@@ -130,15 +130,15 @@ TEST_F(SpaTest, TheCharacterLayersTheSettingsPanelAndTheMirroredToolsAreInPlace)
 TEST_F(SpaTest, TheButtonsOfLaterStepsWaitEntirelyOffTheRightEdge) {
     Princess_Phase3* spa = build();
     for (size_t k = 0; k < 3; ++k) {
-        EXPECT_TRUE(near(spa->hairButtonHomes[k] + Vec2{300, 0}, spa->hairButtons[k]->getPosition()));
+        EXPECT_TRUE(near(spa->state().hairButtonHomes[k] + Vec2{300, 0}, spa->hairButtons[k]->getPosition()));
         EXPECT_GE(spa->hairButtons[k]->boundingBox().minX(), 1024) << "hair button " << k + 1;
     }
     for (size_t i = 0; i < 9; ++i) {
-        EXPECT_TRUE(near(spa->decorationButtonHomes[i] + Vec2{300, 0}, spa->decorationButtons[i]->getPosition()));
+        EXPECT_TRUE(near(spa->state().decorationButtonHomes[i] + Vec2{300, 0}, spa->decorationButtons[i]->getPosition()));
         EXPECT_GE(spa->decorationButtons[i]->boundingBox().minX(), 1024) << "decoration button " << i;
     }
-    EXPECT_TRUE(near(spa->hairShelfHome, {875, 125}));
-    EXPECT_TRUE(near(spa->decorationShelfHome, {890, 202}));
+    EXPECT_TRUE(near(spa->state().hairShelfHome, {875, 125}));
+    EXPECT_TRUE(near(spa->state().decorationShelfHome, {890, 202}));
 }
 
 TEST_F(SpaTest, TheEffectsAreBuiltStoppedAtTheirPlaces) {
@@ -175,28 +175,28 @@ TEST_F(SpaTest, TwentyHiddenBubblesWaitOnTheHairPointsWithTwoOnEachFacePoint) {
         EXPECT_EQ(bubble->picture(), "Bath_bubble_part.png");
         EXPECT_EQ(bubble->getZOrder(), 10);
         EXPECT_FLOAT_EQ(bubble->getScaleY(), 0);
-        EXPECT_TRUE(near(bubble->getPosition(), spa->hairBubblePoints[i] + Vec2{48, -19}));
-        EXPECT_TRUE(near(spa->faceBubblePoints[i], spa->faceBubblePoints[i % 10]));
+        EXPECT_TRUE(near(bubble->getPosition(), spa->state().hairBubblePoints[i] + Vec2{48, -19}));
+        EXPECT_TRUE(near(spa->state().faceBubblePoints[i], spa->state().faceBubblePoints[i % 10]));
     }
-    EXPECT_TRUE(near(spa->hairBubblePoints[0], {571, 500}));
-    EXPECT_TRUE(near(spa->hairBubblePoints[19], {557, 335}));
-    EXPECT_TRUE(near(spa->faceBubblePoints[9], {574, 442}));
+    EXPECT_TRUE(near(spa->state().hairBubblePoints[0], {571, 500}));
+    EXPECT_TRUE(near(spa->state().hairBubblePoints[19], {557, 335}));
+    EXPECT_TRUE(near(spa->state().faceBubblePoints[9], {574, 442}));
 }
 
 TEST_F(SpaTest, AFreshVisitStartsAtTheTubWithNothingChosen) {
     topLightNo = 2;  // left by an earlier visit: kept, but not shown
     tableLightNo = 3;
     Princess_Phase3* spa = build();
-    EXPECT_EQ(spa->stepNo, 1);
-    EXPECT_FALSE(spa->tapOpen);
-    EXPECT_FALSE(spa->tapDone);
-    EXPECT_FALSE(spa->breathingStarted);
-    EXPECT_EQ(spa->toolZOrder, 10);
-    EXPECT_TRUE(spa->towelSoundReady);
-    EXPECT_EQ(spa->foodChoice, 0);
-    EXPECT_EQ(spa->fillVoiceId, 0u);
-    EXPECT_FLOAT_EQ(spa->eyeFollowFactor, 0.002f);
-    EXPECT_EQ(spa->hairMaskBar, nullptr);
+    EXPECT_EQ(spa->state().stepNo, SpaStep::Tub);
+    EXPECT_FALSE(spa->state().tapOpen);
+    EXPECT_FALSE(spa->state().tapDone);
+    EXPECT_FALSE(spa->state().breathingStarted);
+    EXPECT_EQ(spa->state().toolZOrder, 10);
+    EXPECT_TRUE(spa->state().towelSoundReady);
+    EXPECT_EQ(spa->state().foodChoice, 0);
+    EXPECT_EQ(spa->state().fillVoiceId, 0u);
+    EXPECT_FLOAT_EQ(spa->state().eyeFollowFactor, 0.002f);
+    EXPECT_EQ(spa->state().hairMaskBar, nullptr);
     EXPECT_FALSE(spa->topLight->isVisible());
     EXPECT_FALSE(spa->tableDecoration->isVisible());
     EXPECT_EQ(topLightNo, 2);
@@ -240,7 +240,7 @@ TEST_F(SpaTest, ThePropsIdleAsTheyWereBuilt) {
 
 TEST_F(SpaTest, HerEyesFollowAMovingFingerAndGlideBackWhenItLifts) {
     Princess_Phase3* spa = build();
-    const Vec2 restL = spa->eyeRestLeft, restR = spa->eyeRestRight;
+    const Vec2 restL = spa->state().eyeRestLeft, restR = spa->state().eyeRestRight;
     EXPECT_TRUE(near(restL, {600, 423}));
     EXPECT_TRUE(near(restR, {645, 420}));
 
@@ -296,7 +296,7 @@ TEST_F(SpaTest, ATouchThatBeginsOnTheSunNeverReachesTheTap) {
     stepTo(0.5);
     tap(kTap);
     stepSeconds(0.2);
-    EXPECT_FALSE(spa->tapOpen);
+    EXPECT_FALSE(spa->state().tapOpen);
     EXPECT_EQ(count("water on.mp3"), 0u);
     EXPECT_NEAR(spa->sun->getScaleX(), 1.2, 0.01);
 }

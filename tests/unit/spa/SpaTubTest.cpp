@@ -15,9 +15,9 @@ TEST_F(SpaTest, OpeningTheTapRunsTheWaterWithItsSoundsAndASparkle) {
     stepTo(0.5);
     clearRecords();
     tap(kTap);
-    EXPECT_TRUE(spa->tapOpen);
-    EXPECT_FALSE(spa->tapDone);
-    EXPECT_EQ(spa->stepNo, 1);
+    EXPECT_TRUE(spa->state().tapOpen);
+    EXPECT_FALSE(spa->state().tapDone);
+    EXPECT_EQ(spa->state().stepNo, SpaStep::Tub);
     EXPECT_EQ(spa->tapButton->picture(), "tap-off.png");
     ASSERT_GE(audio().calls.size(), 4u);
     EXPECT_EQ(audio().calls[0].op, "stopAllEffects");
@@ -81,8 +81,8 @@ TEST_F(SpaTest, TheTapClosesOnlyOnceTheWaterIsNinetyPercentUp) {
         SCOPED_TRACE(t.after);
         stepTo(openedAt + t.after);
         tap(kTap);
-        EXPECT_EQ(spa->tapDone, t.closes);
-        EXPECT_EQ(spa->tapOpen, !t.closes);
+        EXPECT_EQ(spa->state().tapDone, t.closes);
+        EXPECT_EQ(spa->state().tapOpen, !t.closes);
     }
     EXPECT_EQ(count("water off.mp3"), 1u);
     EXPECT_EQ(count("water on.mp3"), 1u);
@@ -95,8 +95,8 @@ TEST_F(SpaTest, ClosingTheTapStopsTheWaterAndHandsOverToTheHairMasksASecondLater
     wait(2.5);
     clearRecords();
     tap(kTap);
-    EXPECT_FALSE(spa->tapOpen);
-    EXPECT_TRUE(spa->tapDone);
+    EXPECT_FALSE(spa->state().tapOpen);
+    EXPECT_TRUE(spa->state().tapDone);
     EXPECT_EQ(spa->tapButton->picture(), "tap-on.png");
     EXPECT_FALSE(spa->hintHand->isVisible());
     ASSERT_GE(audio().calls.size(), 2u);
@@ -126,8 +126,8 @@ TEST_F(SpaTest, AClosedTapNoLongerReacts) {
         tap(kTap);
         step(10);
     }
-    EXPECT_FALSE(spa->tapOpen);
-    EXPECT_TRUE(spa->tapDone);
+    EXPECT_FALSE(spa->state().tapOpen);
+    EXPECT_TRUE(spa->state().tapDone);
     EXPECT_EQ(spa->tapButton->picture(), "tap-on.png");
     EXPECT_EQ(count("water on.mp3") + count("water off.mp3"), 0u);
     EXPECT_FLOAT_EQ(spa->tubWater->getScaleY(), 1);
@@ -142,7 +142,7 @@ TEST_F(SpaTest, AHintStillDueFromTheOpeningIsCalledOffByTheClose) {
     tap(kTap);
     stepTo(3 + 1.9);
     tap(kTap);
-    ASSERT_TRUE(spa->tapDone);
+    ASSERT_TRUE(spa->state().tapDone);
     stepTo(3 + 2.5);
     EXPECT_FALSE(spa->hintHand->isVisible());
 }
@@ -155,10 +155,10 @@ TEST_F(SpaTest, SheStartsBreathingOnceAsTheWaterPassesEightyPercent) {
     tap(kTap);
     const double openedAt = now();
     stepTo(openedAt + 1.55);
-    EXPECT_FALSE(spa->breathingStarted);
+    EXPECT_FALSE(spa->state().breathingStarted);
     EXPECT_TRUE(near(spa->headLayer->getPosition(), {0, 0}));
     stepTo(openedAt + 1.65);
-    EXPECT_TRUE(spa->breathingStarted);
+    EXPECT_TRUE(spa->state().breathingStarted);
 
     // Rise to (0, 3) and 1.01 over 2 s, settle over 3 s, forever, both layers
     // (started within the frame that passed the mark: a frame's tolerance).
@@ -177,7 +177,7 @@ TEST_F(SpaTest, SheStartsBreathingOnceAsTheWaterPassesEightyPercent) {
 TEST_F(SpaTest, NoBreathingBeforeTheTubIsFilled) {
     Princess_Phase3* spa = build();
     stepTo(10);
-    EXPECT_FALSE(spa->breathingStarted);
+    EXPECT_FALSE(spa->state().breathingStarted);
     EXPECT_TRUE(near(spa->bodyLayer->getPosition(), {0, 0}));
     EXPECT_FLOAT_EQ(spa->bodyLayer->getScaleX(), 1);
 }
