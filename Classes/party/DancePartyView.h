@@ -22,7 +22,17 @@
 
 class SettingPanal;
 
-class DancePartyView : public ActivityScreen {
+// The party's state code by name; the stored values are the ones the design gives.
+struct TouchReady {
+    enum : int32_t { ScenePlaying = 0, Ready = 1 };  // Ready: the party buttons react
+};
+
+// What the party keeps; tests read it through DancePartyView::state().
+struct DancePartyViewState {
+    int32_t touchReady = TouchReady::Ready;
+};
+
+class DancePartyView : public ActivityScreen, private DancePartyViewState {
 public:
     // The party buttons in the order a touch tries them.
     enum PartyButton { kDrinkButton = 0, kBugleButton = 1, kBalloonButton = 2, kRadioButton = 3 };
@@ -67,7 +77,7 @@ public:
     void soundBalloonPop();
 
     // --- What the screen shows, for tests and tools --------------------------
-    int32_t touchReadyState() const { return touchReady; }
+    const DancePartyViewState& state() const { return *this; }
     unsigned musicTrack() const { return musicTrackId; }
     float eyeFollow() const { return eyeFollowFactor; }
 
@@ -144,7 +154,6 @@ private:
     int bugleLeft_ = 0;   // of soundAirPow
     int popsLeft_ = 0;    // of soundBalloonPop
 
-    int32_t touchReady = 1;     // 1: the party buttons react; 0: a scene plays
     unsigned musicTrackId = 0;  // the dance music, to cut it at the end of the dance
     float eyeFollowFactor = 0.008f;
 };

@@ -176,7 +176,7 @@ void DancePartyView::pressButton(PartyButton which) {
     audio().playEffect(kTapButton);
     audio().playEffect(b.voice);
     (this->*b.scene)();
-    touchReady = 0;
+    touchReady = TouchReady::ScenePlaying;
     scheduleOnce(&DancePartyView::setTouchON, b.lock);
 }
 

@@ -205,7 +205,7 @@ TEST_F(PartyTest, BalloonsWaitUnseenOnTheirRopesAndTheLightsAreDark) {
 
 TEST_F(PartyTest, ABuiltPartyIsReadyGreetsAndWaitsASecondForTheBackKey) {
     DancePartyView* party = build();
-    EXPECT_EQ(party->touchReadyState(), 1);
+    EXPECT_EQ(party->state().touchReady, TouchReady::Ready);
     EXPECT_EQ(party->musicTrack(), 0u);
     EXPECT_FLOAT_EQ(party->eyeFollow(), 0.008f);
     EXPECT_TRUE(party->isTouchEnabled());
@@ -370,7 +370,7 @@ TEST_F(PartyTest, TouchingTheSunBouncesItTwiceWhileItTravelsOn) {
     EXPECT_FLOAT_EQ(sun->getScale(), 1.0f);
     EXPECT_EQ(sun->numberOfRunningActions(), 1u) << "only its travel is left";
     EXPECT_GT(sun->getPositionX(), 290);
-    EXPECT_EQ(party->touchReadyState(), 1);
+    EXPECT_EQ(party->state().touchReady, TouchReady::Ready);
     EXPECT_TRUE(effectsPlayed().size() == 1) << "the sun is silent";
 }
 
@@ -378,7 +378,7 @@ TEST_F(PartyTest, TheSunStillBouncesWhileAPartySceneLocksTheButtons) {
     DancePartyView* party = build();
     tap(kDrink);
     stepSeconds(1.5);
-    ASSERT_EQ(party->touchReadyState(), 0);
+    ASSERT_EQ(party->state().touchReady, TouchReady::ScenePlaying);
     tap(kSun);
     stepSeconds(0.2);
     EXPECT_NEAR(party->sun()->getScale(), 1.05, 1e-4);

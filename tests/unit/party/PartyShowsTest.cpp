@@ -52,16 +52,16 @@ TEST_P(PartyShow, AButtonSpeaksPlaysItsSoundsOnTimeAndLocksTheButtonsForItsLengt
     const size_t mark = effectsPlayed().size();
     tap(show.button);
     EXPECT_EQ(effectsSince(mark), show.atTheTap);
-    EXPECT_EQ(party->touchReadyState(), 0);
+    EXPECT_EQ(party->state().touchReady, TouchReady::ScenePlaying);
 
     if (show.sound) {
         EXPECT_EQ(stepAndHear(show.sound, show.lockFrames - 1), show.soundFrames);
     } else {
         step(show.lockFrames - 1);
     }
-    EXPECT_EQ(party->touchReadyState(), 0);
+    EXPECT_EQ(party->state().touchReady, TouchReady::ScenePlaying);
     step();
-    EXPECT_EQ(party->touchReadyState(), 1) << "ready again after the lock";
+    EXPECT_EQ(party->state().touchReady, TouchReady::Ready) << "ready again after the lock";
     if (show.sound) {
         EXPECT_EQ(stepAndHear(show.sound, 600), std::vector<int>{}) << "and nothing more";
     }
@@ -77,7 +77,7 @@ TEST_P(PartyShow, WhileASceneLocksTheButtonsNoButtonReacts) {
     for (const std::string& effect : effectsSince(mark)) EXPECT_NE(effect, "tap button.mp3");
     EXPECT_EQ(effectsSince(mark).size(), 0u);
     step(show.lockFrames - toFrames(0.5));
-    ASSERT_EQ(party->touchReadyState(), 1);
+    ASSERT_EQ(party->state().touchReady, TouchReady::Ready);
     const size_t ready = effectsPlayed().size();
     tap(kDrink);
     EXPECT_EQ(effectsSince(ready), (std::vector<std::string>{"tap button.mp3", "let's drink something.mp3"}));
@@ -155,7 +155,7 @@ TEST_F(PartyTest, ReplayingASceneRightAfterItsLockRestartsTheHandsFromTheirFirst
     DancePartyView* party = build();
     tap(kDrink);
     step(300);
-    ASSERT_EQ(party->touchReadyState(), 1);
+    ASSERT_EQ(party->state().touchReady, TouchReady::Ready);
     EXPECT_EQ(party->boyHand()->numberOfRunningActions(), 1u) << "the first drink's hands are not done yet";
     tap(kDrink);
     step(toFrames(0.5) + 1);
@@ -185,7 +185,7 @@ TEST_F(PartyTest, ATouchAwayFromTheButtonsStartsNothing) {
     tap(kNothing);
     stepSeconds(5);
     EXPECT_EQ(effectsSince(mark), std::vector<std::string>{});
-    EXPECT_EQ(party->touchReadyState(), 1);
+    EXPECT_EQ(party->state().touchReady, TouchReady::Ready);
 }
 
 // --- Balloons ---------------------------------------------------------------------
@@ -239,7 +239,7 @@ TEST_F(PartyTest, BalloonsCanPopAgainOnTheNextTap) {
     DancePartyView* party = build();
     tap(kBalloons);
     step(toFrames(4.1));
-    ASSERT_EQ(party->touchReadyState(), 1);
+    ASSERT_EQ(party->state().touchReady, TouchReady::Ready);
     tap(kBalloons);
     step();
     EXPECT_EQ(party->balloon(0)->getOpacity(), 255);
