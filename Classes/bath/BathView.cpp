@@ -284,7 +284,7 @@ void BathView::buildProgress() {
 
 // --- Gates ------------------------------------------------------------------------
 
-void BathView::SetTouchON() { touchState = kTouchReady; }
+void BathView::SetTouchON() { touchGate_.open(); }
 void BathView::soundON() { voiceReady = 1; }
 void BathView::soundSFX_ON() { effectReady = 1; }
 
@@ -311,7 +311,7 @@ void BathView::touchesBegan(const TouchSet& touches) {
     if (touches.empty()) return;
     touchPoint = touchLocation(touches);
     lastStrokePoint = touchPoint;
-    if (touchState == kTouchesIgnored) return;
+    if (touchGate_.isClosed()) return;
     touchTap();
     touchDecorations();
     pickShampooOrSoap();
@@ -338,11 +338,9 @@ void BathView::touchesEnded(const TouchSet& touches) {
     putBackShampooAndSoap();
     putBackTowel();
     if (touchState == kTouchReady) {
-        touchState = kTouchesIgnored;
-        rearm(&BathView::SetTouchON, kGateAfterTouch);
+        touchGate_.closeFor(kGateAfterTouch);
     } else if (touchState == kToolPicked) {
-        touchState = kTouchesIgnored;
-        rearm(&BathView::SetTouchON, kGateAfterPick);
+        touchGate_.closeFor(kGateAfterPick);
     }
 }
 

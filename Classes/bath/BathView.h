@@ -49,6 +49,7 @@ struct ShowerState {
 // Tests read it through BathView::state().
 struct BathViewState {
     enum TouchState { kTouchesIgnored = 0, kTouchReady = 1, kToolPicked = 2 };
+    static_assert(kTouchesIgnored == TouchGate::kClosed && kTouchReady == TouchGate::kOpen);
 
     engine::Vec2 touchPoint;
     engine::Vec2 lastStrokePoint;
@@ -279,7 +280,7 @@ private:
     void buildWater();
     void buildWashing();
     void buildProgress();
-    // BathViewGuidance.cpp: the voice gate and the sparkle.
+    // BathViewGuidance.cpp: the touch gate, the voice gate and the sparkle.
     void configureGuidance();
 
     // BathViewWater.cpp
@@ -326,6 +327,7 @@ private:
 
     CharacterRig rig_;
     VoiceGate voiceGate_;
+    TouchGate touchGate_;
     HintHand hint_;
     Sparkle sparkles_;
 

@@ -69,6 +69,7 @@ constexpr float kProgressFull = 99;  // at or above: the next call hides the bar
 }  // namespace
 
 void BathView::configureGuidance() {
+    touchGate_.attach(&touchState, own(this, &BathView::SetTouchON));
     voiceGate_.attach(&voiceReady, own(this, &BathView::soundON));
     sparkles_.configure(kSparkleFile, kSparkleZ);
 }

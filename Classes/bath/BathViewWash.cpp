@@ -168,14 +168,13 @@ void BathView::moveShampoo() {
         if (heldShampoo_->boundingBox().intersectsRect(pourZone)) pourShampoo();
         return;
     }
-    if (hairState == HairState::ShampooPoured && touchState != kTouchesIgnored) rubHair();
+    if (hairState == HairState::ShampooPoured && !touchGate_.isClosed()) rubHair();
 }
 
 void BathView::pourShampoo() {
     charIritateExpression();
     scheduleOnce(&BathView::charSadAnim, kSadAfterPour);
-    touchState = kTouchesIgnored;
-    rearm(&BathView::SetTouchON, kGateAfterPour);
+    touchGate_.closeFor(kGateAfterPour);
     scheduleOnce(&BathView::soundShampooStream, kStreamSoundAfterPour);
     hairState = HairState::ShampooPoured;
 

@@ -103,8 +103,7 @@ void BathView::closeTap() {
     waterFront_->stopAllActions();
     waterRunning = 0;
     waterOverFlow();
-    touchState = kTouchesIgnored;
-    rearm(&BathView::SetTouchON, kGateAfterPick);
+    touchGate_.closeFor(kGateAfterPick);
     dismissHint();
 }
 
@@ -127,13 +126,11 @@ void BathView::openTap() {
     if (waterBack_->getScaleX() < layout::stretchedX()) {
         // The first filling.
         scheduleOnce(&BathView::waterTubFull, kTubFullAfter);
-        touchState = kTouchesIgnored;
-        rearm(&BathView::SetTouchON, kGateAfterFirstOpen);
+        touchGate_.closeFor(kGateAfterFirstOpen);
     } else {
         waterRunning = 1;
         scheduleOnce(&BathView::waterOverFlow, kOverflowAfterReopen);
-        touchState = kTouchesIgnored;
-        rearm(&BathView::SetTouchON, kGateAfterReopen);
+        touchGate_.closeFor(kGateAfterReopen);
     }
 
     if (tubHintDone == 0) {

@@ -105,6 +105,7 @@ std::unique_ptr<Scene> DancePartyView::scene() { return makeScreenScene<DancePar
 bool DancePartyView::init() {
     if (!ScreenLayer::init()) return false;
     setTouchEnabled(true);
+    touchGate_.attach(&touchReady, own(this, &DancePartyView::setTouchON));
 
     backdrop_.configure(kDancePartyViewBackdrop);
     backdrop_.buildBackground(this, {this, &DancePartyView::bg_anim});
@@ -222,7 +223,7 @@ void DancePartyView::buildPartyProps() {
 
 // --- Idle life ----------------------------------------------------------------
 
-void DancePartyView::setTouchON() { touchReady = TouchReady::Ready; }
+void DancePartyView::setTouchON() { touchGate_.open(); }
 
 void DancePartyView::bg_anim() { backdrop_.startCycle(); }
 
@@ -255,11 +256,11 @@ void DancePartyView::touchesBegan(const TouchSet& touches) {
     if (touches.empty()) return;
     const Vec2 point = touchLocation(touches);
     if (Sprite* sun = backdrop_.sun(); sun && sun->boundingBox().containsPoint(point)) bounceSun();
-    if (touchReady == TouchReady::ScenePlaying) return;
+    if (touchGate_.isClosed()) return;
     // Tried in this order; the first button hit starts its scene and locks
     // the others, so one touch never starts two scenes at once.
     for (int i = 0; i < kPartyButtonCount; ++i) {
-        if (touchReady == TouchReady::ScenePlaying) break;
+        if (touchGate_.isClosed()) break;
         if (buttons_[i] && buttons_[i]->boundingBox().containsPoint(point)) pressButton(PartyButton(i));
     }
 }

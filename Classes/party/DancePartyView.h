@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "ActivityKit.h"
 #include "Backdrop.h"
 #include "CharacterRig.h"
 #include "ScreenFrame.h"
@@ -24,7 +25,7 @@ class SettingPanal;
 
 // The party's state code by name; the stored values are the ones the design gives.
 struct TouchReady {
-    enum : int32_t { ScenePlaying = 0, Ready = 1 };  // Ready: the party buttons react
+    enum : int32_t { ScenePlaying = TouchGate::kClosed, Ready = TouchGate::kOpen };  // Ready: the party buttons react
 };
 
 // What the party keeps; tests read it through DancePartyView::state().
@@ -130,6 +131,7 @@ private:
     Backdrop backdrop_;
     CharacterRig girlRig_;
     CharacterRig boyRig_;
+    TouchGate touchGate_;
 
     SettingPanal* panel_ = nullptr;
     engine::Sprite* topDecoration_ = nullptr;

@@ -176,8 +176,8 @@ void DancePartyView::pressButton(PartyButton which) {
     audio().playEffect(kTapButton);
     audio().playEffect(b.voice);
     (this->*b.scene)();
-    touchReady = TouchReady::ScenePlaying;
-    scheduleOnce(&DancePartyView::setTouchON, b.lock);
+    // The buttons are ignored while the gate is closed, so no opening is pending here.
+    touchGate_.closeFor(b.lock);
 }
 
 // A new scene takes the hands from wherever an earlier one left them.

@@ -204,6 +204,7 @@ bool Pool_View::init() {
     setTouchEnabled(true);
     rig_.configure(kPoolViewRig);
     sparkles_.configure(kSparkle, kSparkleZ);
+    touchGate_.attachLayer(this);
 
     backdrop_.configure(kPoolViewBackdrop);
     backdrop_.buildBackground(this, {this, &Pool_View::bg_anim});
@@ -341,12 +342,12 @@ void Pool_View::fun_eyeRotateStop() {
 void Pool_View::Character_Breathing() { rig_.breathe(); }
 
 void Pool_View::on_chair_sound() {
-    if (!isTouchEnabled()) return;
+    if (touchGate_.isClosed()) return;
     audio().playEffect(VoiceSet(kChairLines).draw().file);
 }
 
 void Pool_View::in_water_sound() {
-    if (!isTouchEnabled()) return;
+    if (touchGate_.isClosed()) return;
     audio().playEffect(VoiceSet(kWaterLines).draw().file);
 }
 

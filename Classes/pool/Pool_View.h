@@ -179,6 +179,7 @@ private:
     Backdrop backdrop_;
     CharacterRig rig_;
     Sparkle sparkles_;
+    TouchGate touchGate_;
 
     engine::Sprite* water_ = nullptr;
     engine::Sprite* hintPointer_ = nullptr;

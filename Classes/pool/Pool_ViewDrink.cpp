@@ -81,7 +81,7 @@ void Pool_View::startDrinking() {
     drinkOnTable_->setPosition(layout::pos(kDrinkHome));
     drinkInHand_->setPosition(layout::pos(kDrinkHome));
     drinkInHand_->setOpacity(0);
-    setTouchEnabled(false);
+    touchGate_.close();
     scheduleOnce(&Pool_View::finish_drink, kDrinkSeconds);
 }
 
@@ -91,7 +91,7 @@ void Pool_View::finish_drink() {
     drinkingOverlay_->setVisible(false);
     restingOverlay_->setVisible(true);
     drinkOnTable_->setOpacity(255);
-    setTouchEnabled(true);
+    touchGate_.open();
     bodyLayer_->stopAllActions();
     headLayer_->stopAllActions();
     Character_Breathing();

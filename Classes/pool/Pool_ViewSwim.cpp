@@ -61,7 +61,7 @@ void Pool_View::tapToys(Vec2 point) {
 void Pool_View::swimTo(SwimToy toy) {
     audio().playEffect(kTapSound);
     audio().playEffect(kSwimSound);
-    setTouchEnabled(false);
+    touchGate_.close();
     headLayer_->setVisible(false);
     restingOverlay_->setVisible(false);
     body_->setPosition(layout::pos(kSwimStart));
@@ -98,7 +98,7 @@ void Pool_View::body_pos1() {
     unschedule(&Pool_View::on_chair_sound);
     scheduleWaterVoices();
     headLayer_->setVisible(true);
-    setTouchEnabled(true);
+    touchGate_.open();
     CharacterRig::breathe(bodyLayer_, kPoolFloatingBodyBreath);
     addSparkle(body_->getPosition());
     drinkStep = DrinkStep::InWater;

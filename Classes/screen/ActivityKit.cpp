@@ -77,3 +77,28 @@ void Sparkle::replay(ParticleSystem* kept, Vec2 position) {
     kept->resetSystem();
     kept->setPosition(position);
 }
+
+void TouchGate::attach(int32_t* state, ScreenOperation open) {
+    state_ = state;
+    open_ = std::move(open);
+}
+
+bool TouchGate::isClosed() const {
+    if (layer_) return !layer_->isTouchEnabled();
+    return state_ && *state_ == kClosed;
+}
+
+void TouchGate::close() const {
+    if (layer_) layer_->setTouchEnabled(false);
+    if (state_) *state_ = kClosed;
+}
+
+void TouchGate::closeFor(float seconds) const {
+    close();
+    open_.rearm(seconds);
+}
+
+void TouchGate::open() const {
+    if (layer_) layer_->setTouchEnabled(true);
+    if (state_) *state_ = kOpen;
+}

@@ -8,6 +8,7 @@
 //   - VoiceGate: the ready flag that keeps voice lines from overlapping.
 //   - HintHand: the pointing hand, moved by a table of hint rows.
 //   - Sparkle: the sparkle of a finished step.
+//   - TouchGate: whether a touch that begins now is taken.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,7 @@
 
 #include "ScreenOperation.h"
 #include "engine/Geometry.h"
+#include "engine/Layer.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
 
@@ -113,4 +115,30 @@ public:
 private:
     const char* file_ = nullptr;
     int z_ = 0;
+};
+
+// --- Touch gate ----------------------------------------------------------------------
+
+// Whether a touch that begins now is taken. The gate is either the screen's
+// own value (`touchState`, `touchReady`), whose opening operation (`SetTouchON`,
+// `setTouchON`) is re-armed for a feature's length, or the screen layer's touch
+// registration itself (the pool, the spa's feeding), which no touch reaches
+// while it is closed.
+class TouchGate {
+public:
+    static constexpr int32_t kClosed = 0;
+    static constexpr int32_t kOpen = 1;
+
+    void attach(int32_t* state, ScreenOperation open);
+    void attachLayer(engine::Layer* layer) { layer_ = layer; }
+    bool isClosed() const;
+    void close() const;
+    // Closed now, open again `seconds` from now (a gate on the screen's value).
+    void closeFor(float seconds) const;
+    void open() const;
+
+private:
+    int32_t* state_ = nullptr;
+    ScreenOperation open_;
+    engine::Layer* layer_ = nullptr;
 };

@@ -133,6 +133,7 @@ bool Princess_Phase3::init() {
     buildBubbles();
     hintHand = addHidden(this, kHintHand);
     hint_.attach(hintHand);
+    touchGate_.attachLayer(this);
 
     scheduleOnce(&Princess_Phase3::handIndicationView, kFirstHintDelay);
     finishBuild();

@@ -256,5 +256,6 @@ private:
     CharacterRig rig_;
     Backdrop backdrop_;
     HintHand hint_;
+    TouchGate touchGate_;
     float idleInterval_ = 0;
 };

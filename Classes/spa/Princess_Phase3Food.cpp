@@ -90,7 +90,7 @@ void Princess_Phase3::carryFoodPiece() {
     const Rect bite{touchPoint + kBiteCorner, kBiteSize};
     if (bite.intersectsRect(lips->boundingBox())) {
         // The screen waits for the chewing; this touch is not heard again.
-        setTouchEnabled(false);
+        touchGate_.close();
         // The piece has left the hand for her mouth: a finger still down
         // when the screen listens again, or the next touch, carries nothing,
         // and cannot feed her a second time from the same piece.
@@ -130,4 +130,4 @@ void Princess_Phase3::soundFood() {
     audio().playEffect(food->praise[r % 2]);
 }
 
-void Princess_Phase3::Touch_Enable() { setTouchEnabled(true); }
+void Princess_Phase3::Touch_Enable() { touchGate_.open(); }

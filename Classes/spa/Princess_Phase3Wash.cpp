@@ -176,7 +176,7 @@ void Princess_Phase3::checkDried() {
     if (stepNo != SpaStep::HairMask && stepNo != SpaStep::FaceMask) return;
     if (dryStepDone == stepNo) return;
     // Leaving by the back key: nothing more is heard or started.
-    if (!isTouchEnabled()) return;
+    if (touchGate_.isClosed()) return;
     for (size_t i = 0; i < bubbleSprites.size(); ++i)
         if (bubbleSize(i) >= kBubbleShownSize) return;
     finishDrying();
