@@ -224,16 +224,16 @@ bool Pool_View::init() {
 }
 
 void Pool_View::buildScenery() {
-    hintPointer_ = addSpriteRow(this, kHintPointer);
-    hintPointer_->setRotation(kHintPointerRotation);
-    mouthArea_ = addSpriteRow(this, kMouthArea);
-    mouthArea_->setVisible(false);
-    umbrella_ = addSpriteRow(this, kUmbrella);
-    umbrella_->runAction(umbrellaMotion());
-    deckChair_ = addSpriteRow(this, kDeckChair);
+    hintPointer = addSpriteRow(this, kHintPointer);
+    hintPointer->setRotation(kHintPointerRotation);
+    mouthArea = addSpriteRow(this, kMouthArea);
+    mouthArea->setVisible(false);
+    umbrella = addSpriteRow(this, kUmbrella);
+    umbrella->runAction(umbrellaMotion());
+    deckChair = addSpriteRow(this, kDeckChair);
     buildProps();
     addSpriteRow(this, kBackgroundOverlay);
-    water_ = addSpriteRow(this, kWater);
+    water = addSpriteRow(this, kWater);
     addSpriteRow(this, kFrontStrip);
     scheduleOnce(&Pool_View::water_ani, kWaterCycleDelay);
     for (const SpriteRow& plant : kPlants) addSpriteRow(this, plant);
@@ -254,45 +254,45 @@ void Pool_View::buildProps() {
 }
 
 void Pool_View::buildToysAndDrink() {
-    ball_ = addSpriteRow(this, kBallRow);
-    ball_->runAction(toyPulse(kBallPause));
-    ballHitArea_ = addSpriteRow(this, kBallHitArea);
-    ballHitArea_->setVisible(false);
-    ballShadow_ = addSpriteRow(this, kBallShadow);
-    ballShadow_->runAction(toyPulse(kBallPause));
-    tube_ = addSpriteRow(this, kTubeRow);
+    ball = addSpriteRow(this, kBallRow);
+    ball->runAction(toyPulse(kBallPause));
+    ballHitArea = addSpriteRow(this, kBallHitArea);
+    ballHitArea->setVisible(false);
+    ballShadow = addSpriteRow(this, kBallShadow);
+    ballShadow->runAction(toyPulse(kBallPause));
+    tube = addSpriteRow(this, kTubeRow);
     tubeRhythm_ = unitRandom();
-    tube_->runAction(toyPulse(kTubePause + kTubeRandomPause * tubeRhythm_));
-    duck_ = addSpriteRow(this, kDuck);
-    duck_->runAction(duckPatrol());
-    drinkOnTable_ = addSpriteRow(this, kDrinkOnTable);
-    drinkOnTable_->setOpacity(255);
-    drinkOnTable_->runAction(drinkPulse());
-    drinkInHand_ = addSpriteRow(this, kDrinkInHand);
-    drinkInHand_->setOpacity(0);
+    tube->runAction(toyPulse(kTubePause + kTubeRandomPause * tubeRhythm_));
+    duck = addSpriteRow(this, kDuck);
+    duck->runAction(duckPatrol());
+    drinkOnTable = addSpriteRow(this, kDrinkOnTable);
+    drinkOnTable->setOpacity(255);
+    drinkOnTable->runAction(drinkPulse());
+    drinkInHand = addSpriteRow(this, kDrinkInHand);
+    drinkInHand->setOpacity(0);
 }
 
 void Pool_View::buildCharacter() {
-    bodyLayer_ = addCharacterLayer(this);
-    headLayer_ = addCharacterLayer(this);
-    drinkingOverlay_ = addSpriteRow(this, kDrinkingOverlay);
-    drinkingOverlay_->setVisible(false);
-    restingOverlay_ = addSpriteRow(this, kRestingOverlay);
+    bodyLayer = addCharacterLayer(this);
+    headLayer = addCharacterLayer(this);
+    drinkingOverlay = addSpriteRow(this, kDrinkingOverlay);
+    drinkingOverlay->setVisible(false);
+    restingOverlay = addSpriteRow(this, kRestingOverlay);
 
-    body_ = addSpriteRow(bodyLayer_, kBody);
-    eyeWhiteL_ = addSpriteRow(headLayer_, kEyeWhiteLeft);
-    eyeWhiteR_ = addSpriteRow(headLayer_, kEyeWhiteRight);
-    eyeballL_ = addSpriteRow(headLayer_, kEyeballLeft);
-    eyeballR_ = addSpriteRow(headLayer_, kEyeballRight);
-    face_ = addSpriteRow(headLayer_, kFace);
-    hair_ = addSpriteRow(headLayer_, kHair);
-    lips_ = addSpriteRow(headLayer_, kLips);
-    eyelids_ = addSpriteRow(headLayer_, kEyelids);
+    bodySprite = addSpriteRow(bodyLayer, kBody);
+    eyeWhiteLeft = addSpriteRow(headLayer, kEyeWhiteLeft);
+    eyeWhiteRight = addSpriteRow(headLayer, kEyeWhiteRight);
+    eyeballLeft = addSpriteRow(headLayer, kEyeballLeft);
+    eyeballRight = addSpriteRow(headLayer, kEyeballRight);
+    face = addSpriteRow(headLayer, kFace);
+    hair = addSpriteRow(headLayer, kHair);
+    lips = addSpriteRow(headLayer, kLips);
+    eyelids = addSpriteRow(headLayer, kEyelids);
 
     // Rest positions are the eyeballs' places in the head layer, wherever the layer goes.
-    rig_.attachEyes(eyeballL_, eyeballR_);
-    rig_.attachEyelids(eyelids_);
-    rig_.attachLayers(bodyLayer_, headLayer_);
+    rig_.attachEyes(eyeballLeft, eyeballRight);
+    rig_.attachEyelids(eyelids);
+    rig_.attachLayers(bodyLayer, headLayer);
 }
 
 Sprite* Pool_View::prop(int number) const {
@@ -315,13 +315,13 @@ void Pool_View::water_ani() {
         cycle.frames.emplace_back(picture);
     }
     cycle.delayPerFrame = kWaterFrameTime;
-    water_->runAction(repeatForever(animate(cycle)));
+    water->runAction(repeatForever(animate(cycle)));
 }
 
 void Pool_View::indicationAction() {
     audio().playEffect(kGreeting);
     if (drinkState != DrinkState::Waiting) return;  // the drink was already taken: the pointer stays hidden
-    hintPointer_->runAction(repeatForever(sequence(easeBackIn(moveTo(0.5f, layout::pos(kPointerOut))),
+    hintPointer->runAction(repeatForever(sequence(easeBackIn(moveTo(0.5f, layout::pos(kPointerOut))),
                                                    easeBackInOut(moveTo(0.5f, layout::pos(kPointerBack))))));
 }
 
@@ -333,7 +333,7 @@ void Pool_View::fun_eyeRotateStop() {
     rig_.eyesGlideBack();
     // The glide stopped every action of the eyeballs, a fade with the rest of
     // her face included; that fade goes on from where it was.
-    for (Sprite* eye : {eyeballL_, eyeballR_}) {
+    for (Sprite* eye : {eyeballLeft, eyeballRight}) {
         const int gap = std::abs(int(eye->getOpacity()) - int(eyeballOpacity_));
         if (gap != 0) eye->runAction(fadeTo(eyeballFadeSeconds_ * float(gap) / 255, eyeballOpacity_));
     }
@@ -361,17 +361,17 @@ void Pool_View::scheduleChairVoices() { schedule(&Pool_View::on_chair_sound, dra
 void Pool_View::scheduleWaterVoices() { schedule(&Pool_View::in_water_sound, drawVoiceInterval()); }
 
 void Pool_View::addSparkle(Vec2 position) {
-    sparkle_ = sparkles_.show(this, sparkles_.make(position), {layout::stretchedX(), layout::stretchedY()});
+    lastSparkle = sparkles_.show(this, sparkles_.make(position), {layout::stretchedX(), layout::stretchedY()});
 }
 
-void Pool_View::smile() { lips_->runAction(animate(kSmileStrip.animation())); }
+void Pool_View::smile() { lips->runAction(animate(kSmileStrip.animation())); }
 
 // --- Touches and the back key -------------------------------------------------
 
 void Pool_View::touchesBegan(const TouchSet& touches) {
     if (touches.empty()) return;
     lastTouch_ = touchLocation(touches);
-    if (drinkOnTable_->boundingBox().containsPoint(lastTouch_)) tapDrink();
+    if (drinkOnTable->boundingBox().containsPoint(lastTouch_)) tapDrink();
     // While she vanishes from the water the toys wait: she is on her way to the chair.
     if (swimReady == SwimReady::Ready && !isVanishing()) tapToys(lastTouch_);
 }

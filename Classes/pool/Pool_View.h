@@ -44,7 +44,37 @@ struct Pool_ViewState {
     int32_t drinkState = DrinkState::Waiting;
 };
 
-class Pool_View : public ActivityScreen, private Pool_ViewState {
+// The sprites the Pool_View builds; tests and tools reach them through sprites().
+struct Pool_ViewSprites {
+    engine::Sprite* water = nullptr;
+    engine::Sprite* hintPointer = nullptr;
+    engine::Sprite* mouthArea = nullptr;
+    engine::Sprite* umbrella = nullptr;
+    engine::Sprite* deckChair = nullptr;
+    engine::Sprite* duck = nullptr;
+    engine::Sprite* ball = nullptr;
+    engine::Sprite* ballHitArea = nullptr;
+    engine::Sprite* ballShadow = nullptr;
+    engine::Sprite* tube = nullptr;
+    engine::Sprite* drinkOnTable = nullptr;
+    engine::Sprite* drinkInHand = nullptr;
+    engine::Layer* bodyLayer = nullptr;
+    engine::Layer* headLayer = nullptr;
+    engine::Sprite* bodySprite = nullptr;
+    engine::Sprite* drinkingOverlay = nullptr;
+    engine::Sprite* restingOverlay = nullptr;
+    engine::Sprite* eyeWhiteLeft = nullptr;
+    engine::Sprite* eyeWhiteRight = nullptr;
+    engine::Sprite* eyeballLeft = nullptr;
+    engine::Sprite* eyeballRight = nullptr;
+    engine::Sprite* face = nullptr;
+    engine::Sprite* hair = nullptr;
+    engine::Sprite* lips = nullptr;
+    engine::Sprite* eyelids = nullptr;
+    engine::ParticleSystem* lastSparkle = nullptr;  // the latest one
+};
+
+class Pool_View : public ActivityScreen, private Pool_ViewState, private Pool_ViewSprites {
 public:
     // Places in design units.
     static constexpr engine::Vec2 kBallHome{738, 268};
@@ -104,41 +134,16 @@ public:
 
     // --- What the screen shows, for tests and tools --------------------------
     const Pool_ViewState& state() const { return *this; }
+    const Pool_ViewSprites& sprites() const { return *this; }
     // She is on the chair and not on her way anywhere: the drink can reach her mouth.
     bool sitsOnChair() const;
     // A drink tap in the water is taking her back to the chair.
     bool isVanishing() const;
 
     engine::Sprite* background() const { return backdrop_.background(); }
-    engine::Sprite* water() const { return water_; }
-    engine::Sprite* hintPointer() const { return hintPointer_; }
-    engine::Sprite* mouthArea() const { return mouthArea_; }
-    engine::Sprite* umbrella() const { return umbrella_; }
-    engine::Sprite* deckChair() const { return deckChair_; }
     // Props 1..11.
     engine::Sprite* prop(int number) const;
-    engine::Sprite* duck() const { return duck_; }
-    engine::Sprite* ball() const { return ball_; }
-    engine::Sprite* ballHitArea() const { return ballHitArea_; }
-    engine::Sprite* ballShadow() const { return ballShadow_; }
-    engine::Sprite* tube() const { return tube_; }
-    engine::Sprite* drinkOnTable() const { return drinkOnTable_; }
-    engine::Sprite* drinkInHand() const { return drinkInHand_; }
-    engine::Layer* bodyLayer() const { return bodyLayer_; }
-    engine::Layer* headLayer() const { return headLayer_; }
-    engine::Sprite* bodySprite() const { return body_; }
-    engine::Sprite* drinkingOverlay() const { return drinkingOverlay_; }
-    engine::Sprite* restingOverlay() const { return restingOverlay_; }
-    engine::Sprite* eyeWhiteLeft() const { return eyeWhiteL_; }
-    engine::Sprite* eyeWhiteRight() const { return eyeWhiteR_; }
-    engine::Sprite* eyeballLeft() const { return eyeballL_; }
-    engine::Sprite* eyeballRight() const { return eyeballR_; }
-    engine::Sprite* face() const { return face_; }
-    engine::Sprite* hair() const { return hair_; }
-    engine::Sprite* lips() const { return lips_; }
-    engine::Sprite* eyelids() const { return eyelids_; }
     SettingPanal* settingPanel() const { return panel_; }
-    engine::ParticleSystem* lastSparkle() const { return sparkle_; }
     // Each prop's random share of its pause, drawn once at the build (0..1).
     float propRhythm(int number) const;
     float tubeRhythm() const { return tubeRhythm_; }
@@ -181,36 +186,10 @@ private:
     Sparkle sparkles_;
     TouchGate touchGate_;
 
-    engine::Sprite* water_ = nullptr;
-    engine::Sprite* hintPointer_ = nullptr;
-    engine::Sprite* mouthArea_ = nullptr;
-    engine::Sprite* umbrella_ = nullptr;
-    engine::Sprite* deckChair_ = nullptr;
     engine::Sprite* props_[11] = {};
     float propRhythm_[11] = {};
-    engine::Sprite* duck_ = nullptr;
-    engine::Sprite* ball_ = nullptr;
-    engine::Sprite* ballHitArea_ = nullptr;
-    engine::Sprite* ballShadow_ = nullptr;
-    engine::Sprite* tube_ = nullptr;
     float tubeRhythm_ = 0;
-    engine::Sprite* drinkOnTable_ = nullptr;
-    engine::Sprite* drinkInHand_ = nullptr;
-    engine::Layer* bodyLayer_ = nullptr;
-    engine::Layer* headLayer_ = nullptr;
-    engine::Sprite* body_ = nullptr;
-    engine::Sprite* drinkingOverlay_ = nullptr;
-    engine::Sprite* restingOverlay_ = nullptr;
-    engine::Sprite* eyeWhiteL_ = nullptr;
-    engine::Sprite* eyeWhiteR_ = nullptr;
-    engine::Sprite* eyeballL_ = nullptr;
-    engine::Sprite* eyeballR_ = nullptr;
-    engine::Sprite* face_ = nullptr;
-    engine::Sprite* hair_ = nullptr;
-    engine::Sprite* lips_ = nullptr;
-    engine::Sprite* eyelids_ = nullptr;
     SettingPanal* panel_ = nullptr;
-    engine::ParticleSystem* sparkle_ = nullptr;  // the latest one
 
     // Where the eyeballs' fade is heading (they fade with the face when she
     // leaves the water), so that the glide back to rest does not leave them

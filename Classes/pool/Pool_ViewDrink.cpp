@@ -40,62 +40,62 @@ void Pool_View::tapDrink() {
 }
 
 void Pool_View::takeDrink() {
-    body_->runAction(animate(kSeatedStrip.animation()));
-    headLayer_->setVisible(true);
+    bodySprite->runAction(animate(kSeatedStrip.animation()));
+    headLayer->setVisible(true);
     putDrinkInReach();
 }
 
 void Pool_View::putDrinkInReach() {
-    drinkOnTable_->setOpacity(0);
-    drinkInHand_->setOpacity(255);
-    reorderChild(drinkInHand_, kDrinkInHandZ);
+    drinkOnTable->setOpacity(0);
+    drinkInHand->setOpacity(255);
+    reorderChild(drinkInHand, kDrinkInHandZ);
     drinkState = DrinkState::InHand;
     // The pointer has done its job: it stays hidden from now on.
-    hintPointer_->stopAllActions();
-    hintPointer_->setOpacity(0);
+    hintPointer->stopAllActions();
+    hintPointer->setOpacity(0);
     if (swimToy == kNoToy) {
-        ball_->setOpacity(255);
-        ballShadow_->setOpacity(255);
-        tube_->setOpacity(255);
-        ballHitArea_->setPosition(ball_->getPosition() + layout::pos(kBallHitOffset));
-        tube_->setPosition(layout::pos(kTubeHome));
+        ball->setOpacity(255);
+        ballShadow->setOpacity(255);
+        tube->setOpacity(255);
+        ballHitArea->setPosition(ball->getPosition() + layout::pos(kBallHitOffset));
+        tube->setPosition(layout::pos(kTubeHome));
     }
 }
 
 void Pool_View::dragDrink(Vec2 point) {
-    drinkInHand_->setPosition(point + Vec2{0, layout::dy(kDrinkAboveFinger)});
+    drinkInHand->setPosition(point + Vec2{0, layout::dy(kDrinkAboveFinger)});
     // Her mouth is on the chair: while she swims, floats or is on her way
     // back the drink only follows the finger.
     if (!sitsOnChair()) return;
-    if (drinkInHand_->boundingBox().intersectsRect(mouthArea_->boundingBox())) startDrinking();
+    if (drinkInHand->boundingBox().intersectsRect(mouthArea->boundingBox())) startDrinking();
 }
 
 // The drink stays "in hand" (DrinkState::InHand) until the finger is next lifted.
 void Pool_View::startDrinking() {
-    bodyLayer_->stopAllActions();
-    headLayer_->stopAllActions();
-    restingOverlay_->setVisible(false);
-    drinkingOverlay_->setVisible(true);
-    drinkingOverlay_->runAction(animate(kDrinkingStrip.animation()));
-    lips_->runAction(animate(kSippingStrip.animation()));
-    drinkOnTable_->setPosition(layout::pos(kDrinkHome));
-    drinkInHand_->setPosition(layout::pos(kDrinkHome));
-    drinkInHand_->setOpacity(0);
+    bodyLayer->stopAllActions();
+    headLayer->stopAllActions();
+    restingOverlay->setVisible(false);
+    drinkingOverlay->setVisible(true);
+    drinkingOverlay->runAction(animate(kDrinkingStrip.animation()));
+    lips->runAction(animate(kSippingStrip.animation()));
+    drinkOnTable->setPosition(layout::pos(kDrinkHome));
+    drinkInHand->setPosition(layout::pos(kDrinkHome));
+    drinkInHand->setOpacity(0);
     touchGate_.close();
     scheduleOnce(&Pool_View::finish_drink, kDrinkSeconds);
 }
 
 void Pool_View::finish_drink() {
     audio().playEffect(kSparkleSound);
-    drinkingOverlay_->runAction(animate(kRestedStrip.animation()));
-    drinkingOverlay_->setVisible(false);
-    restingOverlay_->setVisible(true);
-    drinkOnTable_->setOpacity(255);
+    drinkingOverlay->runAction(animate(kRestedStrip.animation()));
+    drinkingOverlay->setVisible(false);
+    restingOverlay->setVisible(true);
+    drinkOnTable->setOpacity(255);
     touchGate_.open();
-    bodyLayer_->stopAllActions();
-    headLayer_->stopAllActions();
+    bodyLayer->stopAllActions();
+    headLayer->stopAllActions();
     Character_Breathing();
-    addSparkle(drinkOnTable_->getPosition());
+    addSparkle(drinkOnTable->getPosition());
     smile();
     // A new interval for the chair lines; the water lines, if any, go on.
     unschedule(&Pool_View::on_chair_sound);
@@ -104,9 +104,9 @@ void Pool_View::finish_drink() {
 }
 
 void Pool_View::putDrinkBack() {
-    drinkOnTable_->setPosition(layout::pos(kDrinkHome));
-    drinkInHand_->setPosition(layout::pos(kDrinkHome));
-    drinkOnTable_->setOpacity(255);
-    drinkInHand_->setOpacity(0);
+    drinkOnTable->setPosition(layout::pos(kDrinkHome));
+    drinkInHand->setPosition(layout::pos(kDrinkHome));
+    drinkOnTable->setOpacity(255);
+    drinkInHand->setOpacity(0);
     drinkState = DrinkState::Finished;
 }

@@ -54,42 +54,42 @@ bool Pool_View::sitsOnChair() const { return swimReady == SwimReady::Ready && dr
 // tube, and the tube (started last) is where she ends up.
 void Pool_View::tapToys(Vec2 point) {
     if (swimReady != SwimReady::Ready) return;
-    if (ballHitArea_->boundingBox().containsPoint(point)) swimTo(kBall);
-    if (tube_->boundingBox().containsPoint(point)) swimTo(kTube);
+    if (ballHitArea->boundingBox().containsPoint(point)) swimTo(kBall);
+    if (tube->boundingBox().containsPoint(point)) swimTo(kTube);
 }
 
 void Pool_View::swimTo(SwimToy toy) {
     audio().playEffect(kTapSound);
     audio().playEffect(kSwimSound);
     touchGate_.close();
-    headLayer_->setVisible(false);
-    restingOverlay_->setVisible(false);
-    body_->setPosition(layout::pos(kSwimStart));
+    headLayer->setVisible(false);
+    restingOverlay->setVisible(false);
+    bodySprite->setPosition(layout::pos(kSwimStart));
 
-    const bool ball = toy == kBall;
-    const FrameStrip strokes{ball ? std::span<const char* const>(kSwimToBall) : std::span<const char* const>(kSwimToTube),
+    const bool toBall = toy == kBall;
+    const FrameStrip strokes{toBall ? std::span<const char* const>(kSwimToBall) : std::span<const char* const>(kSwimToTube),
                              kStrokeTime};
-    const Vec2 target = ball ? ball_->getPosition() + layout::pos(kBallApproach) : tube_->getPosition() + layout::pos(kTubeApproach);
-    body_->runAction(spawn(animate(strokes.animation()), moveTo(kSwimSeconds, target)));
+    const Vec2 target = toBall ? ball->getPosition() + layout::pos(kBallApproach) : tube->getPosition() + layout::pos(kTubeApproach);
+    bodySprite->runAction(spawn(animate(strokes.animation()), moveTo(kSwimSeconds, target)));
     scheduleOnce(&Pool_View::body_pos1, kSwimSeconds);
 
     swimToy = toy;
     swimReady = SwimReady::Swimming;
-    if (ball)
+    if (toBall)
         bringTubeHome();
     else
         bringBallHome();
 }
 
 void Pool_View::bringBallHome() {
-    ball_->setOpacity(255);
-    ballShadow_->setOpacity(255);
-    ballHitArea_->setPosition(ball_->getPosition() + layout::pos(kBallHitOffset));
+    ball->setOpacity(255);
+    ballShadow->setOpacity(255);
+    ballHitArea->setPosition(ball->getPosition() + layout::pos(kBallHitOffset));
 }
 
 void Pool_View::bringTubeHome() {
-    tube_->setOpacity(255);
-    tube_->setPosition(layout::pos(kTubeHome));
+    tube->setOpacity(255);
+    tube->setPosition(layout::pos(kTubeHome));
 }
 
 void Pool_View::body_pos1() {
@@ -97,10 +97,10 @@ void Pool_View::body_pos1() {
     audio().playEffect(kToyPickSound);
     unschedule(&Pool_View::on_chair_sound);
     scheduleWaterVoices();
-    headLayer_->setVisible(true);
+    headLayer->setVisible(true);
     touchGate_.open();
-    CharacterRig::breathe(bodyLayer_, kPoolFloatingBodyBreath);
-    addSparkle(body_->getPosition());
+    CharacterRig::breathe(bodyLayer, kPoolFloatingBodyBreath);
+    addSparkle(bodySprite->getPosition());
     drinkStep = DrinkStep::InWater;
     floatWith(SwimToy(swimToy));
     swimReady = SwimReady::Ready;
@@ -110,33 +110,33 @@ void Pool_View::body_pos1() {
 // She floats at the same place with either toy; the toy she holds leaves its spot.
 void Pool_View::floatWith(SwimToy toy) {
     if (toy == kBall) {
-        body_->setPosition(layout::pos(kFloating));
-        headLayer_->setPosition(layout::pos(kHeadWithBall));
-        CharacterRig::breathe(headLayer_, kPoolFloatingHeadBreathWithBall);
-        ball_->setOpacity(0);
-        ballShadow_->setOpacity(0);
-        ballHitArea_->setPosition(layout::pos(kParked));
+        bodySprite->setPosition(layout::pos(kFloating));
+        headLayer->setPosition(layout::pos(kHeadWithBall));
+        CharacterRig::breathe(headLayer, kPoolFloatingHeadBreathWithBall);
+        ball->setOpacity(0);
+        ballShadow->setOpacity(0);
+        ballHitArea->setPosition(layout::pos(kParked));
         swimToy = kNoToy;
     } else if (toy == kTube) {
-        body_->setPosition(layout::pos(kFloating));
-        headLayer_->setPosition(layout::pos(kHeadWithTube));
+        bodySprite->setPosition(layout::pos(kFloating));
+        headLayer->setPosition(layout::pos(kHeadWithTube));
         // Her head settles 2 units left of where it was put.
-        CharacterRig::breathe(headLayer_, kPoolFloatingHeadBreathWithTube);
-        tube_->setOpacity(0);
-        tube_->setPosition(layout::pos(kParked));
+        CharacterRig::breathe(headLayer, kPoolFloatingHeadBreathWithTube);
+        tube->setOpacity(0);
+        tube->setPosition(layout::pos(kParked));
         swimToy = kNoToy;
     }
 }
 
 void Pool_View::fadeCharacter(uint8_t opacity, float seconds, float eyeballSeconds) {
-    for (Node* part : {static_cast<Node*>(body_), static_cast<Node*>(face_), static_cast<Node*>(eyeWhiteL_),
-                       static_cast<Node*>(eyeWhiteR_)})
+    for (Node* part : {static_cast<Node*>(bodySprite), static_cast<Node*>(face), static_cast<Node*>(eyeWhiteLeft),
+                       static_cast<Node*>(eyeWhiteRight)})
         part->runAction(fadeTo(seconds, opacity));
     eyeballOpacity_ = opacity;
     eyeballFadeSeconds_ = eyeballSeconds;
-    eyeballL_->runAction(fadeTo(eyeballSeconds, opacity));
-    eyeballR_->runAction(fadeTo(eyeballSeconds, opacity));
-    for (Node* part : {static_cast<Node*>(lips_), static_cast<Node*>(eyelids_), static_cast<Node*>(hair_)})
+    eyeballLeft->runAction(fadeTo(eyeballSeconds, opacity));
+    eyeballRight->runAction(fadeTo(eyeballSeconds, opacity));
+    for (Node* part : {static_cast<Node*>(lips), static_cast<Node*>(eyelids), static_cast<Node*>(hair)})
         part->runAction(fadeTo(seconds, opacity));
 }
 
@@ -146,22 +146,22 @@ void Pool_View::fade_on_chair1() {
     unschedule(&Pool_View::in_water_sound);
     scheduleChairVoices();
 
-    drinkingOverlay_->runAction(fadeTo(kFadeSeconds, 255));
+    drinkingOverlay->runAction(fadeTo(kFadeSeconds, 255));
     fadeCharacter(255, kFadeSeconds, kEyeballFadeInSeconds);
-    body_->runAction(animate(kSeatedStrip.animation()));
-    headLayer_->setVisible(true);
-    headLayer_->setPosition(layout::pos({0, 0}));
+    bodySprite->runAction(animate(kSeatedStrip.animation()));
+    headLayer->setVisible(true);
+    headLayer->setPosition(layout::pos({0, 0}));
 
-    drinkingOverlay_->setPosition(layout::pos(kDrinkingOverlayOnReturn));
-    drinkingOverlay_->setScale(layout::stretchedX(), layout::stretchedY());
-    drinkingOverlay_->setVisible(false);
-    body_->setPosition(layout::pos(kChairSeat));
-    body_->setScale(layout::stretchedX(), layout::stretchedY());
+    drinkingOverlay->setPosition(layout::pos(kDrinkingOverlayOnReturn));
+    drinkingOverlay->setScale(layout::stretchedX(), layout::stretchedY());
+    drinkingOverlay->setVisible(false);
+    bodySprite->setPosition(layout::pos(kChairSeat));
+    bodySprite->setScale(layout::stretchedX(), layout::stretchedY());
 
     putDrinkInReach();
 
     audio().playEffect(kSparkleSound);
-    addSparkle(body_->getPosition());
+    addSparkle(bodySprite->getPosition());
     Character_Breathing();
-    restingOverlay_->setVisible(true);
+    restingOverlay->setVisible(true);
 }
