@@ -14,8 +14,8 @@
 // Princess_Phase3Decoration.cpp the decoration panel;
 // Princess_Phase3Food.cpp the feeding.
 //
-// The objects are plain members, read by tests and tools; the state is read
-// through state(). Only the screen writes them.
+// Tests and tools read the state through state() and the objects through
+// sprites(); only the screen writes them.
 
 #include <array>
 #include <memory>
@@ -78,7 +78,62 @@ struct Princess_Phase3State {
     int dryStepDone = 0;
 };
 
-class Princess_Phase3 : public ActivityScreen, private Princess_Phase3State {
+// The objects the spa builds, in the order it builds them; tests and tools
+// reach them through Princess_Phase3::sprites().
+struct Princess_Phase3Sprites {
+    engine::Sprite* background = nullptr;
+    engine::Sprite* sun = nullptr;
+    std::array<engine::Sprite*, 3> clouds{};
+    SettingPanal* settingsPanel = nullptr;
+    engine::Sprite* leftChair = nullptr;
+    engine::Sprite* rightChair = nullptr;
+    engine::Sprite* tub = nullptr;
+    engine::Node* bodyLayer = nullptr;
+    engine::Node* headLayer = nullptr;
+    engine::Sprite* leftHand = nullptr;
+    engine::Sprite* body = nullptr;
+    engine::Sprite* leftEyeWhite = nullptr;
+    engine::Sprite* rightEyeWhite = nullptr;
+    engine::Sprite* leftEyeball = nullptr;
+    engine::Sprite* rightEyeball = nullptr;
+    engine::Sprite* face = nullptr;
+    engine::Sprite* lips = nullptr;
+    engine::Sprite* eyelids = nullptr;
+    engine::Sprite* hair = nullptr;
+    engine::Sprite* rightHand = nullptr;
+    engine::Sprite* tubFill = nullptr;
+    engine::Sprite* tubWater = nullptr;
+    engine::Sprite* tapStream = nullptr;
+    engine::Sprite* tapButton = nullptr;
+    engine::Sprite* tableDecoration = nullptr;
+    // The garden's plants and objects, each with its idle motion.
+    std::array<engine::Sprite*, 12> gardenProps{};
+    engine::Sprite* hairShelf = nullptr;
+    std::array<engine::Sprite*, 3> hairButtons{};
+    engine::Sprite* hairBrush = nullptr;
+    engine::Sprite* headTarget = nullptr;
+    engine::Sprite* clockFace = nullptr;
+    engine::Sprite* hourHand = nullptr;
+    engine::Sprite* minuteHand = nullptr;
+    std::array<engine::Sprite*, 3> faceButtons{};
+    engine::Sprite* faceBrush = nullptr;
+    engine::Sprite* faceTarget = nullptr;
+    engine::Sprite* decorationShelf = nullptr;
+    std::array<engine::Sprite*, 9> decorationButtons{};
+    engine::Sprite* topLight = nullptr;
+    engine::Sprite* foodPlate = nullptr;
+    engine::Sprite* foodPiece = nullptr;
+    engine::Sprite* shower = nullptr;
+    engine::Sprite* towel = nullptr;
+    engine::ParticleSystem* sparkleEffect = nullptr;
+    engine::ParticleSystem* decorationEffect = nullptr;
+    engine::ParticleSystem* showerEffect = nullptr;
+    engine::Sprite* toolProbe = nullptr;
+    std::array<engine::Sprite*, 20> bubbleSprites{};
+    engine::Sprite* hintHand = nullptr;
+};
+
+class Princess_Phase3 : public ActivityScreen, private Princess_Phase3State, private Princess_Phase3Sprites {
 public:
     // Timings in seconds.
     static constexpr float kFirstHintDelay = 2.5f;    // building → handIndicationView
@@ -184,63 +239,13 @@ public:
     const CharacterRig& rig() const { return rig_; }
     const Backdrop& backdrop() const { return backdrop_; }
     const Princess_Phase3State& state() const { return *this; }
+    const Princess_Phase3Sprites& sprites() const { return *this; }
     // For tests and tools that start the spa part-way through its steps.
     Princess_Phase3State& stateForSetUp() { return *this; }
     // The r drawn by the latest start of the idle lines' timer, and its interval.
     float idleInterval() const { return idleInterval_; }
 
 
-    // --- Objects, in the order they are built --------------------------------
-    engine::Sprite* background = nullptr;
-    engine::Sprite* sun = nullptr;
-    std::array<engine::Sprite*, 3> clouds{};
-    SettingPanal* settingsPanel = nullptr;
-    engine::Sprite* leftChair = nullptr;
-    engine::Sprite* rightChair = nullptr;
-    engine::Sprite* tub = nullptr;
-    engine::Node* bodyLayer = nullptr;
-    engine::Node* headLayer = nullptr;
-    engine::Sprite* leftHand = nullptr;
-    engine::Sprite* body = nullptr;
-    engine::Sprite* leftEyeWhite = nullptr;
-    engine::Sprite* rightEyeWhite = nullptr;
-    engine::Sprite* leftEyeball = nullptr;
-    engine::Sprite* rightEyeball = nullptr;
-    engine::Sprite* face = nullptr;
-    engine::Sprite* lips = nullptr;
-    engine::Sprite* eyelids = nullptr;
-    engine::Sprite* hair = nullptr;
-    engine::Sprite* rightHand = nullptr;
-    engine::Sprite* tubFill = nullptr;
-    engine::Sprite* tubWater = nullptr;
-    engine::Sprite* tapStream = nullptr;
-    engine::Sprite* tapButton = nullptr;
-    engine::Sprite* tableDecoration = nullptr;
-    // The garden's plants and objects, each with its idle motion.
-    std::array<engine::Sprite*, 12> gardenProps{};
-    engine::Sprite* hairShelf = nullptr;
-    std::array<engine::Sprite*, 3> hairButtons{};
-    engine::Sprite* hairBrush = nullptr;
-    engine::Sprite* headTarget = nullptr;
-    engine::Sprite* clockFace = nullptr;
-    engine::Sprite* hourHand = nullptr;
-    engine::Sprite* minuteHand = nullptr;
-    std::array<engine::Sprite*, 3> faceButtons{};
-    engine::Sprite* faceBrush = nullptr;
-    engine::Sprite* faceTarget = nullptr;
-    engine::Sprite* decorationShelf = nullptr;
-    std::array<engine::Sprite*, 9> decorationButtons{};
-    engine::Sprite* topLight = nullptr;
-    engine::Sprite* foodPlate = nullptr;
-    engine::Sprite* foodPiece = nullptr;
-    engine::Sprite* shower = nullptr;
-    engine::Sprite* towel = nullptr;
-    engine::ParticleSystem* sparkleEffect = nullptr;
-    engine::ParticleSystem* decorationEffect = nullptr;
-    engine::ParticleSystem* showerEffect = nullptr;
-    engine::Sprite* toolProbe = nullptr;
-    std::array<engine::Sprite*, 20> bubbleSprites{};
-    engine::Sprite* hintHand = nullptr;
 
 private:
     void buildBackdrop();

@@ -42,19 +42,19 @@ TEST_F(SpaMaskTest, PickingTheShowerRaisesItAndTurnsItOn) {
     touchDown(kShowerHandle);
     ASSERT_TRUE(spa->state().showerInHand);
     EXPECT_EQ(spa->state().toolZOrder, 11);
-    EXPECT_EQ(spa->shower->getZOrder(), 11);
-    EXPECT_TRUE(spa->showerEffect->isActive());
-    EXPECT_TRUE(near(spa->showerEffect->getPosition(), {10000, 10000}));
+    EXPECT_EQ(spa->sprites().shower->getZOrder(), 11);
+    EXPECT_TRUE(spa->sprites().showerEffect->isActive());
+    EXPECT_TRUE(near(spa->sprites().showerEffect->getPosition(), {10000, 10000}));
     ASSERT_EQ(audio().calls.size(), 3u);
     EXPECT_EQ(audio().calls[0].op, "stopAllEffects");
     EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"tap button.mp3", "showerNew.mp3"}));
     EXPECT_TRUE(audio().calls[2].loop);
 
     touchMove(kShowerAway);
-    EXPECT_TRUE(near(spa->shower->getPosition(), kShowerAway + Vec2{45, 40}));
-    EXPECT_TRUE(near(spa->toolProbe->getPosition(), kShowerAway + Vec2{75, 50}));
-    EXPECT_TRUE(near(spa->showerEffect->getPosition(), kShowerAway + Vec2{65, 15}));
-    EXPECT_FALSE(spa->hintHand->isVisible());
+    EXPECT_TRUE(near(spa->sprites().shower->getPosition(), kShowerAway + Vec2{45, 40}));
+    EXPECT_TRUE(near(spa->sprites().toolProbe->getPosition(), kShowerAway + Vec2{75, 50}));
+    EXPECT_TRUE(near(spa->sprites().showerEffect->getPosition(), kShowerAway + Vec2{65, 15}));
+    EXPECT_FALSE(spa->sprites().hintHand->isVisible());
     EXPECT_TRUE(spa->state().hairMaskOn) << "away from the head nothing washes";
 }
 
@@ -76,7 +76,7 @@ TEST_F(SpaMaskTest, OneTouchOfTheShowerOnTheHeadLathersItAndFadesTheMask) {
     stepTo(washedAt + 1.55);
     for (size_t i = 0; i < 20; ++i) {
         EXPECT_NEAR(size(i), 0.4f, 0.001f) << i;
-        EXPECT_NEAR(spa->bubbleSprites[i]->getScaleX(), 0.4f, 0.001f) << i;
+        EXPECT_NEAR(spa->sprites().bubbleSprites[i]->getScaleX(), 0.4f, 0.001f) << i;
     }
     stepTo(washedAt + 2.05);
     EXPECT_EQ(spa->state().hairMaskBar->getOpacity(), 0);
@@ -99,11 +99,11 @@ TEST_F(SpaMaskTest, TheShowerFinishesByItselfOnceTheLatherIsFullAndGoesHome) {
     EXPECT_FALSE(spa->state().showerInHand);
     EXPECT_EQ(audio().calls.front().op, "stopAllEffects");
     EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"GLARES.mp3", "tap button.mp3"}));
-    EXPECT_TRUE(spa->sparkleEffect->isActive());
-    EXPECT_TRUE(near(spa->sparkleEffect->getPosition(), spa->headTarget->getPosition() + Vec2{0, -50}));
-    EXPECT_FALSE(spa->showerEffect->isActive());
-    EXPECT_TRUE(near(spa->showerEffect->getPosition(), finger + Vec2{70, 60}));
-    EXPECT_TRUE(near(spa->toolProbe->getPosition(), {121, 361}));
+    EXPECT_TRUE(spa->sprites().sparkleEffect->isActive());
+    EXPECT_TRUE(near(spa->sprites().sparkleEffect->getPosition(), spa->sprites().headTarget->getPosition() + Vec2{0, -50}));
+    EXPECT_FALSE(spa->sprites().showerEffect->isActive());
+    EXPECT_TRUE(near(spa->sprites().showerEffect->getPosition(), finger + Vec2{70, 60}));
+    EXPECT_TRUE(near(spa->sprites().toolProbe->getPosition(), {121, 361}));
     EXPECT_TRUE(spa->isScheduled(&Princess_Phase3::idleSound));
     EXPECT_FLOAT_EQ(spa->idleInterval(), 5);
     EXPECT_TRUE(spa->isScheduled(&Princess_Phase3::towelHandIndi));
@@ -112,10 +112,10 @@ TEST_F(SpaMaskTest, TheShowerFinishesByItselfOnceTheLatherIsFullAndGoesHome) {
     touchMove(kShowerAway);
     touchUp(kShowerAway);
     wait(0.55);
-    EXPECT_TRUE(near(spa->shower->getPosition(), kShower));
-    EXPECT_FLOAT_EQ(spa->shower->getScaleX(), 1);
+    EXPECT_TRUE(near(spa->sprites().shower->getPosition(), kShower));
+    EXPECT_FLOAT_EQ(spa->sprites().shower->getScaleX(), 1);
     wait(0.5);
-    EXPECT_TRUE(spa->hintHand->isVisible()) << "the towel's turn";
+    EXPECT_TRUE(spa->sprites().hintHand->isVisible()) << "the towel's turn";
     touchDown(kShowerHandle);
     EXPECT_FALSE(spa->state().showerInHand) << "lathered: the shower no longer reacts";
 }
@@ -135,12 +135,12 @@ TEST_F(SpaMaskTest, TheShowerPutBackOrCancelledBeforeTheHeadLeavesTheMaskSet) {
             touchUp(kShowerAway);
         EXPECT_FALSE(spa->state().showerInHand);
         EXPECT_TRUE(called("stopAllEffects")) << "the shower's sound ends";
-        EXPECT_FALSE(spa->showerEffect->isActive());
-        EXPECT_TRUE(near(spa->toolProbe->getPosition(), {121, 361}));
+        EXPECT_FALSE(spa->sprites().showerEffect->isActive());
+        EXPECT_TRUE(near(spa->sprites().toolProbe->getPosition(), {121, 361}));
         EXPECT_FLOAT_EQ(spa->idleInterval(), 5);
         EXPECT_FALSE(spa->isScheduled(&Princess_Phase3::towelHandIndi)) << "no lather to dry";
         wait(0.55);
-        EXPECT_TRUE(near(spa->shower->getPosition(), kShower));
+        EXPECT_TRUE(near(spa->sprites().shower->getPosition(), kShower));
         EXPECT_TRUE(spa->state().hairMaskOn);
 
         touchDown(kShowerHandle);
@@ -162,7 +162,7 @@ TEST_F(SpaMaskTest, TheLatherFinishesGrowingAfterTheShowerIsPutBackOffTheHead) {
     wait(1.6);
     EXPECT_TRUE(allBubbles(0.4f, 0.401f));
     EXPECT_EQ(spa->state().hairMaskBar->getOpacity(), 0);
-    EXPECT_TRUE(spa->hintHand->isVisible());
+    EXPECT_TRUE(spa->sprites().hintHand->isVisible());
     touchDown(kShowerHandle);
     EXPECT_FALSE(spa->state().showerInHand);
     touchUp(kShowerHandle);
@@ -181,7 +181,7 @@ TEST_F(SpaMaskTest, AToolPickedAgainOnItsWayHomeFollowsTheFinger) {
         SCOPED_TRACE(c.tool);
         Princess_Phase3* spa = buildWithHairMaskSet();
         if (c.towel) shower();
-        Sprite* tool = c.towel ? spa->towel : spa->shower;
+        Sprite* tool = c.towel ? spa->sprites().towel : spa->sprites().shower;
         const Vec2 held = c.towel ? Vec2{15, 60} : Vec2{45, 40};
         touchDown(c.towel ? kTowel : kShowerHandle);
         step();
@@ -216,7 +216,7 @@ TEST_F(SpaMaskTest, TheTowelCanBePickedOnlyOnceThereIsLatherToDry) {
     EXPECT_TRUE(spa->state().towelInHand);
     EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"tap button.mp3"});
     EXPECT_EQ(spa->state().toolZOrder, 12) << "the shower was 11";
-    EXPECT_EQ(spa->towel->getZOrder(), 12);
+    EXPECT_EQ(spa->sprites().towel->getZOrder(), 12);
     EXPECT_FALSE(spa->state().showerInHand) << "the towel lies over the shower and takes the touch";
 }
 
@@ -227,8 +227,8 @@ TEST_F(SpaMaskTest, TheTowelWipesOnlyTheBubblesUnderIt) {
     step();
     clearRecords();
     touchMove(towelOver(0));
-    EXPECT_TRUE(near(spa->towel->getPosition(), towelOver(0) + Vec2{15, 60}));
-    EXPECT_TRUE(near(spa->toolProbe->getPosition(), spa->bubbleSprites[0]->getPosition(), 0.5f));
+    EXPECT_TRUE(near(spa->sprites().towel->getPosition(), towelOver(0) + Vec2{15, 60}));
+    EXPECT_TRUE(near(spa->sprites().toolProbe->getPosition(), spa->sprites().bubbleSprites[0]->getPosition(), 0.5f));
     EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"towel.mp3"});
     const auto logs = events().logLines();
     EXPECT_EQ(logs.size(), 20u);
@@ -269,13 +269,13 @@ TEST_F(SpaMaskTest, DryingTheLastBubbleOfTheHairBringsTheFaceStep) {
     touchMove(towelOver(0));
     EXPECT_FALSE(spa->state().towelInHand);
     EXPECT_EQ(audio().calls.back().file, "GLARES.mp3");
-    EXPECT_TRUE(near(spa->sparkleEffect->getPosition(), spa->headTarget->getPosition() + Vec2{0, -50}));
+    EXPECT_TRUE(near(spa->sprites().sparkleEffect->getPosition(), spa->sprites().headTarget->getPosition() + Vec2{0, -50}));
     EXPECT_TRUE(spa->isScheduled(&Princess_Phase3::faceView));
-    const Vec2 probe = spa->toolProbe->getPosition();
+    const Vec2 probe = spa->sprites().toolProbe->getPosition();
     touchUp(towelOver(0));
-    EXPECT_TRUE(near(spa->toolProbe->getPosition(), probe)) << "the hair's towel leaves the probe where it was";
+    EXPECT_TRUE(near(spa->sprites().toolProbe->getPosition(), probe)) << "the hair's towel leaves the probe where it was";
     wait(0.55);
-    EXPECT_TRUE(near(spa->towel->getPosition(), kTowel));
+    EXPECT_TRUE(near(spa->sprites().towel->getPosition(), kTowel));
     EXPECT_EQ(spa->state().stepNo, SpaStep::HairMask);
     wait(0.5);
     EXPECT_EQ(spa->state().stepNo, SpaStep::FaceMask);
@@ -300,11 +300,11 @@ TEST_F(SpaMaskTest, DryingTheFaceBringsTheDecorations) {
     wait(0.7);
     EXPECT_EQ(spa->state().faceMaskBar->getOpacity(), 0);
     for (size_t i = 0; i < 20; ++i)
-        EXPECT_TRUE(near(spa->bubbleSprites[i]->getPosition(), spa->state().faceBubblePoints[i] + Vec2{48, -19})) << i;
+        EXPECT_TRUE(near(spa->sprites().bubbleSprites[i]->getPosition(), spa->state().faceBubblePoints[i] + Vec2{48, -19})) << i;
     clearRecords();
     dry();
     EXPECT_EQ(count("GLARES.mp3"), 1u);
-    EXPECT_TRUE(near(spa->toolProbe->getPosition(), kShower)) << "the face's towel puts the probe at the shower";
+    EXPECT_TRUE(near(spa->sprites().toolProbe->getPosition(), kShower)) << "the face's towel puts the probe at the shower";
     EXPECT_TRUE(spa->isScheduled(&Princess_Phase3::decorationView));
     wait(1.05);
     EXPECT_FALSE(spa->isScheduled(&Princess_Phase3::decorationView));
@@ -327,9 +327,9 @@ TEST_F(SpaMaskTest, TheTowelLiftedMidwayGoesHomeAndPickingItAgainGoesOnDrying) {
         else
             touchUp(towelOver(9));
         EXPECT_FALSE(spa->state().towelInHand);
-        EXPECT_TRUE(near(spa->toolProbe->getPosition(), {121, 361}));
+        EXPECT_TRUE(near(spa->sprites().toolProbe->getPosition(), {121, 361}));
         wait(0.55);
-        EXPECT_TRUE(near(spa->towel->getPosition(), kTowel));
+        EXPECT_TRUE(near(spa->sprites().towel->getPosition(), kTowel));
         EXPECT_FALSE(spa->isScheduled(&Princess_Phase3::faceView));
 
         dry();
@@ -379,14 +379,14 @@ protected:
         brushHairMask(1);
         firstAt_ = now() - 2.0 / 60;
         stepTo(firstAt_ + 3.6);
-        const Vec2 leaving = spa->hairButtons[0]->getPosition();
+        const Vec2 leaving = spa->sprites().hairButtons[0]->getPosition();
         pickAndDrag(leaving, kBrushOnHead);
         touchUp(kBrushOnHead);
         step();
         EXPECT_EQ(spa->state().hairMaskWipes.size(), 2u);
         stepTo(firstAt_ + 6.03);
         EXPECT_TRUE(spa->state().hairMaskOn);
-        EXPECT_FALSE(spa->clockFace->isVisible());
+        EXPECT_FALSE(spa->sprites().clockFace->isVisible());
         EXPECT_TRUE(spa->isScheduled(&Princess_Phase3::clockRun));
         return spa;
     }
@@ -404,7 +404,7 @@ TEST_F(SpaLateClockTest, ALaterClockIsCalledOffOnceTheWashingStarts) {
     wait(8);
     EXPECT_FALSE(spa->state().hairMaskOn);
     EXPECT_FALSE(spa->state().faceMaskOn) << "no face mask has been put on";
-    EXPECT_FALSE(spa->clockFace->isVisible());
+    EXPECT_FALSE(spa->sprites().clockFace->isVisible());
 }
 
 TEST_F(SpaLateClockTest, ALaterClockShowingWhenTheWashingStartsIsHiddenAndFallsSilent) {
@@ -413,16 +413,16 @@ TEST_F(SpaLateClockTest, ALaterClockShowingWhenTheWashingStartsIsHiddenAndFallsS
     ASSERT_TRUE(spa->state().showerInHand) << "picked between the two clocks";
     step();
     stepTo(firstAt_ + 6.3);
-    ASSERT_TRUE(spa->clockFace->isVisible());
+    ASSERT_TRUE(spa->sprites().clockFace->isVisible());
     clearRecords();
     touchMove(kShowerOnHead);
     EXPECT_FALSE(spa->state().hairMaskOn);
-    EXPECT_FALSE(spa->clockFace->isVisible());
-    EXPECT_FALSE(spa->minuteHand->isVisible());
+    EXPECT_FALSE(spa->sprites().clockFace->isVisible());
+    EXPECT_FALSE(spa->sprites().minuteHand->isVisible());
     EXPECT_TRUE(called("stopEffect")) << "the ticking is stopped";
     wait(4);
     EXPECT_FALSE(spa->state().hairMaskOn);
-    EXPECT_FALSE(spa->clockFace->isVisible());
+    EXPECT_FALSE(spa->sprites().clockFace->isVisible());
 }
 
 // --- Leaving in the middle of a step ----------------------------------------------------------------
@@ -467,7 +467,7 @@ TEST_F(SpaMaskTest, LeavingWhileAStepIsStillDueIsSilentDuringTheFade) {
         step(54);  // most of the fade: the spa still runs under it
         EXPECT_EQ(effectsPlayed().size(), before) << "nothing played after the effects were stopped";
         EXPECT_EQ(spa->state().stepNo, stepBefore);
-        EXPECT_FALSE(spa->clockFace->isVisible());
+        EXPECT_FALSE(spa->sprites().clockFace->isVisible());
         stepSeconds(0.3);
         EXPECT_EQ(effectsPlayed().size(), before);
         EXPECT_EQ(events().ofKind("sceneRunning").back().name, "LevelSelection");
