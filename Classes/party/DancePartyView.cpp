@@ -137,55 +137,55 @@ void DancePartyView::buildDecorations() {
     char picture[40];
     if (topLightNo != 0) {
         std::snprintf(picture, sizeof picture, kTopDecorationFormat, int(topLightNo));
-        topDecoration_ = addSpriteRow(this, {picture, kTopDecorationPlace, fit()});
+        topDecoration = addSpriteRow(this, {picture, kTopDecorationPlace, fit()});
     }
     if (tableLightNo != 0) {
         std::snprintf(picture, sizeof picture, kTableDecorationFormat, int(tableLightNo));
-        tableDecoration_ = addSpriteRow(this, {picture, kTableDecorationPlace, fit(), kCentre, kTableDecorationZ});
+        tableDecoration = addSpriteRow(this, {picture, kTableDecorationPlace, fit(), kCentre, kTableDecorationZ});
     }
 }
 
 void DancePartyView::buildBoy() {
     addSpriteRow(this, kBoyBody);
-    boyHand_ = addSpriteRow(this, kBoyHand);
-    boyHead_ = addHeadLayer(this, kBoyHeadZ);
-    addSpriteRow(boyHead_, kBoyEyeWhiteLeft);
-    addSpriteRow(boyHead_, kBoyEyeWhiteRight);
-    boyEyeballL_ = addSpriteRow(boyHead_, kBoyEyeballLeft);
-    boyEyeballR_ = addSpriteRow(boyHead_, kBoyEyeballRight);
-    addSpriteRow(boyHead_, kBoyFace);
-    boyEyelids_ = addSpriteRow(boyHead_, kBoyEyelids);
-    addSpriteRow(boyHead_, kBoyLips);
+    boyHand = addSpriteRow(this, kBoyHand);
+    boyHead = addHeadLayer(this, kBoyHeadZ);
+    addSpriteRow(boyHead, kBoyEyeWhiteLeft);
+    addSpriteRow(boyHead, kBoyEyeWhiteRight);
+    boyEyeballLeft = addSpriteRow(boyHead, kBoyEyeballLeft);
+    boyEyeballRight = addSpriteRow(boyHead, kBoyEyeballRight);
+    addSpriteRow(boyHead, kBoyFace);
+    boyEyelids = addSpriteRow(boyHead, kBoyEyelids);
+    addSpriteRow(boyHead, kBoyLips);
 
     eyeFollowFactor = 0.008f;
     CharacterValues boy = kDancePartyBoyRig;
     if (boy.eyes) boy.eyes->followFactor = eyeFollowFactor;
     boyRig_.configure(boy);
-    boyRig_.attachEyes(boyEyeballL_, boyEyeballR_);
-    boyRig_.attachEyelids(boyEyelids_);
+    boyRig_.attachEyes(boyEyeballLeft, boyEyeballRight);
+    boyRig_.attachEyelids(boyEyelids);
 }
 
 void DancePartyView::buildGirl() {
     addSpriteRow(this, kGirlLeftHand);
     addSpriteRow(this, kGirlBody);
     addSpriteRow(this, kPoolFront);
-    girlHead_ = addHeadLayer(this, kGirlHeadZ);
-    addSpriteRow(girlHead_, kGirlEyeWhiteLeft);
-    addSpriteRow(girlHead_, kGirlEyeWhiteRight);
-    girlEyeballL_ = addSpriteRow(girlHead_, kGirlEyeballLeft);
-    girlEyeballR_ = addSpriteRow(girlHead_, kGirlEyeballRight);
-    addSpriteRow(girlHead_, kGirlFace);
-    addSpriteRow(girlHead_, kGirlLips);
-    girlEyelids_ = addSpriteRow(girlHead_, kGirlEyelids);
-    addSpriteRow(girlHead_, kGirlHair);
+    girlHead = addHeadLayer(this, kGirlHeadZ);
+    addSpriteRow(girlHead, kGirlEyeWhiteLeft);
+    addSpriteRow(girlHead, kGirlEyeWhiteRight);
+    girlEyeballLeft = addSpriteRow(girlHead, kGirlEyeballLeft);
+    girlEyeballRight = addSpriteRow(girlHead, kGirlEyeballRight);
+    addSpriteRow(girlHead, kGirlFace);
+    addSpriteRow(girlHead, kGirlLips);
+    girlEyelids = addSpriteRow(girlHead, kGirlEyelids);
+    addSpriteRow(girlHead, kGirlHair);
 
     CharacterValues girl = kDancePartyGirlRig;
     if (girl.eyes) girl.eyes->followFactor = eyeFollowFactor;
     girlRig_.configure(girl);
-    girlRig_.attachEyes(girlEyeballL_, girlEyeballR_);
-    girlRig_.attachEyelids(girlEyelids_);
+    girlRig_.attachEyes(girlEyeballLeft, girlEyeballRight);
+    girlRig_.attachEyelids(girlEyelids);
 
-    girlHand_ = addSpriteRow(this, kGirlHand);
+    girlHand = addSpriteRow(this, kGirlHand);
 }
 
 void DancePartyView::buildPartyProps() {
@@ -201,8 +201,8 @@ void DancePartyView::buildPartyProps() {
     auto notes = ParticleSystem::create(kMusicNotes);
     notes->setPosition(layout::pos(kMusicNotesPlace));
     notes->setScale(kMusicNotesScale * fit);
-    musicNotes_ = addChild(std::move(notes), kMusicNotesZ);
-    musicNotes_->setVisible(false);
+    musicNotes = addChild(std::move(notes), kMusicNotesZ);
+    musicNotes->setVisible(false);
 
     for (size_t i = 0; i < std::size(kBalloons); ++i) {
         const BalloonOnRope& b = kBalloons[i];
@@ -217,8 +217,8 @@ void DancePartyView::buildPartyProps() {
         ropes_[i] = rope;
     }
 
-    dancingLights_ = addSpriteRow(this, kDancingLights);
-    dancingLights_->setOpacity(0);
+    dancingLights = addSpriteRow(this, kDancingLights);
+    dancingLights->setOpacity(0);
 }
 
 // --- Idle life ----------------------------------------------------------------

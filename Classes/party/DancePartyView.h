@@ -33,7 +33,25 @@ struct DancePartyViewState {
     int32_t touchReady = TouchReady::Ready;
 };
 
-class DancePartyView : public ActivityScreen, private DancePartyViewState {
+// The sprites the DancePartyView builds; tests and tools reach them through sprites().
+struct DancePartyViewSprites {
+    engine::Sprite* topDecoration = nullptr;
+    engine::Sprite* tableDecoration = nullptr;
+    engine::Sprite* boyHand = nullptr;
+    engine::Layer* boyHead = nullptr;
+    engine::Sprite* boyEyeballLeft = nullptr;
+    engine::Sprite* boyEyeballRight = nullptr;
+    engine::Sprite* boyEyelids = nullptr;
+    engine::Sprite* girlHand = nullptr;
+    engine::Layer* girlHead = nullptr;
+    engine::Sprite* girlEyeballLeft = nullptr;
+    engine::Sprite* girlEyeballRight = nullptr;
+    engine::Sprite* girlEyelids = nullptr;
+    engine::ParticleSystem* musicNotes = nullptr;
+    engine::Sprite* dancingLights = nullptr;
+};
+
+class DancePartyView : public ActivityScreen, private DancePartyViewState, private DancePartyViewSprites {
 public:
     // The party buttons in the order a touch tries them.
     enum PartyButton { kDrinkButton = 0, kBugleButton = 1, kBalloonButton = 2, kRadioButton = 3 };
@@ -79,6 +97,7 @@ public:
 
     // --- What the screen shows, for tests and tools --------------------------
     const DancePartyViewState& state() const { return *this; }
+    const DancePartyViewSprites& sprites() const { return *this; }
     unsigned musicTrack() const { return musicTrackId; }
     float eyeFollow() const { return eyeFollowFactor; }
 
@@ -88,28 +107,14 @@ public:
     const Backdrop& backdrop() const { return backdrop_; }
     SettingPanal* settingPanel() const { return panel_; }
     // Null when nothing was chosen at the tea party.
-    engine::Sprite* topDecoration() const { return topDecoration_; }
-    engine::Sprite* tableDecoration() const { return tableDecoration_; }
 
-    engine::Sprite* boyHand() const { return boyHand_; }
-    engine::Layer* boyHead() const { return boyHead_; }
-    engine::Sprite* boyEyeballLeft() const { return boyEyeballL_; }
-    engine::Sprite* boyEyeballRight() const { return boyEyeballR_; }
-    engine::Sprite* boyEyelids() const { return boyEyelids_; }
-    engine::Sprite* girlHand() const { return girlHand_; }
-    engine::Layer* girlHead() const { return girlHead_; }
-    engine::Sprite* girlEyeballLeft() const { return girlEyeballL_; }
-    engine::Sprite* girlEyeballRight() const { return girlEyeballR_; }
-    engine::Sprite* girlEyelids() const { return girlEyelids_; }
     const CharacterRig& girlRig() const { return girlRig_; }
     const CharacterRig& boyRig() const { return boyRig_; }
 
     engine::Sprite* button(PartyButton which) const { return buttons_[which]; }
-    engine::ParticleSystem* musicNotes() const { return musicNotes_; }
     // Ropes and balloons 0..2: orange, pink, lavender.
     engine::Sprite* rope(int i) const { return i >= 0 && i < 3 ? ropes_[i] : nullptr; }
     engine::Sprite* balloon(int i) const { return i >= 0 && i < 3 ? balloons_[i] : nullptr; }
-    engine::Sprite* dancingLights() const { return dancingLights_; }
 
 private:
     // DancePartyView.cpp: the build.
@@ -134,23 +139,9 @@ private:
     TouchGate touchGate_;
 
     SettingPanal* panel_ = nullptr;
-    engine::Sprite* topDecoration_ = nullptr;
-    engine::Sprite* tableDecoration_ = nullptr;
-    engine::Sprite* boyHand_ = nullptr;
-    engine::Layer* boyHead_ = nullptr;
-    engine::Sprite* boyEyeballL_ = nullptr;
-    engine::Sprite* boyEyeballR_ = nullptr;
-    engine::Sprite* boyEyelids_ = nullptr;
-    engine::Sprite* girlHand_ = nullptr;
-    engine::Layer* girlHead_ = nullptr;
-    engine::Sprite* girlEyeballL_ = nullptr;
-    engine::Sprite* girlEyeballR_ = nullptr;
-    engine::Sprite* girlEyelids_ = nullptr;
     engine::Sprite* buttons_[kPartyButtonCount] = {};
-    engine::ParticleSystem* musicNotes_ = nullptr;
     engine::Sprite* ropes_[3] = {};
     engine::Sprite* balloons_[3] = {};
-    engine::Sprite* dancingLights_ = nullptr;
 
     int cheersLeft_ = 0;  // calls of soundCheers still to come
     int bugleLeft_ = 0;   // of soundAirPow

@@ -182,8 +182,8 @@ void DancePartyView::pressButton(PartyButton which) {
 
 // A new scene takes the hands from wherever an earlier one left them.
 void DancePartyView::stopHands() {
-    boyHand_->stopAllActions();
-    girlHand_->stopAllActions();
+    boyHand->stopAllActions();
+    girlHand->stopAllActions();
 }
 
 void DancePartyView::startSoundTimer(void (DancePartyView::*sound)(), int& callsLeft, int calls, float first) {
@@ -220,15 +220,15 @@ void DancePartyView::soundBalloonPop() {
 void DancePartyView::activityDrinking() {
     stopHands();
     startSoundTimer(&DancePartyView::soundCheers, cheersLeft_, kCheersCalls, kCheersFirst);
-    boyHand_->runAction(handAnimation(kDrinkHands.delay, kDrinkHands.boy));
-    girlHand_->runAction(handAnimation(kDrinkHands.delay, kDrinkHands.girl));
+    boyHand->runAction(handAnimation(kDrinkHands.delay, kDrinkHands.boy));
+    girlHand->runAction(handAnimation(kDrinkHands.delay, kDrinkHands.girl));
 }
 
 void DancePartyView::activityPow() {
     stopHands();
     startSoundTimer(&DancePartyView::soundAirPow, bugleLeft_, kBugleCalls, kBugleFirst);
-    boyHand_->runAction(handAnimation(kBugleHands.delay, kBugleHands.boy));
-    girlHand_->runAction(handAnimation(kBugleHands.delay, kBugleHands.girl));
+    boyHand->runAction(handAnimation(kBugleHands.delay, kBugleHands.boy));
+    girlHand->runAction(handAnimation(kBugleHands.delay, kBugleHands.girl));
 }
 
 // --- Balloons ------------------------------------------------------------------------
@@ -242,9 +242,9 @@ void DancePartyView::activityBallon() {
     for (Sprite* rope : ropes_)
         rope->runAction(sequence(fadeTo(kShowFade, 255), delayTime(kRopesShown), fadeTo(kShowFade, 0)));
     startSoundTimer(&DancePartyView::soundBalloonPop, popsLeft_, kPopCalls, kPopFirst);
-    boyHand_->runAction(handAnimation(kBalloonHands.delay, kBalloonHands.boy));
+    boyHand->runAction(handAnimation(kBalloonHands.delay, kBalloonHands.boy));
     balloons_[kLavender]->runAction(balloonPop(kBalloonPops[kLavender]));
-    girlHand_->runAction(handAnimation(kBalloonHands.delay, kBalloonHands.girl));
+    girlHand->runAction(handAnimation(kBalloonHands.delay, kBalloonHands.girl));
     balloons_[kPink]->runAction(balloonPop(kBalloonPops[kPink]));
     balloons_[kOrange]->runAction(balloonPop(kBalloonPops[kOrange]));
 }
@@ -253,9 +253,9 @@ void DancePartyView::activityBallon() {
 
 void DancePartyView::activityDance() {
     stopHands();
-    dancingLights_->stopAllActions();
+    dancingLights->stopAllActions();
 
-    musicNotes_->setVisible(true);
+    musicNotes->setVisible(true);
     scheduleOnce(&DancePartyView::stopRadioParticle, kDanceMusicSeconds);
 
     Sprite* radio = buttons_[kRadioButton];
@@ -264,22 +264,22 @@ void DancePartyView::activityDance() {
     radio->runAction(
         repeatForever(sequence(rotateTo(kRadioShakeSeconds, kRadioShake), rotateTo(kRadioShakeSeconds, -kRadioShake))));
 
-    boyHead_->runAction(headBob());
+    boyHead->runAction(headBob());
 
-    dancingLights_->runAction(sequence(fadeTo(kShowFade, 255), delayTime(kLightsDelay), animate(kLights.animation()),
+    dancingLights->runAction(sequence(fadeTo(kShowFade, 255), delayTime(kLightsDelay), animate(kLights.animation()),
                                        fadeTo(kLightsFadeOut, 0)));
 
     musicTrackId = audio().playEffect(kDanceMusic);
 
-    boyHand_->runAction(handAnimation(kDanceHands.delay, kDanceHands.boy));
-    girlHand_->runAction(handAnimation(kDanceHands.delay, kDanceHands.girl));
+    boyHand->runAction(handAnimation(kDanceHands.delay, kDanceHands.boy));
+    girlHand->runAction(handAnimation(kDanceHands.delay, kDanceHands.girl));
 }
 
 // The music is cut if it is still playing; the radio keeps the tilt its
 // shake had reached and pulses slowly again.
 void DancePartyView::stopRadioParticle() {
     if (musicTrackId != 0) audio().stopEffect(musicTrackId);
-    musicNotes_->setVisible(false);
+    musicNotes->setVisible(false);
     Sprite* radio = buttons_[kRadioButton];
     radio->stopAllActions();
     radio->runAction(radioPulse(kRadioIdlePulseSeconds));

@@ -144,11 +144,11 @@ TEST_P(PartyDecorations, TheSceneStandsAsBuiltInItsOrderWithTheDecorationsChosen
     rows.insert(rows.end(), d.rows.begin(), d.rows.end());
     rows.insert(rows.end(), kAfterDecorations.begin(), kAfterDecorations.end());
     expectRows(party, rows, "party layer");
-    expectRows(party->boyHead(), kBoyHead, "boy's head");
-    expectRows(party->girlHead(), kGirlHead, "princess's head");
+    expectRows(party->sprites().boyHead, kBoyHead, "boy's head");
+    expectRows(party->sprites().girlHead, kGirlHead, "princess's head");
 
-    EXPECT_EQ(party->topDecoration() != nullptr, d.top != 0);
-    EXPECT_EQ(party->tableDecoration() != nullptr, d.table != 0);
+    EXPECT_EQ(party->sprites().topDecoration != nullptr, d.top != 0);
+    EXPECT_EQ(party->sprites().tableDecoration != nullptr, d.table != 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -167,9 +167,9 @@ TEST_F(PartyTest, TheDecorationsAreDecidedOnceWhenThePartyIsBuilt) {
     topLightNo = 0;
     tableLightNo = 1;
     stepSeconds(2);
-    ASSERT_NE(party->topDecoration(), nullptr);
-    EXPECT_EQ(party->topDecoration()->picture(), "usedTopDecoLight2.png");
-    EXPECT_EQ(party->tableDecoration()->picture(), "usedBottomDeco3.png");
+    ASSERT_NE(party->sprites().topDecoration, nullptr);
+    EXPECT_EQ(party->sprites().topDecoration->picture(), "usedTopDecoLight2.png");
+    EXPECT_EQ(party->sprites().tableDecoration->picture(), "usedBottomDeco3.png");
 }
 
 TEST_F(PartyTest, BalloonsWaitUnseenOnTheirRopesAndTheLightsAreDark) {
@@ -200,7 +200,7 @@ TEST_F(PartyTest, BalloonsWaitUnseenOnTheirRopesAndTheLightsAreDark) {
         EXPECT_FLOAT_EQ(balloon->getScale(), 1);
         EXPECT_EQ(balloon->getOpacity(), 0);
     }
-    EXPECT_EQ(party->dancingLights()->getOpacity(), 0);
+    EXPECT_EQ(party->sprites().dancingLights->getOpacity(), 0);
 }
 
 TEST_F(PartyTest, ABuiltPartyIsReadyGreetsAndWaitsASecondForTheBackKey) {
@@ -217,9 +217,9 @@ TEST_F(PartyTest, ABuiltPartyIsReadyGreetsAndWaitsASecondForTheBackKey) {
     EXPECT_EQ(party->boyRig().restRight(), Vec2(447, 450));
     // Neither of them breathes here: their heads only move when the boy dances.
     stepTo(6);
-    EXPECT_EQ(party->boyHead()->numberOfRunningActions(), 0u);
-    EXPECT_EQ(party->girlHead()->numberOfRunningActions(), 0u);
-    EXPECT_EQ(party->boyHead()->getPosition(), Vec2(0, 5));
+    EXPECT_EQ(party->sprites().boyHead->numberOfRunningActions(), 0u);
+    EXPECT_EQ(party->sprites().girlHead->numberOfRunningActions(), 0u);
+    EXPECT_EQ(party->sprites().boyHead->getPosition(), Vec2(0, 5));
 }
 
 // The buttons call the child with their own motions (and their hit boxes move with them).
@@ -305,8 +305,8 @@ TEST_F(PartyTest, TheBackgroundHoldsItsFirstFrameThenCyclesSkippingTheSecondOnTh
 
 TEST_F(PartyTest, BothBlinkTogetherEveryFourSecondsEndingWithOpenEyes) {
     DancePartyView* party = build();
-    Sprite* girl = party->girlEyelids();
-    Sprite* boy = party->boyEyelids();
+    Sprite* girl = party->sprites().girlEyelids;
+    Sprite* boy = party->sprites().boyEyelids;
     stepTo(3.95);
     EXPECT_EQ(girl->numberOfRunningActions(), 0u);
     EXPECT_EQ(boy->numberOfRunningActions(), 0u);
@@ -334,10 +334,10 @@ TEST_F(PartyTest, AllFourEyesFollowTheFingerFromTheirOwnRestAndGlideBackInAFifth
         Sprite* sprite;
         Vec2 rest;
     };
-    const Eye eyes[] = {{party->girlEyeballLeft(), {600, 423}},
-                        {party->girlEyeballRight(), {645, 420}},
-                        {party->boyEyeballLeft(), {400, 451}},
-                        {party->boyEyeballRight(), {447, 450}}};
+    const Eye eyes[] = {{party->sprites().girlEyeballLeft, {600, 423}},
+                        {party->sprites().girlEyeballRight, {645, 420}},
+                        {party->sprites().boyEyeballLeft, {400, 451}},
+                        {party->sprites().boyEyeballRight, {447, 450}}};
     for (const Eye& eye : eyes) {
         const Vec2 expected = eye.rest + (finger - eye.rest) * 0.008f;
         EXPECT_TRUE(near(eye.sprite->getPosition(), expected)) << eye.sprite->picture();

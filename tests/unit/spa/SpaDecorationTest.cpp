@@ -222,11 +222,11 @@ TEST_F(SpaTeaPartyTest, TheLightAndTableChosenInTheSpaHangAtTheNextDanceParty) {
     engine::Scene* scene = runScene(DancePartyView::scene());
     DancePartyView* party = screenOf<DancePartyView>(scene);
     ASSERT_NE(party, nullptr);
-    ASSERT_NE(party->topDecoration(), nullptr);
-    ASSERT_NE(party->tableDecoration(), nullptr);
-    EXPECT_EQ(party->topDecoration()->picture(), "usedTopDecoLight2.png");
-    EXPECT_EQ(party->tableDecoration()->picture(), "usedBottomDeco3.png");
-    EXPECT_TRUE(party->topDecoration()->isVisible());
+    ASSERT_NE(party->sprites().topDecoration, nullptr);
+    ASSERT_NE(party->sprites().tableDecoration, nullptr);
+    EXPECT_EQ(party->sprites().topDecoration->picture(), "usedTopDecoLight2.png");
+    EXPECT_EQ(party->sprites().tableDecoration->picture(), "usedBottomDeco3.png");
+    EXPECT_TRUE(party->sprites().topDecoration->isVisible());
 }
 
 TEST_F(SpaTeaPartyTest, AFoodAloneLeavesTheDancePartyUndecorated) {
@@ -234,6 +234,6 @@ TEST_F(SpaTeaPartyTest, AFoodAloneLeavesTheDancePartyUndecorated) {
     choose(6);
     DancePartyView* party = screenOf<DancePartyView>(runScene(DancePartyView::scene()));
     ASSERT_NE(party, nullptr);
-    EXPECT_EQ(party->topDecoration(), nullptr);
-    EXPECT_EQ(party->tableDecoration(), nullptr);
+    EXPECT_EQ(party->sprites().topDecoration, nullptr);
+    EXPECT_EQ(party->sprites().tableDecoration, nullptr);
 }
