@@ -172,10 +172,10 @@ bool BathView::init() {
 }
 
 void BathView::buildRoom() {
-    background_ = addSpriteRow(this, kBackground);
-    showerHead_ = addSpriteRow(this, kShowerHead);
-    tub_ = addSpriteRow(this, kTub);
-    tubFront_ = addSpriteRow(this, kTubFront);
+    background = addSpriteRow(this, kBackground);
+    showerHead = addSpriteRow(this, kShowerHead);
+    tub = addSpriteRow(this, kTub);
+    tubFront = addSpriteRow(this, kTubFront);
 }
 
 void BathView::buildCharacter() {
@@ -184,68 +184,68 @@ void BathView::buildCharacter() {
     values.eyes->followFactor = eyeFollowFactor;
     rig_.configure(values);
 
-    body_ = addSpriteRow(this, kBody);
-    face_ = addSpriteRow(this, kFace);
-    hair_ = addSpriteRow(this, kHair);
-    eyeWhites_ = addSpriteRow(this, kEyeWhites);
-    eyeballL_ = addSpriteRow(this, kEyeballLeft);
-    eyeballR_ = addSpriteRow(this, kEyeballRight);
-    rig_.attachEyes(eyeballL_, eyeballR_);
-    eyelids_ = addSpriteRow(this, kEyelids);
-    lips_ = addSpriteRow(this, kLips);
-    rig_.attachEyelids(eyelids_);
-    rig_.attachLips(lips_, {this, &BathView::charSmileAnim});
+    body = addSpriteRow(this, kBody);
+    face = addSpriteRow(this, kFace);
+    hair = addSpriteRow(this, kHair);
+    eyeWhites = addSpriteRow(this, kEyeWhites);
+    eyeballLeft = addSpriteRow(this, kEyeballLeft);
+    eyeballRight = addSpriteRow(this, kEyeballRight);
+    rig_.attachEyes(eyeballLeft, eyeballRight);
+    eyelids = addSpriteRow(this, kEyelids);
+    lips = addSpriteRow(this, kLips);
+    rig_.attachEyelids(eyelids);
+    rig_.attachLips(lips, {this, &BathView::charSmileAnim});
     rig_.startBlinking({this, &BathView::charEyeBlink});
 }
 
 void BathView::buildTools() {
-    toolPanel_ = addSpriteRow(this, kToolPanel);
+    toolPanel = addSpriteRow(this, kToolPanel);
     for (int i = 0; i < 3; ++i) panelShampoos_[i] = addSpriteRow(this, kPanelShampoos[i]);
     for (int i = 0; i < 3; ++i) panelFlowers_[i] = addSpriteRow(this, kPanelFlowers[i]);
     for (int i = 0; i < 3; ++i) panelSoaps_[i] = addSpriteRow(this, kPanelSoaps[i]);
     for (int i = 0; i < 3; ++i) panelBubbles_[i] = addSpriteRow(this, kPanelBubbles[i]);
-    panelTowel_ = addSpriteRow(this, kPanelTowel);
-    panelTowel_->setOpacity(kPanelTowelDimmed);
-    tap_ = addSpriteRow(this, kTap);
-    hintHand_ = addHidden(this, kHintHand);
-    hint_.attach(hintHand_);
+    panelTowel = addSpriteRow(this, kPanelTowel);
+    panelTowel->setOpacity(kPanelTowelDimmed);
+    tap = addSpriteRow(this, kTap);
+    hintHand = addHidden(this, kHintHand);
+    hint_.attach(hintHand);
 }
 
 void BathView::buildWater() {
-    waterBack_ = addSpriteRow(this, kWaterBack);
-    waterFront_ = addSpriteRow(this, kWaterFront);
-    overflowBack_ = addHidden(this, kOverflowBack);
-    overflowSide_ = addHidden(this, kOverflowSide);
-    tapStream_ = addHidden(this, kTapStream);
-    splash_ = addHidden(this, kSplash);
+    waterBack = addSpriteRow(this, kWaterBack);
+    waterFront = addSpriteRow(this, kWaterFront);
+    overflowBack = addHidden(this, kOverflowBack);
+    overflowSide = addHidden(this, kOverflowSide);
+    tapStream = addHidden(this, kTapStream);
+    splash = addHidden(this, kSplash);
 
-    tubFlower_ = addHidden(this, kTubFlower);
-    tubFlower_->runAction(drift());
+    tubFlower = addHidden(this, kTubFlower);
+    tubFlower->runAction(drift());
     for (int i = 0; i < 3; ++i) {
         bubbleParticles_[i] = addParticles(this, kBubbleParticleFiles[i], kBubbleParticlePlace, kBubbleParticleZ);
         bubbleParticles_[i]->setVisible(false);
     }
-    tubBubblesA_ = addHidden(this, kTubBubblesA);
-    tubBubblesA_->runAction(drift());
-    tubBubblesB_ = addHidden(this, kTubBubblesB);
-    tubBubblesB_->runAction(drift());
+    tubBubblesA = addHidden(this, kTubBubblesA);
+    tubBubblesA->runAction(drift());
+    tubBubblesB = addHidden(this, kTubBubblesB);
+    tubBubblesB->runAction(drift());
 }
 
 void BathView::buildWashing() {
-    heldSoap_ = addHidden(this, kHeldSoap);
+    heldSoap = addHidden(this, kHeldSoap);
     for (int n = 1; n <= 4; ++n) {
         char picture[32];
         std::snprintf(picture, sizeof picture, kBodyBubbleFormat, n);
         bodyBubbles_[n - 1] = addHidden(this, {picture, kBodyBubblePlace, fit(), kCentre, kBodyBubbleZ});
     }
-    heldShampoo_ = addHidden(this, kHeldShampoo);
-    shampooCap_ = addHidden(this, kShampooCap);
+    heldShampoo = addHidden(this, kHeldShampoo);
+    shampooCap = addHidden(this, kShampooCap);
     auto stream = Sprite::create(kShampooStreamPicture);
     stream->setPosition(kShampooStreamPlace);
     stream->setAnchorPoint({0, 1});
     stream->setRotation(kShampooStreamRotation);
     stream->setOpacity(0);
-    shampooStream_ = heldShampoo_->addChild(std::move(stream), kShampooStreamZ);
+    shampooStream = heldShampoo->addChild(std::move(stream), kShampooStreamZ);
 
     for (size_t i = 0; i < std::size(kFoamZones); ++i)
         foamZones_[i] = addHidden(this, {kFoamPicture, kFoamZones[i], fit(0.5f), kCentre, kFoamZ});
@@ -264,13 +264,13 @@ void BathView::buildWashing() {
         bubbleParts_[i] = part;
     }
 
-    showerSpray_ = addParticles(this, kShowerSprayFile, kShowerSprayPlace, kShowerSprayZ);
-    showerSpray_->stopSystem();
-    bodyWater_ = addHidden(this, kBodyWater);
+    showerSpray = addParticles(this, kShowerSprayFile, kShowerSprayPlace, kShowerSprayZ);
+    showerSpray->stopSystem();
+    bodyWater = addHidden(this, kBodyWater);
 }
 
 void BathView::buildProgress() {
-    progressBack_ = addHidden(this, kProgressBack);
+    progressBack = addHidden(this, kProgressBack);
     auto bar = ProgressBar::create(kProgressFront);
     bar->setMidpoint({1, 0});
     bar->setBarChangeRate({0, 1});
@@ -278,8 +278,8 @@ void BathView::buildProgress() {
     bar->setScale(layout::stretchedX(), layout::stretchedY());
     bar->setOpacity(0);
     bar->setPercentage(0);
-    progressBar_ = addChild(std::move(bar), kProgressBarZ);
-    heldTowel_ = addHidden(this, kHeldTowel);
+    progressBar = addChild(std::move(bar), kProgressBarZ);
+    heldTowel = addHidden(this, kHeldTowel);
 }
 
 // --- Gates ------------------------------------------------------------------------
@@ -322,7 +322,7 @@ void BathView::touchesBegan(const TouchSet& touches) {
 void BathView::touchesMoved(const TouchSet& touches) {
     if (touches.empty()) return;
     touchPoint = touchLocation(touches);
-    charEyeRotateStart(face_->convertToNodeSpace(convertToWorldSpace(touchPoint)));
+    charEyeRotateStart(face->convertToNodeSpace(convertToWorldSpace(touchPoint)));
     moveShampoo();
     moveSoap();
     moveTowel();

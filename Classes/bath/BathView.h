@@ -80,7 +80,46 @@ struct BathViewState {
     float eyeFollowFactor = 0.002f;
 };
 
-class BathView : public ActivityScreen, private BathViewState {
+// The sprites the BathView builds; tests and tools reach them through sprites().
+struct BathViewSprites {
+    engine::Sprite* background = nullptr;
+    engine::Sprite* showerHead = nullptr;
+    engine::Sprite* tub = nullptr;
+    engine::Sprite* tubFront = nullptr;
+    engine::Sprite* body = nullptr;
+    engine::Sprite* face = nullptr;
+    engine::Sprite* hair = nullptr;
+    engine::Sprite* eyeWhites = nullptr;
+    engine::Sprite* eyeballLeft = nullptr;
+    engine::Sprite* eyeballRight = nullptr;
+    engine::Sprite* eyelids = nullptr;
+    engine::Sprite* lips = nullptr;
+    engine::Sprite* toolPanel = nullptr;
+    engine::Sprite* panelTowel = nullptr;
+    engine::Sprite* tap = nullptr;
+    engine::Sprite* hintHand = nullptr;
+    engine::Sprite* waterBack = nullptr;
+    engine::Sprite* waterFront = nullptr;
+    engine::Sprite* overflowBack = nullptr;
+    engine::Sprite* overflowSide = nullptr;
+    engine::Sprite* tapStream = nullptr;
+    engine::Sprite* splash = nullptr;
+    engine::Sprite* tubFlower = nullptr;
+    engine::Sprite* tubBubblesA = nullptr;
+    engine::Sprite* tubBubblesB = nullptr;
+    engine::Sprite* heldSoap = nullptr;
+    engine::Sprite* heldShampoo = nullptr;
+    engine::Sprite* shampooCap = nullptr;
+    engine::Sprite* shampooStream = nullptr;
+    engine::ParticleSystem* showerSpray = nullptr;
+    engine::Sprite* bodyWater = nullptr;
+    engine::Sprite* progressBack = nullptr;
+    engine::ProgressBar* progressBar = nullptr;
+    engine::Sprite* heldTowel = nullptr;
+    engine::ParticleSystem* waterDrops = nullptr;
+};
+
+class BathView : public ActivityScreen, private BathViewState, private BathViewSprites {
 public:
     // Where the hint hand and the tools wait unseen, in design units.
     static constexpr engine::Vec2 kParked{10000, 10000};
@@ -208,58 +247,24 @@ public:
 
     // --- What the screen shows, for tests and tools ----------------------------
     const BathViewState& state() const { return *this; }
+    const BathViewSprites& sprites() const { return *this; }
     const CharacterRig& rig() const { return rig_; }
 
-    engine::Sprite* background() const { return background_; }
-    engine::Sprite* showerHead() const { return showerHead_; }
-    engine::Sprite* tub() const { return tub_; }
-    engine::Sprite* tubFront() const { return tubFront_; }
     SettingPanal* settingPanel() const { return panel_; }
-    engine::Sprite* body() const { return body_; }
-    engine::Sprite* face() const { return face_; }
-    engine::Sprite* hair() const { return hair_; }
-    engine::Sprite* eyeWhites() const { return eyeWhites_; }
-    engine::Sprite* eyeballLeft() const { return eyeballL_; }
-    engine::Sprite* eyeballRight() const { return eyeballR_; }
-    engine::Sprite* eyelids() const { return eyelids_; }
-    engine::Sprite* lips() const { return lips_; }
-    engine::Sprite* toolPanel() const { return toolPanel_; }
     // 1..3 each; null outside.
     engine::Sprite* panelShampoo(int n) const { return pick(panelShampoos_, n); }
     engine::Sprite* panelFlower(int n) const { return pick(panelFlowers_, n); }
     engine::Sprite* panelSoap(int n) const { return pick(panelSoaps_, n); }
     // 1 pink, 2 yellow, 3 blue.
     engine::Sprite* panelBubbles(int n) const { return pick(panelBubbles_, n); }
-    engine::Sprite* panelTowel() const { return panelTowel_; }
-    engine::Sprite* tap() const { return tap_; }
-    engine::Sprite* hintHand() const { return hintHand_; }
-    engine::Sprite* waterBack() const { return waterBack_; }
-    engine::Sprite* waterFront() const { return waterFront_; }
-    engine::Sprite* overflowBack() const { return overflowBack_; }
-    engine::Sprite* overflowSide() const { return overflowSide_; }
-    engine::Sprite* tapStream() const { return tapStream_; }
-    engine::Sprite* splash() const { return splash_; }
-    engine::Sprite* tubFlower() const { return tubFlower_; }
     // 1 blue, 2 pink, 3 yellow, as they are built.
     engine::ParticleSystem* bubbleParticles(int n) const { return pick(bubbleParticles_, n); }
-    engine::Sprite* tubBubblesA() const { return tubBubblesA_; }
-    engine::Sprite* tubBubblesB() const { return tubBubblesB_; }
-    engine::Sprite* heldSoap() const { return heldSoap_; }
     engine::Sprite* bodyBubble(int n) const { return pick(bodyBubbles_, n); }
-    engine::Sprite* heldShampoo() const { return heldShampoo_; }
-    engine::Sprite* shampooCap() const { return shampooCap_; }
-    engine::Sprite* shampooStream() const { return shampooStream_; }
     engine::Sprite* foamZone(int n) const { return pick(foamZones_, n); }
     engine::Sprite* bubblePart(int n) const { return pick(bubbleParts_, n); }
-    engine::ParticleSystem* showerSpray() const { return showerSpray_; }
-    engine::Sprite* bodyWater() const { return bodyWater_; }
-    engine::Sprite* progressBack() const { return progressBack_; }
-    engine::ProgressBar* progressBar() const { return progressBar_; }
-    engine::Sprite* heldTowel() const { return heldTowel_; }
     // The sparkle prepared last (shown or still waiting for ToolParticle).
     engine::ParticleSystem* sparkle() const { return sparkleEffect; }
     bool isSparkleWaiting() const { return pendingSparkle_ != nullptr; }
-    engine::ParticleSystem* waterDrops() const { return waterDrops_; }
 
 private:
     template <class T, size_t N>
@@ -318,7 +323,7 @@ private:
     // The finger lifts: a held towel goes back.
     void putBackTowel();
     // The rinse of the hair or the body; the shower as the child's switch.
-    void startRinse(bool hair);
+    void startRinse(bool rinsesHair);
     void switchShowerOn();
     void switchShowerOff();
     void dryStep();
@@ -331,54 +336,19 @@ private:
     HintHand hint_;
     Sparkle sparkles_;
 
-    engine::Sprite* background_ = nullptr;
-    engine::Sprite* showerHead_ = nullptr;
-    engine::Sprite* tub_ = nullptr;
-    engine::Sprite* tubFront_ = nullptr;
     SettingPanal* panel_ = nullptr;
-    engine::Sprite* body_ = nullptr;
-    engine::Sprite* face_ = nullptr;
-    engine::Sprite* hair_ = nullptr;
-    engine::Sprite* eyeWhites_ = nullptr;
-    engine::Sprite* eyeballL_ = nullptr;
-    engine::Sprite* eyeballR_ = nullptr;
-    engine::Sprite* eyelids_ = nullptr;
-    engine::Sprite* lips_ = nullptr;
-    engine::Sprite* toolPanel_ = nullptr;
     engine::Sprite* panelShampoos_[3] = {};
     engine::Sprite* panelFlowers_[3] = {};
     engine::Sprite* panelSoaps_[3] = {};
     engine::Sprite* panelBubbles_[3] = {};  // pink, yellow, blue
-    engine::Sprite* panelTowel_ = nullptr;
-    engine::Sprite* tap_ = nullptr;
-    engine::Sprite* hintHand_ = nullptr;
-    engine::Sprite* waterBack_ = nullptr;
-    engine::Sprite* waterFront_ = nullptr;
-    engine::Sprite* overflowBack_ = nullptr;
-    engine::Sprite* overflowSide_ = nullptr;
-    engine::Sprite* tapStream_ = nullptr;
-    engine::Sprite* splash_ = nullptr;
-    engine::Sprite* tubFlower_ = nullptr;
     engine::ParticleSystem* bubbleParticles_[3] = {};  // blue, pink, yellow
-    engine::Sprite* tubBubblesA_ = nullptr;
-    engine::Sprite* tubBubblesB_ = nullptr;
-    engine::Sprite* heldSoap_ = nullptr;
     engine::Sprite* bodyBubbles_[4] = {};
-    engine::Sprite* heldShampoo_ = nullptr;
-    engine::Sprite* shampooCap_ = nullptr;
-    engine::Sprite* shampooStream_ = nullptr;
     engine::Sprite* foamZones_[5] = {};
     engine::Sprite* bubbleParts_[50] = {};
-    engine::ParticleSystem* showerSpray_ = nullptr;
-    engine::Sprite* bodyWater_ = nullptr;
-    engine::Sprite* progressBack_ = nullptr;
-    engine::ProgressBar* progressBar_ = nullptr;
-    engine::Sprite* heldTowel_ = nullptr;
 
     // The sparkle prepared last: owned here until ToolParticle adds it.
     engine::ParticleSystem* sparkleEffect = nullptr;
     std::unique_ptr<engine::ParticleSystem> pendingSparkle_;
     // Under the tap while the water runs; null while the tap is closed.
-    engine::ParticleSystem* waterDrops_ = nullptr;
 
 };

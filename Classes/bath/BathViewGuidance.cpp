@@ -82,14 +82,14 @@ void BathView::showIndicator() {
     for (const HintPrompt& prompt : kHintPrompts)
         if (prompt.step == hintStep && (!prompt.onlyWhileDry || waterRunning == 0)) audio().playEffect(prompt.file);
     hint_.point(*row);
-    hintHand_->setOpacity(255);
+    hintHand->setOpacity(255);
 }
 
 void BathView::hideHintHand() {
-    hintHand_->setPosition(layout::pos(kParked));
-    hintHand_->setRotation(0);
-    hintHand_->setOpacity(0);
-    hintHand_->stopAllActions();
+    hintHand->setPosition(layout::pos(kParked));
+    hintHand->setRotation(0);
+    hintHand->setOpacity(0);
+    hintHand->stopAllActions();
 }
 
 void BathView::dismissHint() {
@@ -100,23 +100,23 @@ void BathView::dismissHint() {
 // --- Progress bar -------------------------------------------------------------------
 
 void BathView::showProgress() {
-    if (progressBar_->getPercentage() < kProgressFull) {
-        progressBar_->setOpacity(255);
-        progressBar_->setPercentage(progressBar_->getPercentage() + kProgressStep);
+    if (progressBar->getPercentage() < kProgressFull) {
+        progressBar->setOpacity(255);
+        progressBar->setPercentage(progressBar->getPercentage() + kProgressStep);
     } else {
-        progressBack_->setOpacity(0);
-        progressBar_->setPercentage(0);
-        progressBar_->setOpacity(0);
+        progressBack->setOpacity(0);
+        progressBar->setPercentage(0);
+        progressBar->setOpacity(0);
     }
 }
 
 void BathView::showProgressBar() {
-    progressBack_->setOpacity(255);
-    progressBar_->setOpacity(255);
+    progressBack->setOpacity(255);
+    progressBar->setOpacity(255);
 }
 
 void BathView::resetProgressBar() {
-    progressBar_->setPercentage(100);
+    progressBar->setPercentage(100);
     showProgress();
 }
 

@@ -42,7 +42,7 @@ constexpr float kPanelTowelBack = 0.49f;
 // --- The shower -------------------------------------------------------------------
 
 void BathView::touchShowerHead() {
-    if (!showerHead_->boundingBox().containsPoint(touchPoint)) return;
+    if (!showerHead->boundingBox().containsPoint(touchPoint)) return;
     if (hairState == HairState::Lathered && showerState == ShowerState::Off) {
         startRinse(true);
     } else if (bodyState == BodyState::Soaped && showerState == ShowerState::Off) {
@@ -55,7 +55,7 @@ void BathView::touchShowerHead() {
     // During an automatic rinse a tap does nothing.
 }
 
-void BathView::startRinse(bool hair) {
+void BathView::startRinse(bool rinsesHair) {
     rearm(&BathView::charSoulExpression, kSoulAfterTap);
     audio().playEffect(kTapSound);
     showerSoundId = audio().playEffect(kShowerSound, true);
@@ -65,10 +65,10 @@ void BathView::startRinse(bool hair) {
         hintStep = HintStep::Towel;
         scheduleOnce(&BathView::showIndicator, kTowelHintDelay);
     }
-    bodyWater_->runAction(sequence(delayTime(kBodyWaterDelay), fadeTo(kBodyWaterFadeSeconds, 255)));
-    showerSpray_->resetSystem();
+    bodyWater->runAction(sequence(delayTime(kBodyWaterDelay), fadeTo(kBodyWaterFadeSeconds, 255)));
+    showerSpray->resetSystem();
     showerState = ShowerState::AutoRinse;
-    if (hair) {
+    if (rinsesHair) {
         hairState = HairState::Rinsing;
         for (Sprite* part : bubbleParts_) part->runAction(fadeTo(kRinseFadeSeconds, 0));
     } else {
@@ -80,16 +80,16 @@ void BathView::startRinse(bool hair) {
 
 void BathView::switchShowerOff() {
     audio().stopEffect(showerSoundId);
-    panelTowel_->setOpacity(255);
-    showerSpray_->stopSystem();
+    panelTowel->setOpacity(255);
+    showerSpray->stopSystem();
     showerState = ShowerState::Off;
     towelReady = 1;
 }
 
 void BathView::switchShowerOn() {
     showerState = ShowerState::SwitchedOn;
-    bodyWater_->runAction(sequence(delayTime(kBodyWaterDelay), fadeTo(kBodyWaterFadeSeconds, 255)));
-    showerSpray_->resetSystem();
+    bodyWater->runAction(sequence(delayTime(kBodyWaterDelay), fadeTo(kBodyWaterFadeSeconds, 255)));
+    showerSpray->resetSystem();
     resetProgressBar();
     audio().playEffect(kTapSound);
     showerSoundId = audio().playEffect(kShowerSound, true);
@@ -109,8 +109,8 @@ void BathView::showerDone() {
     if (bodyState == BodyState::Rinsing) bodyState = BodyState::Clean;
     audio().stopEffect(showerSoundId);
     rearm(&BathView::charSmileAnim, kSmileAfterRinse);
-    panelTowel_->setOpacity(255);
-    showerSpray_->stopSystem();
+    panelTowel->setOpacity(255);
+    showerSpray->stopSystem();
     prepareSparkle(kRinseSparkle, kRinseSparkleDelay);
     showerState = ShowerState::Off;
     tubHintDone = 1;
@@ -122,32 +122,32 @@ void BathView::showerDone() {
 
 void BathView::pickTowel() {
     if (towelReady != 1 || towelInHand != 0) return;
-    if (!panelTowel_->boundingBox().containsPoint(touchPoint)) return;
+    if (!panelTowel->boundingBox().containsPoint(touchPoint)) return;
     audio().playEffect(kTapSound);
     // A towel still gliding back from the last drop is taken as it is.
-    heldTowel_->stopAllActions();
-    panelTowel_->stopAllActions();
-    panelTowel_->setOpacity(0);
-    heldTowel_->setOpacity(255);
-    heldTowel_->setPosition(touchPoint);
+    heldTowel->stopAllActions();
+    panelTowel->stopAllActions();
+    panelTowel->setOpacity(0);
+    heldTowel->setOpacity(255);
+    heldTowel->setPosition(touchPoint);
     towelInHand = 1;
     dismissHint();
 }
 
 void BathView::moveTowel() {
     if (towelInHand != 1 || towelReady != 1) return;
-    heldTowel_->setPosition(touchPoint + Vec2(0, layout::dy(kTowelAboveFinger)));
-    if (!bodyWater_->boundingBox().containsPoint(touchPoint)) return;
+    heldTowel->setPosition(touchPoint + Vec2(0, layout::dy(kTowelAboveFinger)));
+    if (!bodyWater->boundingBox().containsPoint(touchPoint)) return;
     showProgressBar();
     playRubSound(kTowelRubSound, kTowelSoundBreak, towelSoundId);
     if (countStroke(kTowelStroke)) dryStep();
 }
 
 void BathView::dryStep() {
-    if (progressBar_->getPercentage() < kDryDonePercent) {
+    if (progressBar->getPercentage() < kDryDonePercent) {
         temp = 0;
-        progressBar_->setPercentage(progressBar_->getPercentage() + kDryStepPercent);
-        bodyWater_->setOpacity(uint8_t(255 - int(progressBar_->getPercentage() / 100 * 255)));
+        progressBar->setPercentage(progressBar->getPercentage() + kDryStepPercent);
+        bodyWater->setOpacity(uint8_t(255 - int(progressBar->getPercentage() / 100 * 255)));
         return;
     }
     // She is dry.
@@ -155,7 +155,7 @@ void BathView::dryStep() {
     temp = 0;
     audio().stopEffect(towelSoundId);
     prepareSparkle(kDrySparkle, kDrySparkleDelay);
-    progressBar_->setPercentage(progressBar_->getPercentage() + kDryStepPercent);
+    progressBar->setPercentage(progressBar->getPercentage() + kDryStepPercent);
     scheduleOnce(&BathView::showProgress, kShowProgressAfterDry);
     returnTowel(kPanelTowelDimmed);
 }
@@ -165,7 +165,7 @@ void BathView::putBackTowel() {
 }
 
 void BathView::returnTowel(uint8_t panelOpacity) {
-    heldTowel_->runAction(sequence(moveTo(kTowelGlideSeconds, layout::pos(kTowelRest)), fadeTo(kQuickFade, 0)));
-    panelTowel_->runAction(sequence(delayTime(kPanelTowelBack), fadeTo(kQuickFade, panelOpacity)));
+    heldTowel->runAction(sequence(moveTo(kTowelGlideSeconds, layout::pos(kTowelRest)), fadeTo(kQuickFade, 0)));
+    panelTowel->runAction(sequence(delayTime(kPanelTowelBack), fadeTo(kQuickFade, panelOpacity)));
     towelInHand = 0;
 }

@@ -94,19 +94,19 @@ bool BathView::pickShampoo(int i) {
     if (voiceReady == 1) rearm(&BathView::soundShampoo, kVoiceDelay);
 
     // A bottle still on its way back from an earlier wash is taken as it is.
-    heldShampoo_->stopAllActions();
-    heldShampoo_->setRotation(0);
-    shampooStream_->stopAllActions();
-    shampooStream_->setOpacity(0);
-    shampooCap_->stopAllActions();
+    heldShampoo->stopAllActions();
+    heldShampoo->setRotation(0);
+    shampooStream->stopAllActions();
+    shampooStream->setOpacity(0);
+    shampooCap->stopAllActions();
 
-    heldShampoo_->setPicture(pictureOf(kHeldShampooFormat, i));
-    heldShampoo_->setOpacity(255);
-    heldShampoo_->setPosition(touchPoint);
+    heldShampoo->setPicture(pictureOf(kHeldShampooFormat, i));
+    heldShampoo->setOpacity(255);
+    heldShampoo->setPosition(touchPoint);
     shampooChoice = i;
     item->setOpacity(0);
-    shampooCap_->setPosition(layout::pos(capPlace(i)));
-    shampooCap_->setOpacity(255);
+    shampooCap->setPosition(layout::pos(capPlace(i)));
+    shampooCap->setOpacity(255);
     shampooInHand = 1;
     touchState = kToolPicked;
 
@@ -127,18 +127,18 @@ bool BathView::pickSoap(int i) {
     // A soap pick clicks twice, before and after the towel check: that is how
     // the soap pick is meant to sound (a shampoo pick clicks once).
     audio().playEffect(kPickSound);
-    if (towelReady == 1 || bodyWater_->getOpacity() > 1) {
+    if (towelReady == 1 || bodyWater->getOpacity() > 1) {
         towelReady = 0;
-        bodyWater_->setOpacity(0);
-        progressBar_->setPercentage(0);
-        panelTowel_->setOpacity(kPanelTowelDimmed);
+        bodyWater->setOpacity(0);
+        progressBar->setPercentage(0);
+        panelTowel->setOpacity(kPanelTowelDimmed);
     }
     audio().playEffect(kPickSound);
 
-    heldSoap_->stopAllActions();
-    heldSoap_->setPicture(pictureOf(kHeldSoapFormat, i));
-    heldSoap_->setOpacity(255);
-    heldSoap_->setPosition(touchPoint);
+    heldSoap->stopAllActions();
+    heldSoap->setPicture(pictureOf(kHeldSoapFormat, i));
+    heldSoap->setOpacity(255);
+    heldSoap->setPosition(touchPoint);
     soapChoice = i;
     item->setOpacity(0);
     soapInHand = 1;
@@ -162,10 +162,10 @@ bool BathView::pickSoap(int i) {
 
 void BathView::moveShampoo() {
     if (hairState == HairState::Clean && shampooInHand == 1) {
-        heldShampoo_->setPosition(touchPoint + Vec2(0, layout::dy(kBottleAboveFinger)));
+        heldShampoo->setPosition(touchPoint + Vec2(0, layout::dy(kBottleAboveFinger)));
         const Rect pourZone{layout::pos(kPourZone.origin),
                             Size{layout::dx(kPourZone.size.width), layout::dy(kPourZone.size.height)}};
-        if (heldShampoo_->boundingBox().intersectsRect(pourZone)) pourShampoo();
+        if (heldShampoo->boundingBox().intersectsRect(pourZone)) pourShampoo();
         return;
     }
     if (hairState == HairState::ShampooPoured && !touchGate_.isClosed()) rubHair();
@@ -178,9 +178,9 @@ void BathView::pourShampoo() {
     scheduleOnce(&BathView::soundShampooStream, kStreamSoundAfterPour);
     hairState = HairState::ShampooPoured;
 
-    heldShampoo_->runAction(sequence(moveTo(kBottleToHeadSeconds, layout::pos(kPouringPlace)),
+    heldShampoo->runAction(sequence(moveTo(kBottleToHeadSeconds, layout::pos(kPouringPlace)),
                                      rotateTo(kBottleTipSeconds, kPouringRotation)));
-    shampooStream_->runAction(sequence(delayTime(kStreamDelay), fadeTo(kQuickFade, 255),
+    shampooStream->runAction(sequence(delayTime(kStreamDelay), fadeTo(kQuickFade, 255),
                                        repeat(animate(kStream.animation()), kStreamRounds), fadeTo(kQuickFade, 0)));
     foamZones_[kFoamBlob - 1]->runAction(
         sequence(delayTime(kFoamDelay), delayTime(kFoamSettle), fadeTo(kFoamFadeSeconds, 255)));
@@ -209,16 +209,16 @@ void BathView::rubHair() {
 
 void BathView::latherStep() {
     Sprite* blob = foamZones_[kFoamBlob - 1];
-    if (progressBar_->getPercentage() < kHairDonePercent) {
+    if (progressBar->getPercentage() < kHairDonePercent) {
         temp = 0;
-        progressBar_->setPercentage(progressBar_->getPercentage() + kHairStepPercent);
-        const int lather = int(progressBar_->getPercentage() / 100 * 255);
+        progressBar->setPercentage(progressBar->getPercentage() + kHairStepPercent);
+        const int lather = int(progressBar->getPercentage() / 100 * 255);
         for (Sprite* part : bubbleParts_) part->setOpacity(uint8_t(lather));
         blob->setOpacity(uint8_t(255 - lather));
         return;
     }
     // The hair is done.
-    progressBar_->setPercentage(100);
+    progressBar->setPercentage(100);
     scheduleOnce(&BathView::showProgress, kShowProgressAfterDone);
     for (Sprite* part : bubbleParts_) part->setOpacity(255);
     blob->setOpacity(0);
@@ -239,7 +239,7 @@ void BathView::latherStep() {
 
 void BathView::moveSoap() {
     if (soapInHand != 1 || bodyState != BodyState::Clean) return;
-    heldSoap_->setPosition(touchPoint + Vec2(0, layout::dy(kSoapAboveFinger)));
+    heldSoap->setPosition(touchPoint + Vec2(0, layout::dy(kSoapAboveFinger)));
     if (!bodyBubbles_[2]->boundingBox().containsPoint(touchPoint)) return;
 
     if (soapHintState == SoapHintState::Showing) {
@@ -258,9 +258,9 @@ void BathView::moveSoap() {
 }
 
 void BathView::soapStep() {
-    if (progressBar_->getPercentage() >= kSoapDonePercent || bodyBubbles_[3]->getOpacity() > kLastLayerOpaque) {
+    if (progressBar->getPercentage() >= kSoapDonePercent || bodyBubbles_[3]->getOpacity() > kLastLayerOpaque) {
         // The body is done.
-        progressBar_->setPercentage(100);
+        progressBar->setPercentage(100);
         scheduleOnce(&BathView::showProgress, kShowProgressAfterDone);
         audio().stopEffect(soapSoundId);
         for (Sprite* bubble : bodyBubbles_) bubble->setOpacity(255);
@@ -281,7 +281,7 @@ void BathView::soapStep() {
         return;
     }
     temp = 0;
-    progressBar_->setPercentage(progressBar_->getPercentage() + kSoapStepPercent);
+    progressBar->setPercentage(progressBar->getPercentage() + kSoapStepPercent);
     // bodyBubbleIndex stays within the four layers: the fourth, once opaque, ends the wash.
     Sprite* layer = bodyBubbles_[std::clamp(bodyBubbleIndex, 1, 4) - 1];
     // A layer caught half-way by the shower's fade never wraps past opaque.
@@ -296,17 +296,17 @@ void BathView::putBackShampooAndSoap() {
         const Vec2 glide = layout::pos(bottleGlidePlace(shampooChoice));
         float panelBack = kPanelBackAfterGlide;
         if (hairState != HairState::Clean) {
-            heldShampoo_->runAction(sequence(delayTime(kPouredWait), rotateTo(kTipBackSeconds, 0),
+            heldShampoo->runAction(sequence(delayTime(kPouredWait), rotateTo(kTipBackSeconds, 0),
                                              moveTo(kGlideSeconds, glide), fadeTo(kQuickFade, 0),
                                              moveTo(kParkSeconds, layout::pos(kParked))));
             panelBack = kPanelBackAfterPoured;
         } else {
-            heldShampoo_->runAction(
+            heldShampoo->runAction(
                 sequence(moveTo(kGlideSeconds, glide), fadeTo(kQuickFade, 0), moveTo(kParkSeconds, layout::pos(kParked))));
         }
         if (Sprite* item = panelShampoo(shampooChoice))
             item->runAction(sequence(delayTime(panelBack), fadeTo(kQuickFade, 255)));
-        shampooCap_->runAction(
+        shampooCap->runAction(
             sequence(delayTime(panelBack), fadeTo(kQuickFade, 0), moveTo(kQuickFade, layout::pos(kParked))));
         shampooInHand = 0;
     }
@@ -317,7 +317,7 @@ void BathView::putBackShampooAndSoap() {
 }
 
 void BathView::glideSoapBack() {
-    heldSoap_->runAction(sequence(moveTo(kGlideSeconds, layout::pos(soapGlidePlace(soapChoice))), fadeTo(kQuickFade, 0)));
+    heldSoap->runAction(sequence(moveTo(kGlideSeconds, layout::pos(soapGlidePlace(soapChoice))), fadeTo(kQuickFade, 0)));
     if (Sprite* item = panelSoap(soapChoice))
         item->runAction(sequence(delayTime(kPanelBackAfterGlide), fadeTo(kQuickFade, 255)));
 }

@@ -80,7 +80,7 @@ constexpr float kDecorationVoiceDelay = 0.05f;
 // --- The tap ----------------------------------------------------------------------
 
 void BathView::touchTap() {
-    if (!tap_->boundingBox().containsPoint(touchPoint)) return;
+    if (!tap->boundingBox().containsPoint(touchPoint)) return;
     if (waterRunning == 1)
         closeTap();
     else
@@ -90,17 +90,17 @@ void BathView::touchTap() {
 void BathView::closeTap() {
     audio().stopEffect(fillSoundId);
     audio().playEffect(kTapOffSound);
-    if (waterDrops_) {
-        removeChild(waterDrops_);
-        waterDrops_ = nullptr;
+    if (waterDrops) {
+        removeChild(waterDrops);
+        waterDrops = nullptr;
     }
-    tapStream_->stopAllActions();
-    tapStream_->setOpacity(0);
-    tapStream_->setScale(0);
-    splash_->stopAllActions();
-    splash_->setOpacity(0);
-    waterBack_->stopAllActions();
-    waterFront_->stopAllActions();
+    tapStream->stopAllActions();
+    tapStream->setOpacity(0);
+    tapStream->setScale(0);
+    splash->stopAllActions();
+    splash->setOpacity(0);
+    waterBack->stopAllActions();
+    waterFront->stopAllActions();
     waterRunning = 0;
     waterOverFlow();
     touchGate_.closeFor(kGateAfterPick);
@@ -113,9 +113,9 @@ void BathView::openTap() {
     fillSoundId = audio().playEffect(kFillSound, true);
     dismissHint();
 
-    tapStream_->runAction(sequence(fadeTo(kQuickFade, 255), scaleTo(kStreamSeconds, kStreamScale * fit)));
-    splash_->runAction(sequence(delayTime(kSplashDelay), fadeTo(kQuickFade, 255), scaleTo(kSplashSeconds, fit)));
-    for (Sprite* water : {waterBack_, waterFront_}) {
+    tapStream->runAction(sequence(fadeTo(kQuickFade, 255), scaleTo(kStreamSeconds, kStreamScale * fit)));
+    splash->runAction(sequence(delayTime(kSplashDelay), fadeTo(kQuickFade, 255), scaleTo(kSplashSeconds, fit)));
+    for (Sprite* water : {waterBack, waterFront}) {
         water->runAction(sequence(
             delayTime(kWaterDelay), fadeTo(kQuickFade, 255),
             spawn(scaleTo(kFirstFillSeconds, kFullWater * layout::stretchedX(), kFullWater * layout::stretchedY()),
@@ -123,7 +123,7 @@ void BathView::openTap() {
     }
     scheduleOnce(&BathView::waterFallParticle, kDropsAfterOpen);
 
-    if (waterBack_->getScaleX() < layout::stretchedX()) {
+    if (waterBack->getScaleX() < layout::stretchedX()) {
         // The first filling.
         scheduleOnce(&BathView::waterTubFull, kTubFullAfter);
         touchGate_.closeFor(kGateAfterFirstOpen);
@@ -166,25 +166,25 @@ void BathView::slideToolPanelIn() {
 // each call first stops what the overflow was doing.
 void BathView::waterOverFlow() {
     const float fit = layout::fit();
-    overflowBack_->stopAllActions();
-    overflowSide_->stopAllActions();
+    overflowBack->stopAllActions();
+    overflowSide->stopAllActions();
     if (waterRunning == 1) {
-        overflowBack_->runAction(sequence(fadeTo(kQuickFade, 255), scaleTo(kOverflowBackSeconds, fit)));
-        overflowSide_->runAction(
+        overflowBack->runAction(sequence(fadeTo(kQuickFade, 255), scaleTo(kOverflowBackSeconds, fit)));
+        overflowSide->runAction(
             sequence(delayTime(kOverflowSideDelay), fadeTo(kQuickFade, 255), animate(kOverflowSide.animation())));
     } else {
-        overflowBack_->runAction(sequence(fadeTo(kQuickFade, 0), scaleTo(kQuickFade, kOverflowBackHidden * fit)));
-        overflowSide_->runAction(fadeTo(kQuickFade, 0));
+        overflowBack->runAction(sequence(fadeTo(kQuickFade, 0), scaleTo(kQuickFade, kOverflowBackHidden * fit)));
+        overflowSide->runAction(fadeTo(kQuickFade, 0));
     }
 }
 
 // One stream of drops under the tap at a time.
 void BathView::waterFallParticle() {
-    if (waterDrops_) removeChild(waterDrops_);
+    if (waterDrops) removeChild(waterDrops);
     auto drops = ParticleSystem::create(kWaterDropsFile);
     drops->setPosition(layout::pos(kWaterDropsPlace));
     drops->setScale(layout::fit());
-    waterDrops_ = addChild(std::move(drops), kWaterDropsZ);
+    waterDrops = addChild(std::move(drops), kWaterDropsZ);
 }
 
 // --- Flowers and bubble colours ---------------------------------------------------------
@@ -192,8 +192,8 @@ void BathView::waterFallParticle() {
 void BathView::touchDecorations() {
     for (int i = 0; i < 3; ++i) {
         if (!panelFlowers_[i]->boundingBox().containsPoint(touchPoint)) continue;
-        tubFlower_->setOpacity(255);
-        tubFlower_->setPicture(kFlowers[i].tubPicture);
+        tubFlower->setOpacity(255);
+        tubFlower->setPicture(kFlowers[i].tubPicture);
         audio().playEffect(kFlowers[i].sound);
         prepareSparkle(kFlowerSparkle, kDecorationSparkleDelay);
         if (voiceReady == 1) rearm(&BathView::soundFlower, kDecorationVoiceDelay);
@@ -202,10 +202,10 @@ void BathView::touchDecorations() {
     for (int i = 0; i < 3; ++i) {
         if (!panelBubbles_[i]->boundingBox().containsPoint(touchPoint)) continue;
         const BubbleChoice& choice = kBubbles[i];
-        tubBubblesA_->setOpacity(255);
-        tubBubblesA_->setPicture(choice.pictureA);
-        tubBubblesB_->setOpacity(255);
-        tubBubblesB_->setPicture(choice.pictureB);
+        tubBubblesA->setOpacity(255);
+        tubBubblesA->setPicture(choice.pictureA);
+        tubBubblesB->setOpacity(255);
+        tubBubblesB->setPicture(choice.pictureB);
         for (int n = 1; n <= 3; ++n) bubbleParticles_[n - 1]->setVisible(n == choice.particles);
         prepareSparkle(kBubbleSparkle, kDecorationSparkleDelay);
         if (voiceReady == 1) rearm(&BathView::soundBubbles, kDecorationVoiceDelay);

@@ -146,8 +146,8 @@ TEST_F(BathTest, TheSceneStandsAsBuiltInItsOrder) {
     }
 
     // The shampoo's stream hangs from the bottle, in its own coordinates.
-    Sprite* stream = bath->shampooStream();
-    ASSERT_EQ(stream->getParent(), bath->heldShampoo());
+    Sprite* stream = bath->sprites().shampooStream;
+    ASSERT_EQ(stream->getParent(), bath->sprites().heldShampoo);
     EXPECT_EQ(stream->picture(), "bath_sampoo-ani01.png");
     EXPECT_EQ(stream->getPosition(), Vec2(27, 105));
     EXPECT_EQ(stream->getAnchorPoint(), Vec2(0, 1));
@@ -157,11 +157,11 @@ TEST_F(BathTest, TheSceneStandsAsBuiltInItsOrder) {
 
     // The bubble colours run unseen; the shower is off.
     for (int n = 1; n <= 3; ++n) EXPECT_TRUE(bath->bubbleParticles(n)->isActive()) << n;
-    EXPECT_FALSE(bath->showerSpray()->isActive());
+    EXPECT_FALSE(bath->sprites().showerSpray->isActive());
     // The bar fills from the bottom up and starts empty.
-    EXPECT_EQ(bath->progressBar()->getMidpoint(), Vec2(1, 0));
-    EXPECT_EQ(bath->progressBar()->getBarChangeRate(), Vec2(0, 1));
-    EXPECT_FLOAT_EQ(bath->progressBar()->getPercentage(), 0);
+    EXPECT_EQ(bath->sprites().progressBar->getMidpoint(), Vec2(1, 0));
+    EXPECT_EQ(bath->sprites().progressBar->getBarChangeRate(), Vec2(0, 1));
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 0);
     EXPECT_EQ(bath->rig().restLeft(), Vec2(400, 575));
     EXPECT_EQ(bath->rig().restRight(), Vec2(447, 572));
 }
@@ -222,9 +222,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, BathLevels,
 TEST_F(BathTest, FlowerAndBubblesDriftSixUnitsAndBackEveryFourSeconds) {
     BathView* bath = build();
     const std::pair<Sprite*, float> drifting[] = {
-        {bath->tubFlower(), 379}, {bath->tubBubblesA(), 391}, {bath->tubBubblesB(), 391}};
+        {bath->sprites().tubFlower, 379}, {bath->sprites().tubBubblesA, 391}, {bath->sprites().tubBubblesB, 391}};
     // Counted from the frame before the drift's first step.
-    while (bath->tubFlower()->getPositionX() == 379 && now() < 1) step();
+    while (bath->sprites().tubFlower->getPositionX() == 379 && now() < 1) step();
     const double start = now() - 1.0 / 60;
     stepTo(start + 2);
     for (auto [s, x0] : drifting) EXPECT_NEAR(s->getPositionX(), x0 + 6, 0.01) << s->picture();
@@ -302,15 +302,15 @@ TEST_F(BathTest, HerEyesFollowTheFingerMeasuredFromTheFaceAndGlideBackWhenItLift
     touchDown(kNothing);
     touchMove({700, 450});
     // The face (170 x 200 at (417, 548)) puts (700, 450) at (368, 2) in its own space.
-    const Vec2 local = bath->face()->convertToNodeSpace({700, 450});
+    const Vec2 local = bath->sprites().face->convertToNodeSpace({700, 450});
     ASSERT_TRUE(near(local, {368, 2}, 0.01f)) << local.x << ", " << local.y;
     const Vec2 restL{400, 575}, restR{447, 572};
-    EXPECT_TRUE(near(bath->eyeballLeft()->getPosition(), restL + (local - restL) * 0.002f, 1e-3f));
-    EXPECT_TRUE(near(bath->eyeballRight()->getPosition(), restR + (local - restR) * 0.002f, 1e-3f));
+    EXPECT_TRUE(near(bath->sprites().eyeballLeft->getPosition(), restL + (local - restL) * 0.002f, 1e-3f));
+    EXPECT_TRUE(near(bath->sprites().eyeballRight->getPosition(), restR + (local - restR) * 0.002f, 1e-3f));
     touchUp({700, 450});
     wait(0.25);
-    EXPECT_EQ(bath->eyeballLeft()->getPosition(), restL);
-    EXPECT_EQ(bath->eyeballRight()->getPosition(), restR);
+    EXPECT_EQ(bath->sprites().eyeballLeft->getPosition(), restL);
+    EXPECT_EQ(bath->sprites().eyeballRight->getPosition(), restR);
 }
 
 // Only touches that begin are dropped while the gate is shut; a finger that
@@ -324,10 +324,10 @@ TEST_F(BathTest, WhileTheTubFillsHerEyesStillFollowTheFingerAndTheGateKeepsItsTi
     touchDown(kNothing);
     touchMove({900, 100});
     EXPECT_EQ(bath->state().touchPoint, Vec2(900, 100));
-    EXPECT_NE(bath->eyeballLeft()->getPosition(), Vec2(400, 575));
+    EXPECT_NE(bath->sprites().eyeballLeft->getPosition(), Vec2(400, 575));
     touchUp({900, 100});
     wait(0.5);
-    EXPECT_EQ(bath->eyeballLeft()->getPosition(), Vec2(400, 575));
+    EXPECT_EQ(bath->sprites().eyeballLeft->getPosition(), Vec2(400, 575));
     EXPECT_EQ(bath->state().touchState, 0) << "still filling";
     stepTo(0.5 + 3.75 - 1.0 / 60);
     EXPECT_EQ(bath->state().touchState, 0);
@@ -338,13 +338,13 @@ TEST_F(BathTest, WhileTheTubFillsHerEyesStillFollowTheFingerAndTheGateKeepsItsTi
 TEST_F(BathTest, SheBlinksEveryFourSeconds) {
     BathView* bath = build();
     stepTo(4 - 1.0 / 60);
-    EXPECT_EQ(bath->eyelids()->numberOfRunningActions(), 0u);
+    EXPECT_EQ(bath->sprites().eyelids->numberOfRunningActions(), 0u);
     stepTo(4 + 0.35);
-    EXPECT_EQ(bath->eyelids()->picture(), "P1_char2_eye_ani_4.png");
+    EXPECT_EQ(bath->sprites().eyelids->picture(), "P1_char2_eye_ani_4.png");
     stepTo(4 + 0.75);
-    EXPECT_EQ(bath->eyelids()->picture(), "P1_char2_eye_ani_1.png");
+    EXPECT_EQ(bath->sprites().eyelids->picture(), "P1_char2_eye_ani_1.png");
     stepTo(8 + 0.35);
-    EXPECT_EQ(bath->eyelids()->picture(), "P1_char2_eye_ani_4.png");
+    EXPECT_EQ(bath->sprites().eyelids->picture(), "P1_char2_eye_ani_4.png");
 }
 
 struct Face {
@@ -363,11 +363,11 @@ TEST_P(BathFace, EachExpressionShowsItsLipsAndSmilesAgainAfterItsTime) {
     stepTo(0.5);
     (bath->*c.expression)();
     wait(0.2);
-    EXPECT_EQ(bath->lips()->picture(), c.lips);
+    EXPECT_EQ(bath->sprites().lips->picture(), c.lips);
     wait(c.smileAfter - 0.2 - 2.0 / 60);
-    EXPECT_EQ(bath->lips()->picture(), c.lips) << "not yet";
+    EXPECT_EQ(bath->sprites().lips->picture(), c.lips) << "not yet";
     wait(0.2);
-    EXPECT_EQ(bath->lips()->picture(), "P1_char1_lips_1.png");
+    EXPECT_EQ(bath->sprites().lips->picture(), "P1_char1_lips_1.png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BathFace,
@@ -383,19 +383,19 @@ TEST_F(BathTest, SheSmilesAgainTheTimeAfterTheLatestExpressionNotTheFirst) {
     stepTo(1.5);
     bath->charIritateExpression();  // smiles at 2.5
     stepTo(2.2);
-    EXPECT_EQ(bath->lips()->picture(), "P1_char1_lips_4.png");
+    EXPECT_EQ(bath->sprites().lips->picture(), "P1_char1_lips_4.png");
     stepTo(2.6);
-    EXPECT_EQ(bath->lips()->picture(), "P1_char1_lips_1.png");
+    EXPECT_EQ(bath->sprites().lips->picture(), "P1_char1_lips_1.png");
 }
 
 TEST_F(BathTest, TheBlissfulFaceClosesHerEyesUntilTheBlinkAFullIntervalLater) {
     BathView* bath = build();
     stepTo(3);
     bath->charSoulExpression();
-    EXPECT_EQ(bath->eyelids()->picture(), "P1_char2_eye_ani_4.png");
+    EXPECT_EQ(bath->sprites().eyelids->picture(), "P1_char2_eye_ani_4.png");
     stepTo(4.5);  // the blink of 4 s was called off
-    EXPECT_EQ(bath->eyelids()->picture(), "P1_char2_eye_ani_4.png");
+    EXPECT_EQ(bath->sprites().eyelids->picture(), "P1_char2_eye_ani_4.png");
     stepTo(7 + 0.75);
-    EXPECT_EQ(bath->eyelids()->picture(), "P1_char2_eye_ani_1.png");
+    EXPECT_EQ(bath->sprites().eyelids->picture(), "P1_char2_eye_ani_1.png");
 }
 
