@@ -131,6 +131,7 @@ struct RoundTrip {
     float musicVolume;
     float effectsVolume;
 };
+void PrintTo(const RoundTrip& c, std::ostream* os) { *os << "music " << c.music; }
 
 class BackgroundRoundTrip : public GameApplicationTest, public ::testing::WithParamInterface<RoundTrip> {};
 

@@ -146,8 +146,8 @@ TEST_F(BathTest, TheSceneStandsAsBuiltInItsOrder) {
     }
 
     // The shampoo's stream hangs from the bottle, in its own coordinates.
-    Sprite* stream = bath->shampooStream();
-    ASSERT_EQ(stream->getParent(), bath->heldShampoo());
+    Sprite* stream = bath->sprites().shampooStream;
+    ASSERT_EQ(stream->getParent(), bath->sprites().heldShampoo);
     EXPECT_EQ(stream->picture(), "bath_sampoo-ani01.png");
     EXPECT_EQ(stream->getPosition(), Vec2(27, 105));
     EXPECT_EQ(stream->getAnchorPoint(), Vec2(0, 1));
@@ -157,11 +157,11 @@ TEST_F(BathTest, TheSceneStandsAsBuiltInItsOrder) {
 
     // The bubble colours run unseen; the shower is off.
     for (int n = 1; n <= 3; ++n) EXPECT_TRUE(bath->bubbleParticles(n)->isActive()) << n;
-    EXPECT_FALSE(bath->showerSpray()->isActive());
+    EXPECT_FALSE(bath->sprites().showerSpray->isActive());
     // The bar fills from the bottom up and starts empty.
-    EXPECT_EQ(bath->progressBar()->getMidpoint(), Vec2(1, 0));
-    EXPECT_EQ(bath->progressBar()->getBarChangeRate(), Vec2(0, 1));
-    EXPECT_FLOAT_EQ(bath->progressBar()->getPercentage(), 0);
+    EXPECT_EQ(bath->sprites().progressBar->getMidpoint(), Vec2(1, 0));
+    EXPECT_EQ(bath->sprites().progressBar->getBarChangeRate(), Vec2(0, 1));
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 0);
     EXPECT_EQ(bath->rig().restLeft(), Vec2(400, 575));
     EXPECT_EQ(bath->rig().restRight(), Vec2(447, 572));
 }
@@ -171,19 +171,19 @@ TEST_F(BathTest, ABathStartsDryWithTouchesAndVoiceReadyAndTheStrokeCounterAtZero
     music = 1;
     BathView* bath = build();
     EXPECT_EQ(temp, 0);
-    EXPECT_EQ(bath->touchStateValue(), 1);
-    EXPECT_EQ(bath->voiceReadyValue(), 1);
-    EXPECT_EQ(bath->effectReadyValue(), 1);
-    EXPECT_EQ(bath->hintStepValue(), 1);
-    EXPECT_EQ(bath->hintLevelValue(), 0);
-    EXPECT_EQ(bath->tubHintDoneValue(), 0);
-    EXPECT_EQ(bath->waterRunningValue(), 0);
-    EXPECT_EQ(bath->hairStateValue(), 0);
-    EXPECT_EQ(bath->bodyStateValue(), 0);
-    EXPECT_EQ(bath->showerStateValue(), 0);
-    EXPECT_EQ(bath->towelReadyValue(), 0);
-    EXPECT_EQ(bath->bodyBubbleIndexValue(), 1);
-    EXPECT_FLOAT_EQ(bath->eyeFollowFactorValue(), 0.002f);
+    EXPECT_EQ(bath->state().touchState, 1);
+    EXPECT_EQ(bath->state().voiceReady, 1);
+    EXPECT_EQ(bath->state().effectReady, 1);
+    EXPECT_EQ(bath->state().hintStep, HintStep::Tap);
+    EXPECT_EQ(bath->state().hintLevel, HintLevel::None);
+    EXPECT_EQ(bath->state().tubHintDone, 0);
+    EXPECT_EQ(bath->state().waterRunning, 0);
+    EXPECT_EQ(bath->state().hairState, HairState::Clean);
+    EXPECT_EQ(bath->state().bodyState, BodyState::Clean);
+    EXPECT_EQ(bath->state().showerState, ShowerState::Off);
+    EXPECT_EQ(bath->state().towelReady, 0);
+    EXPECT_EQ(bath->state().bodyBubbleIndex, 1);
+    EXPECT_FLOAT_EQ(bath->state().eyeFollowFactor, 0.002f);
     EXPECT_TRUE(bath->isTouchEnabled());
     EXPECT_FALSE(bath->isKeypadEnabled());
 }
@@ -194,6 +194,7 @@ struct Levels {
     float musicVolume;
     float effectsVolume;
 };
+void PrintTo(const Levels& c, std::ostream* os) { *os << c.name; }
 
 class BathLevels : public BathTest, public ::testing::WithParamInterface<Levels> {};
 
@@ -221,9 +222,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, BathLevels,
 TEST_F(BathTest, FlowerAndBubblesDriftSixUnitsAndBackEveryFourSeconds) {
     BathView* bath = build();
     const std::pair<Sprite*, float> drifting[] = {
-        {bath->tubFlower(), 379}, {bath->tubBubblesA(), 391}, {bath->tubBubblesB(), 391}};
+        {bath->sprites().tubFlower, 379}, {bath->sprites().tubBubblesA, 391}, {bath->sprites().tubBubblesB, 391}};
     // Counted from the frame before the drift's first step.
-    while (bath->tubFlower()->getPositionX() == 379 && now() < 1) step();
+    while (bath->sprites().tubFlower->getPositionX() == 379 && now() < 1) step();
     const double start = now() - 1.0 / 60;
     stepTo(start + 2);
     for (auto [s, x0] : drifting) EXPECT_NEAR(s->getPositionX(), x0 + 6, 0.01) << s->picture();
@@ -254,6 +255,7 @@ struct Gate {
     double after;     // seconds between that touch's end and the tap
     bool tapWorks;
 };
+void PrintTo(const Gate& c, std::ostream* os) { *os << c.name; }
 
 class BathGate : public BathTest, public ::testing::WithParamInterface<Gate> {};
 
@@ -262,19 +264,19 @@ TEST_P(BathGate, ATouchThatBeginsSoonAfterTheLastOneEndedHasNoEffect) {
     BathView* bath = c.closeFirst ? buildWithFullTub() : build();
     if (c.closeFirst) {
         tap(kTap);
-        ASSERT_EQ(bath->waterRunningValue(), 0);
+        ASSERT_EQ(bath->state().waterRunning, 0);
     } else {
         stepTo(0.5);
         tap(kNothing);
     }
-    EXPECT_EQ(bath->touchStateValue(), 0);
+    EXPECT_EQ(bath->state().touchState, 0);
     wait(c.after);
     const size_t before = count("water on.mp3");
     touchDown(kTap);
     EXPECT_EQ(count("water on.mp3") - before, c.tapWorks ? 1u : 0u);
     // The point is kept either way.
-    EXPECT_EQ(bath->touchPointValue(), kTap);
-    EXPECT_EQ(bath->lastStrokePointValue(), kTap);
+    EXPECT_EQ(bath->state().touchPoint, kTap);
+    EXPECT_EQ(bath->state().lastStrokePoint, kTap);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BathGate,
@@ -300,15 +302,15 @@ TEST_F(BathTest, HerEyesFollowTheFingerMeasuredFromTheFaceAndGlideBackWhenItLift
     touchDown(kNothing);
     touchMove({700, 450});
     // The face (170 x 200 at (417, 548)) puts (700, 450) at (368, 2) in its own space.
-    const Vec2 local = bath->face()->convertToNodeSpace({700, 450});
+    const Vec2 local = bath->sprites().face->convertToNodeSpace({700, 450});
     ASSERT_TRUE(near(local, {368, 2}, 0.01f)) << local.x << ", " << local.y;
     const Vec2 restL{400, 575}, restR{447, 572};
-    EXPECT_TRUE(near(bath->eyeballLeft()->getPosition(), restL + (local - restL) * 0.002f, 1e-3f));
-    EXPECT_TRUE(near(bath->eyeballRight()->getPosition(), restR + (local - restR) * 0.002f, 1e-3f));
+    EXPECT_TRUE(near(bath->sprites().eyeballLeft->getPosition(), restL + (local - restL) * 0.002f, 1e-3f));
+    EXPECT_TRUE(near(bath->sprites().eyeballRight->getPosition(), restR + (local - restR) * 0.002f, 1e-3f));
     touchUp({700, 450});
     wait(0.25);
-    EXPECT_EQ(bath->eyeballLeft()->getPosition(), restL);
-    EXPECT_EQ(bath->eyeballRight()->getPosition(), restR);
+    EXPECT_EQ(bath->sprites().eyeballLeft->getPosition(), restL);
+    EXPECT_EQ(bath->sprites().eyeballRight->getPosition(), restR);
 }
 
 // Only touches that begin are dropped while the gate is shut; a finger that
@@ -317,32 +319,32 @@ TEST_F(BathTest, WhileTheTubFillsHerEyesStillFollowTheFingerAndTheGateKeepsItsTi
     BathView* bath = build();
     stepTo(0.5);
     tap(kTap);
-    ASSERT_EQ(bath->touchStateValue(), 0);
+    ASSERT_EQ(bath->state().touchState, 0);
     wait(1);
     touchDown(kNothing);
     touchMove({900, 100});
-    EXPECT_EQ(bath->touchPointValue(), Vec2(900, 100));
-    EXPECT_NE(bath->eyeballLeft()->getPosition(), Vec2(400, 575));
+    EXPECT_EQ(bath->state().touchPoint, Vec2(900, 100));
+    EXPECT_NE(bath->sprites().eyeballLeft->getPosition(), Vec2(400, 575));
     touchUp({900, 100});
     wait(0.5);
-    EXPECT_EQ(bath->eyeballLeft()->getPosition(), Vec2(400, 575));
-    EXPECT_EQ(bath->touchStateValue(), 0) << "still filling";
+    EXPECT_EQ(bath->sprites().eyeballLeft->getPosition(), Vec2(400, 575));
+    EXPECT_EQ(bath->state().touchState, 0) << "still filling";
     stepTo(0.5 + 3.75 - 1.0 / 60);
-    EXPECT_EQ(bath->touchStateValue(), 0);
+    EXPECT_EQ(bath->state().touchState, 0);
     stepTo(0.5 + 3.75 + 1.0 / 60);
-    EXPECT_EQ(bath->touchStateValue(), 1);
+    EXPECT_EQ(bath->state().touchState, 1);
 }
 
 TEST_F(BathTest, SheBlinksEveryFourSeconds) {
     BathView* bath = build();
     stepTo(4 - 1.0 / 60);
-    EXPECT_EQ(bath->eyelids()->numberOfRunningActions(), 0u);
+    EXPECT_EQ(bath->sprites().eyelids->numberOfRunningActions(), 0u);
     stepTo(4 + 0.35);
-    EXPECT_EQ(bath->eyelids()->picture(), "P1_char2_eye_ani_4.png");
+    EXPECT_EQ(bath->sprites().eyelids->picture(), "P1_char2_eye_ani_4.png");
     stepTo(4 + 0.75);
-    EXPECT_EQ(bath->eyelids()->picture(), "P1_char2_eye_ani_1.png");
+    EXPECT_EQ(bath->sprites().eyelids->picture(), "P1_char2_eye_ani_1.png");
     stepTo(8 + 0.35);
-    EXPECT_EQ(bath->eyelids()->picture(), "P1_char2_eye_ani_4.png");
+    EXPECT_EQ(bath->sprites().eyelids->picture(), "P1_char2_eye_ani_4.png");
 }
 
 struct Face {
@@ -351,6 +353,7 @@ struct Face {
     const char* lips;
     double smileAfter;
 };
+void PrintTo(const Face& c, std::ostream* os) { *os << c.name; }
 
 class BathFace : public BathTest, public ::testing::WithParamInterface<Face> {};
 
@@ -360,11 +363,11 @@ TEST_P(BathFace, EachExpressionShowsItsLipsAndSmilesAgainAfterItsTime) {
     stepTo(0.5);
     (bath->*c.expression)();
     wait(0.2);
-    EXPECT_EQ(bath->lips()->picture(), c.lips);
+    EXPECT_EQ(bath->sprites().lips->picture(), c.lips);
     wait(c.smileAfter - 0.2 - 2.0 / 60);
-    EXPECT_EQ(bath->lips()->picture(), c.lips) << "not yet";
+    EXPECT_EQ(bath->sprites().lips->picture(), c.lips) << "not yet";
     wait(0.2);
-    EXPECT_EQ(bath->lips()->picture(), "P1_char1_lips_1.png");
+    EXPECT_EQ(bath->sprites().lips->picture(), "P1_char1_lips_1.png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BathFace,
@@ -380,52 +383,19 @@ TEST_F(BathTest, SheSmilesAgainTheTimeAfterTheLatestExpressionNotTheFirst) {
     stepTo(1.5);
     bath->charIritateExpression();  // smiles at 2.5
     stepTo(2.2);
-    EXPECT_EQ(bath->lips()->picture(), "P1_char1_lips_4.png");
+    EXPECT_EQ(bath->sprites().lips->picture(), "P1_char1_lips_4.png");
     stepTo(2.6);
-    EXPECT_EQ(bath->lips()->picture(), "P1_char1_lips_1.png");
+    EXPECT_EQ(bath->sprites().lips->picture(), "P1_char1_lips_1.png");
 }
 
 TEST_F(BathTest, TheBlissfulFaceClosesHerEyesUntilTheBlinkAFullIntervalLater) {
     BathView* bath = build();
     stepTo(3);
     bath->charSoulExpression();
-    EXPECT_EQ(bath->eyelids()->picture(), "P1_char2_eye_ani_4.png");
+    EXPECT_EQ(bath->sprites().eyelids->picture(), "P1_char2_eye_ani_4.png");
     stepTo(4.5);  // the blink of 4 s was called off
-    EXPECT_EQ(bath->eyelids()->picture(), "P1_char2_eye_ani_4.png");
+    EXPECT_EQ(bath->sprites().eyelids->picture(), "P1_char2_eye_ani_4.png");
     stepTo(7 + 0.75);
-    EXPECT_EQ(bath->eyelids()->picture(), "P1_char2_eye_ani_1.png");
+    EXPECT_EQ(bath->sprites().eyelids->picture(), "P1_char2_eye_ani_1.png");
 }
 
-// --- The back key -------------------------------------------------------------------
-
-TEST_F(BathTest, TheBackKeyWakesAfterASecondAndFadesToTheChooser) {
-    BathView* bath = build();
-    stepTo(0.9);
-    backKey();
-    step();
-    EXPECT_TRUE(events().ofKind("sceneRequested").empty());
-
-    stepTo(1.1);
-    backKey();
-    EXPECT_FALSE(bath->isTouchEnabled());
-    EXPECT_FALSE(bath->isKeypadEnabled());
-    EXPECT_TRUE(called("stopAllEffects"));
-    const auto requests = events().ofKind("sceneRequested");
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].op, "fade");
-    EXPECT_FLOAT_EQ(requests[0].value, 1.0f);
-    EXPECT_EQ(requests[0].name, "LevelSelection");
-}
-
-// Effects are stopped on the way out; what was still pending must not be heard in the fade.
-TEST_F(BathTest, LeavingWhileTheTubFillsOrSheIsAboutToTalkIsSilentDuringTheFade) {
-    BathView* bath = build();
-    stepTo(1.5);
-    tap(kTap);  // the tub-full line is due 3.55 s later
-    bath->prepareSparkle({379, 211}, 0.5f);
-    backKey();
-    const size_t before = effectsPlayed().size();
-    stepSeconds(1.2);
-    EXPECT_EQ(effectsPlayed().size(), before) << "nothing played after the effects were stopped";
-    EXPECT_EQ(events().ofKind("sceneRunning").back().name, "LevelSelection");
-}

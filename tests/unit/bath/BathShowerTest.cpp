@@ -23,80 +23,80 @@ TEST_F(BathTest, TheShowerRinsesTheLatheredHairInThreeAndAHalfSecondsAndTheTowel
     BathView* bath = buildWithFullTub();
     pourShampoo(1);
     latherHair();
-    ASSERT_EQ(bath->hairStateValue(), 2);
+    ASSERT_EQ(bath->state().hairState, HairState::Lathered);
     wait(1.2);  // after the shower hint
 
     const size_t taps = count("tap button.mp3");
     tap(kShowerHead);
     const double t0 = now();
-    EXPECT_EQ(bath->showerStateValue(), 1);
-    EXPECT_EQ(bath->hairStateValue(), 3);
-    EXPECT_EQ(bath->hintHand()->getOpacity(), 0) << "the shower hint is dismissed";
+    EXPECT_EQ(bath->state().showerState, ShowerState::AutoRinse);
+    EXPECT_EQ(bath->state().hairState, HairState::Rinsing);
+    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 0) << "the shower hint is dismissed";
     const unsigned shower = lastIdOf("showerNew.mp3");
     ASSERT_NE(shower, 0u);
-    EXPECT_EQ(bath->showerSoundIdValue(), shower);
+    EXPECT_EQ(bath->state().showerSoundId, shower);
     bool looped = false;
     for (const auto& c : audio().calls)
         if (c.id == shower && c.op == "playEffect") looped = c.loop;
     EXPECT_TRUE(looped) << "the shower runs until stopped";
     EXPECT_EQ(count("tap button.mp3"), taps + 1);
-    EXPECT_TRUE(bath->showerSpray()->isActive());
+    EXPECT_TRUE(bath->sprites().showerSpray->isActive());
     step(2);
-    EXPECT_EQ(bath->lips()->picture(), kBlissful);
+    EXPECT_EQ(bath->sprites().lips->picture(), kBlissful);
 
     stepTo(t0 + 1.5);
     EXPECT_NEAR(bath->bubblePart(1)->getOpacity(), 128, 3) << "the lather fades over 3 s";
-    EXPECT_NEAR(bath->bodyWater()->getOpacity(), 128, 3) << "she gets wet from 0.5 s to 2.5 s";
+    EXPECT_NEAR(bath->sprites().bodyWater->getOpacity(), 128, 3) << "she gets wet from 0.5 s to 2.5 s";
     stepTo(t0 + 2.55);
-    EXPECT_EQ(bath->bodyWater()->getOpacity(), 255);
+    EXPECT_EQ(bath->sprites().bodyWater->getOpacity(), 255);
 
     // A tap during the rinse does nothing.
     tap(kShowerHead);
-    EXPECT_EQ(bath->showerStateValue(), 1);
+    EXPECT_EQ(bath->state().showerState, ShowerState::AutoRinse);
     EXPECT_EQ(count("tap button.mp3"), taps + 1);
     stepTo(t0 + 3.05);
     for (int p = 1; p <= 50; ++p) ASSERT_EQ(bath->bubblePart(p)->getOpacity(), 0) << p;
-    EXPECT_EQ(bath->towelReadyValue(), 0);
+    EXPECT_EQ(bath->state().towelReady, 0);
 
     stepTo(t0 + 3.5);
-    EXPECT_EQ(bath->showerStateValue(), 0);
-    EXPECT_EQ(bath->hairStateValue(), 0);
-    EXPECT_EQ(bath->towelReadyValue(), 1);
-    EXPECT_EQ(bath->tubHintDoneValue(), 1);
+    EXPECT_EQ(bath->state().showerState, ShowerState::Off);
+    EXPECT_EQ(bath->state().hairState, HairState::Clean);
+    EXPECT_EQ(bath->state().towelReady, 1);
+    EXPECT_EQ(bath->state().tubHintDone, 1);
     EXPECT_TRUE(stopped(shower));
-    EXPECT_FALSE(bath->showerSpray()->isActive());
-    EXPECT_EQ(bath->panelTowel()->getOpacity(), 255);
-    EXPECT_EQ(bath->bodyWater()->getOpacity(), 255) << "she stays wet";
+    EXPECT_FALSE(bath->sprites().showerSpray->isActive());
+    EXPECT_EQ(bath->sprites().panelTowel->getOpacity(), 255);
+    EXPECT_EQ(bath->sprites().bodyWater->getOpacity(), 255) << "she stays wet";
     ASSERT_TRUE(bath->sparkle() != nullptr);
     EXPECT_EQ(bath->sparkle()->getPosition(), Vec2(428, 631));
     step(2);
-    EXPECT_EQ(bath->lips()->picture(), kSmile);
+    EXPECT_EQ(bath->sprites().lips->picture(), kSmile);
 
     // The towel hint 5 s after the rinse began, with her prompt.
     stepTo(t0 + 4.98);
     EXPECT_EQ(count("towel please.mp3"), 0u);
     stepTo(t0 + 5.02);
     EXPECT_EQ(count("towel please.mp3"), 1u);
-    EXPECT_EQ(bath->hintStepValue(), 4);
-    EXPECT_EQ(bath->hintLevelValue(), 3);
-    EXPECT_TRUE(near(bath->hintHand()->getPosition(), {864, 193}, 11));
-    EXPECT_FLOAT_EQ(bath->hintHand()->getRotation(), 180);
+    EXPECT_EQ(bath->state().hintStep, HintStep::Towel);
+    EXPECT_EQ(bath->state().hintLevel, HintLevel::Towel);
+    EXPECT_TRUE(near(bath->sprites().hintHand->getPosition(), {864, 193}, 11));
+    EXPECT_FLOAT_EQ(bath->sprites().hintHand->getRotation(), 180);
 }
 
 TEST_F(BathTest, TheShowerRinsesTheSoapedBodyAndLeavesTheHairAlone) {
     BathView* bath = buildWithFullTub();
     soapBody(1);
-    ASSERT_EQ(bath->bodyStateValue(), 1);
+    ASSERT_EQ(bath->state().bodyState, BodyState::Soaped);
     tap(kShowerHead);
-    EXPECT_EQ(bath->showerStateValue(), 1);
-    EXPECT_EQ(bath->bodyStateValue(), 2);
-    EXPECT_EQ(bath->hairStateValue(), 0);
+    EXPECT_EQ(bath->state().showerState, ShowerState::AutoRinse);
+    EXPECT_EQ(bath->state().bodyState, BodyState::Rinsing);
+    EXPECT_EQ(bath->state().hairState, HairState::Clean);
     wait(3.05);
     for (int n = 1; n <= 4; ++n) EXPECT_EQ(bath->bodyBubble(n)->getOpacity(), 0) << n;
     wait(0.5);
-    EXPECT_EQ(bath->bodyStateValue(), 0);
-    EXPECT_EQ(bath->towelReadyValue(), 1);
-    EXPECT_EQ(bath->showerStateValue(), 0);
+    EXPECT_EQ(bath->state().bodyState, BodyState::Clean);
+    EXPECT_EQ(bath->state().towelReady, 1);
+    EXPECT_EQ(bath->state().showerState, ShowerState::Off);
 }
 
 // --- The shower as a switch ---------------------------------------------------------
@@ -104,27 +104,27 @@ TEST_F(BathTest, TheShowerRinsesTheSoapedBodyAndLeavesTheHairAlone) {
 TEST_F(BathTest, AtOtherTimesTheShowerHeadSwitchesTheShowerOnAndOff) {
     BathView* bath = buildWithFullTub();
     tap(kShowerHead);
-    EXPECT_EQ(bath->showerStateValue(), 2);
-    EXPECT_TRUE(bath->showerSpray()->isActive());
+    EXPECT_EQ(bath->state().showerState, ShowerState::SwitchedOn);
+    EXPECT_TRUE(bath->sprites().showerSpray->isActive());
     const unsigned shower = lastIdOf("showerNew.mp3");
     ASSERT_NE(shower, 0u);
     EXPECT_EQ(count("tap button.mp3"), 1u);
-    EXPECT_EQ(bath->towelReadyValue(), 0) << "the towel waits until the shower is off";
+    EXPECT_EQ(bath->state().towelReady, 0) << "the towel waits until the shower is off";
     wait(2.6);
-    EXPECT_EQ(bath->bodyWater()->getOpacity(), 255);
+    EXPECT_EQ(bath->sprites().bodyWater->getOpacity(), 255);
     tap(kTowel);
-    EXPECT_EQ(bath->towelInHandValue(), 0);
+    EXPECT_EQ(bath->state().towelInHand, 0);
     wait(0.3);
 
     tap(kShowerHead);
-    EXPECT_EQ(bath->showerStateValue(), 0);
+    EXPECT_EQ(bath->state().showerState, ShowerState::Off);
     EXPECT_TRUE(stopped(shower));
-    EXPECT_FALSE(bath->showerSpray()->isActive());
-    EXPECT_EQ(bath->towelReadyValue(), 1);
-    EXPECT_EQ(bath->panelTowel()->getOpacity(), 255);
+    EXPECT_FALSE(bath->sprites().showerSpray->isActive());
+    EXPECT_EQ(bath->state().towelReady, 1);
+    EXPECT_EQ(bath->sprites().panelTowel->getOpacity(), 255);
     wait(0.3);
     touchDown(kTowel);
-    EXPECT_EQ(bath->towelInHandValue(), 1);
+    EXPECT_EQ(bath->state().towelInHand, 1);
     touchUp(kTowel);
 }
 
@@ -135,13 +135,13 @@ TEST_F(BathTest, TheShowerSwitchedOnWithShampooJustPouredWashesTheFoamAwayAndFre
     wait(3.5);  // the bottle is back on the panel
     ASSERT_EQ(bath->foamZone(2)->getOpacity(), 255);
     tap(kShowerHead);
-    EXPECT_EQ(bath->showerStateValue(), 2) << "unfinished lather: the shower is a switch";
-    EXPECT_EQ(bath->hairStateValue(), 0);
-    EXPECT_FLOAT_EQ(bath->progressBar()->getPercentage(), 0);
+    EXPECT_EQ(bath->state().showerState, ShowerState::SwitchedOn) << "unfinished lather: the shower is a switch";
+    EXPECT_EQ(bath->state().hairState, HairState::Clean);
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 0);
     wait(2.05);
     EXPECT_EQ(bath->foamZone(2)->getOpacity(), 0);
     touchDown(kShampoos[0]);
-    EXPECT_EQ(bath->shampooInHandValue(), 1);
+    EXPECT_EQ(bath->state().shampooInHand, 1);
     touchUp(kShampoos[0]);
 }
 
@@ -153,7 +153,7 @@ TEST_F(BathTest, TheShowerWashesUnfinishedSoapAwayAndTheNextSoapStartsFromTheFir
     step();
     rubBetween(kBodyA, kBodyB, 3 * 7 - 1);  // seven steps: the second layer begun
     touchUp(kBodyA);
-    ASSERT_EQ(bath->bodyBubbleIndexValue(), 2);
+    ASSERT_EQ(bath->state().bodyBubbleIndex, 2);
     ASSERT_EQ(bath->bodyBubble(2)->getOpacity(), 102);
     wait(0.6);
     tap(kShowerHead);
@@ -177,21 +177,21 @@ TEST_F(BathTest, TheShowerWashesUnfinishedSoapAwayAndTheNextSoapStartsFromTheFir
 TEST_F(BathTest, TheTowelCannotBePickedBeforeARinseOrTheShowerHasEnded) {
     BathView* bath = buildWithFullTub();
     tap(kTowel);
-    EXPECT_EQ(bath->towelInHandValue(), 0);
-    EXPECT_EQ(bath->panelTowel()->getOpacity(), 155);
+    EXPECT_EQ(bath->state().towelInHand, 0);
+    EXPECT_EQ(bath->sprites().panelTowel->getOpacity(), 155);
     wait(0.3);
     soapBody(1);
     tap(kShowerHead);  // the rinse
     wait(2);
     tap(kTowel);
-    EXPECT_EQ(bath->towelInHandValue(), 0) << "still rinsing";
+    EXPECT_EQ(bath->state().towelInHand, 0) << "still rinsing";
     wait(1.6);
     touchDown(kTowel);
-    EXPECT_EQ(bath->towelInHandValue(), 1);
+    EXPECT_EQ(bath->state().towelInHand, 1);
     EXPECT_EQ(count("tap button.mp3"), 1u + 2u + 1u) << "shower, soap (two), towel";
-    EXPECT_EQ(bath->panelTowel()->getOpacity(), 0);
-    EXPECT_EQ(bath->heldTowel()->getOpacity(), 255);
-    EXPECT_EQ(bath->heldTowel()->getPosition(), kTowel);
+    EXPECT_EQ(bath->sprites().panelTowel->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().heldTowel->getOpacity(), 255);
+    EXPECT_EQ(bath->sprites().heldTowel->getPosition(), kTowel);
     touchUp(kTowel);
 }
 
@@ -200,16 +200,16 @@ TEST_F(BathTest, TheTowelDriesHerInFourStepsAndFinishesOnTheFifth) {
     soapBody(1);
     rinse();
     wait(2);  // after the towel hint
-    ASSERT_EQ(bath->hintHand()->getOpacity(), 255);
+    ASSERT_EQ(bath->sprites().hintHand->getOpacity(), 255);
 
     touchDown(kTowel);
-    EXPECT_EQ(bath->hintHand()->getOpacity(), 0) << "picking the towel dismisses the hint";
+    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 0) << "picking the towel dismisses the hint";
     step();
     Vec2 at = kBodyA;
     touchMove(at);  // the first stroke, from the panel
     step();
-    EXPECT_EQ(bath->heldTowel()->getPosition(), kBodyA + Vec2(0, 60)) << "held 60 above the finger";
-    EXPECT_EQ(bath->progressBar()->getOpacity(), 255);
+    EXPECT_EQ(bath->sprites().heldTowel->getPosition(), kBodyA + Vec2(0, 60)) << "held 60 above the finger";
+    EXPECT_EQ(bath->sprites().progressBar->getOpacity(), 255);
     const unsigned rub = lastIdOf("towel.mp3");
     EXPECT_NE(rub, 0u);
     auto strokes = [&](int n) {
@@ -221,37 +221,37 @@ TEST_F(BathTest, TheTowelDriesHerInFourStepsAndFinishesOnTheFifth) {
     };
 
     strokes(4);
-    EXPECT_FLOAT_EQ(bath->progressBar()->getPercentage(), 20);
-    EXPECT_EQ(bath->bodyWater()->getOpacity(), 204);
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 20);
+    EXPECT_EQ(bath->sprites().bodyWater->getOpacity(), 204);
     for (uint8_t water : {153, 102, 51}) {
         strokes(5);
-        EXPECT_EQ(bath->bodyWater()->getOpacity(), water);
+        EXPECT_EQ(bath->sprites().bodyWater->getOpacity(), water);
     }
     strokes(4);
-    EXPECT_EQ(bath->towelReadyValue(), 1);
-    EXPECT_EQ(bath->towelInHandValue(), 1);
+    EXPECT_EQ(bath->state().towelReady, 1);
+    EXPECT_EQ(bath->state().towelInHand, 1);
 
     strokes(1);  // the fifth step: she is dry
-    EXPECT_EQ(bath->towelReadyValue(), 0);
-    EXPECT_EQ(bath->towelInHandValue(), 0);
+    EXPECT_EQ(bath->state().towelReady, 0);
+    EXPECT_EQ(bath->state().towelInHand, 0);
     EXPECT_EQ(temp, 0);
-    EXPECT_TRUE(stopped(bath->towelSoundIdValue()));
-    EXPECT_FLOAT_EQ(bath->progressBar()->getPercentage(), 100);
-    EXPECT_EQ(bath->bodyWater()->getOpacity(), 51) << "the last step's water stays";
+    EXPECT_TRUE(stopped(bath->state().towelSoundId));
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 100);
+    EXPECT_EQ(bath->sprites().bodyWater->getOpacity(), 51) << "the last step's water stays";
     ASSERT_TRUE(bath->isSparkleWaiting());
     EXPECT_EQ(bath->sparkle()->getPosition(), Vec2(405, 416));
 
     strokes(30);  // the towel no longer follows
-    EXPECT_EQ(bath->heldTowel()->getPosition(), Vec2(210, 220));
-    EXPECT_EQ(bath->heldTowel()->getOpacity(), 0);
-    EXPECT_EQ(bath->panelTowel()->getOpacity(), 155);
+    EXPECT_EQ(bath->sprites().heldTowel->getPosition(), Vec2(210, 220));
+    EXPECT_EQ(bath->sprites().heldTowel->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().panelTowel->getOpacity(), 155);
     touchUp(at);
     wait(0.6);
-    EXPECT_EQ(bath->progressBar()->getOpacity(), 0) << "the bar goes a second after";
-    EXPECT_FLOAT_EQ(bath->progressBar()->getPercentage(), 0);
-    EXPECT_EQ(bath->bodyWater()->getOpacity(), 51);
+    EXPECT_EQ(bath->sprites().progressBar->getOpacity(), 0) << "the bar goes a second after";
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 0);
+    EXPECT_EQ(bath->sprites().bodyWater->getOpacity(), 51);
     tap(kTowel);
-    EXPECT_EQ(bath->towelInHandValue(), 0);
+    EXPECT_EQ(bath->state().towelInHand, 0);
 }
 
 TEST_F(BathTest, ATowelDroppedBeforeSheIsDryGoesBackReadyAndDryingGoesOnFromThere) {
@@ -263,27 +263,27 @@ TEST_F(BathTest, ATowelDroppedBeforeSheIsDryGoesBackReadyAndDryingGoesOnFromTher
     touchMove(kBodyA);
     step();
     rubBetween(kBodyA, kBodyB, 4 + 5);  // two steps
-    ASSERT_EQ(bath->bodyWater()->getOpacity(), 153);
+    ASSERT_EQ(bath->sprites().bodyWater->getOpacity(), 153);
     touchUp(kBodyB);
-    EXPECT_EQ(bath->towelInHandValue(), 0);
-    EXPECT_EQ(bath->towelReadyValue(), 1);
+    EXPECT_EQ(bath->state().towelInHand, 0);
+    EXPECT_EQ(bath->state().towelReady, 1);
     stepSeconds(0.45);
-    EXPECT_EQ(bath->panelTowel()->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().panelTowel->getOpacity(), 0);
     stepSeconds(0.05);
-    EXPECT_EQ(bath->heldTowel()->getPosition(), Vec2(210, 220));
-    EXPECT_EQ(bath->panelTowel()->getOpacity(), 255);
+    EXPECT_EQ(bath->sprites().heldTowel->getPosition(), Vec2(210, 220));
+    EXPECT_EQ(bath->sprites().panelTowel->getOpacity(), 255);
     step();
-    EXPECT_EQ(bath->heldTowel()->getOpacity(), 0);
-    EXPECT_FLOAT_EQ(bath->progressBar()->getPercentage(), 40);
-    EXPECT_EQ(bath->bodyWater()->getOpacity(), 153);
+    EXPECT_EQ(bath->sprites().heldTowel->getOpacity(), 0);
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 40);
+    EXPECT_EQ(bath->sprites().bodyWater->getOpacity(), 153);
 
     touchDown(kTowel);
     step();
     touchMove(kBodyA);
     step();
     rubBetween(kBodyA, kBodyB, 4);
-    EXPECT_FLOAT_EQ(bath->progressBar()->getPercentage(), 60);
-    EXPECT_EQ(bath->bodyWater()->getOpacity(), 102);
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 60);
+    EXPECT_EQ(bath->sprites().bodyWater->getOpacity(), 102);
     touchUp(kBodyA);
 }
 
@@ -294,16 +294,16 @@ TEST_F(BathTest, TheTowelPickedAgainRightAfterItWasDroppedStaysInHerHand) {
     tap(kTowel);
     wait(0.3);  // the towel is still gliding back
     touchDown(kTowel);
-    ASSERT_EQ(bath->towelInHandValue(), 1);
+    ASSERT_EQ(bath->state().towelInHand, 1);
     step();
     touchMove(kNothing);
     step();
     wait(0.5);
     touchMove(kNothing + Vec2(0, 5));
     step();
-    EXPECT_EQ(bath->heldTowel()->getOpacity(), 255);
-    EXPECT_EQ(bath->heldTowel()->getPosition(), kNothing + Vec2(0, 65));
-    EXPECT_EQ(bath->panelTowel()->getOpacity(), 0) << "the panel towel waits while it is held";
+    EXPECT_EQ(bath->sprites().heldTowel->getOpacity(), 255);
+    EXPECT_EQ(bath->sprites().heldTowel->getPosition(), kNothing + Vec2(0, 65));
+    EXPECT_EQ(bath->sprites().panelTowel->getOpacity(), 0) << "the panel towel waits while it is held";
     touchUp(kNothing);
 }
 
@@ -317,11 +317,11 @@ TEST_F(BathTest, ACancelledTouchPutsTheTowelBackReady) {
     step();
     const unsigned rub = lastIdOf("towel.mp3");
     touchCancel(kBodyA);
-    EXPECT_EQ(bath->towelInHandValue(), 0);
+    EXPECT_EQ(bath->state().towelInHand, 0);
     EXPECT_TRUE(stopped(rub));
     wait(0.6);
-    EXPECT_EQ(bath->panelTowel()->getOpacity(), 255);
-    EXPECT_EQ(bath->towelReadyValue(), 1);
+    EXPECT_EQ(bath->sprites().panelTowel->getOpacity(), 255);
+    EXPECT_EQ(bath->state().towelReady, 1);
 }
 
 // --- The course of the bath ---------------------------------------------------------
@@ -336,29 +336,29 @@ TEST_F(BathTest, TheBathCanBeWashedAgainInAnotherOrderWithEachGuidedHintGivenOnc
     wait(1.5);
     EXPECT_EQ(count("towel please.mp3"), 1u);
     dry();
-    EXPECT_EQ(bath->towelReadyValue(), 0);
-    EXPECT_EQ(bath->hintLevelValue(), 3);
+    EXPECT_EQ(bath->state().towelReady, 0);
+    EXPECT_EQ(bath->state().hintLevel, HintLevel::Towel);
 
     // Then the hair: poured, lathered, rinsed and dried again, without the hints.
     pourShampoo(2);
-    EXPECT_EQ(bath->hairStateValue(), 1);
+    EXPECT_EQ(bath->state().hairState, HairState::ShampooPoured);
     latherHair();
-    EXPECT_EQ(bath->hairStateValue(), 2);
+    EXPECT_EQ(bath->state().hairState, HairState::Lathered);
     rinse();
-    EXPECT_EQ(bath->hairStateValue(), 0);
-    EXPECT_EQ(bath->towelReadyValue(), 1);
-    EXPECT_EQ(bath->bodyWater()->getOpacity(), 255);
+    EXPECT_EQ(bath->state().hairState, HairState::Clean);
+    EXPECT_EQ(bath->state().towelReady, 1);
+    EXPECT_EQ(bath->sprites().bodyWater->getOpacity(), 255);
     dry();
-    EXPECT_EQ(bath->towelReadyValue(), 0);
+    EXPECT_EQ(bath->state().towelReady, 0);
 
     // And the body once more.
     soapBody(1);
-    EXPECT_EQ(bath->bodyStateValue(), 1);
+    EXPECT_EQ(bath->state().bodyState, BodyState::Soaped);
     rinse();
-    EXPECT_EQ(bath->bodyStateValue(), 0);
+    EXPECT_EQ(bath->state().bodyState, BodyState::Clean);
     dry();
     wait(6);
     EXPECT_EQ(count("shower please.mp3"), 1u);
     EXPECT_EQ(count("towel please.mp3"), 1u);
-    EXPECT_EQ(bath->hintHand()->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 0);
 }

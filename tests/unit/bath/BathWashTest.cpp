@@ -34,15 +34,15 @@ TEST_F(BathTest, PickingAShampooPutsTheBottleInHerHandWithItsCapBesideThePanel) 
         BathView* bath = buildWithFullTub();
         touchDown(kShampoos[n - 1]);
         EXPECT_EQ(count("tap button.mp3"), 1u);
-        EXPECT_EQ(bath->shampooInHandValue(), 1);
-        EXPECT_EQ(bath->shampooChoiceValue(), n);
-        EXPECT_EQ(bath->touchStateValue(), BathView::kToolPicked);
-        EXPECT_EQ(bath->heldShampoo()->picture(), "bath_use_sampoo_0" + std::to_string(n) + ".png");
-        EXPECT_EQ(bath->heldShampoo()->getOpacity(), 255);
-        EXPECT_EQ(bath->heldShampoo()->getPosition(), kShampoos[n - 1]);
+        EXPECT_EQ(bath->state().shampooInHand, 1);
+        EXPECT_EQ(bath->state().shampooChoice, n);
+        EXPECT_EQ(bath->state().touchState, BathView::kToolPicked);
+        EXPECT_EQ(bath->sprites().heldShampoo->picture(), "bath_use_sampoo_0" + std::to_string(n) + ".png");
+        EXPECT_EQ(bath->sprites().heldShampoo->getOpacity(), 255);
+        EXPECT_EQ(bath->sprites().heldShampoo->getPosition(), kShampoos[n - 1]);
         EXPECT_EQ(bath->panelShampoo(n)->getOpacity(), 0);
-        EXPECT_EQ(bath->shampooCap()->getPosition(), Vec2(60.0f * n + 785, 580));
-        EXPECT_EQ(bath->shampooCap()->getOpacity(), 255);
+        EXPECT_EQ(bath->sprites().shampooCap->getPosition(), Vec2(60.0f * n + 785, 580));
+        EXPECT_EQ(bath->sprites().shampooCap->getOpacity(), 255);
         for (int i = 1; i <= 3; ++i)
             EXPECT_EQ(bath->panelShampoo(i)->numberOfRunningActions(), 0u) << "the pulse ends for good";
         EXPECT_EQ(bath->panelSoap(1)->numberOfRunningActions(), 1u) << "the soaps still pulse";
@@ -51,7 +51,7 @@ TEST_F(BathTest, PickingAShampooPutsTheBottleInHerHandWithItsCapBesideThePanel) 
         const auto played = effectsPlayed();
         ASSERT_FALSE(played.empty());
         EXPECT_TRUE(isShampooLine(played.back())) << played.back();
-        EXPECT_EQ(bath->voiceReadyValue(), 0);
+        EXPECT_EQ(bath->state().voiceReady, 0);
         touchUp(kShampoos[n - 1]);
     }
 }
@@ -64,21 +64,21 @@ TEST_F(BathTest, ABottleDroppedAwayFromHerHeadGlidesBackAndThePanelBottleReturns
         step();
         touchMove(kNothing);
         step();
-        EXPECT_EQ(bath->heldShampoo()->getPosition(), kNothing + Vec2(0, 100)) << "held 100 above the finger";
+        EXPECT_EQ(bath->sprites().heldShampoo->getPosition(), kNothing + Vec2(0, 100)) << "held 100 above the finger";
         touchUp(kNothing);
-        EXPECT_EQ(bath->shampooInHandValue(), 0);
-        EXPECT_EQ(bath->hairStateValue(), 0);
+        EXPECT_EQ(bath->state().shampooInHand, 0);
+        EXPECT_EQ(bath->state().hairState, HairState::Clean);
         stepSeconds(0.45);
         EXPECT_EQ(bath->panelShampoo(n)->getOpacity(), 0);
         stepSeconds(0.05);
-        EXPECT_EQ(bath->heldShampoo()->getPosition(), Vec2(60.0f * n + 790, 620));
+        EXPECT_EQ(bath->sprites().heldShampoo->getPosition(), Vec2(60.0f * n + 790, 620));
         EXPECT_EQ(bath->panelShampoo(n)->getOpacity(), 255);
-        EXPECT_EQ(bath->shampooCap()->getOpacity(), 0);
+        EXPECT_EQ(bath->sprites().shampooCap->getOpacity(), 0);
         step();
-        EXPECT_EQ(bath->heldShampoo()->getOpacity(), 0);
+        EXPECT_EQ(bath->sprites().heldShampoo->getOpacity(), 0);
         stepSeconds(0.15);
-        EXPECT_EQ(bath->heldShampoo()->getPosition(), BathView::kParked);
-        EXPECT_EQ(bath->shampooCap()->getPosition(), BathView::kParked);
+        EXPECT_EQ(bath->sprites().heldShampoo->getPosition(), BathView::kParked);
+        EXPECT_EQ(bath->sprites().shampooCap->getPosition(), BathView::kParked);
     }
 }
 
@@ -87,51 +87,51 @@ TEST_F(BathTest, AToolPickedClosesTouchesForLongerAfterTheFingerLifts) {
     tap(kShampoos[0]);
     stepSeconds(0.5);
     tap(kShampoos[1]);
-    EXPECT_EQ(bath->shampooInHandValue(), 0) << "0.55 s after a pick";
+    EXPECT_EQ(bath->state().shampooInHand, 0) << "0.55 s after a pick";
     stepSeconds(0.1);
     touchDown(kShampoos[1]);
-    EXPECT_EQ(bath->shampooChoiceValue(), 2);
+    EXPECT_EQ(bath->state().shampooChoice, 2);
 }
 
 TEST_F(BathTest, PickingASoapPutsItInHerHandAndTheFirstPickOfTheBathShowsTheRubHint) {
     BathView* bath = buildWithFullTub();
     touchDown(kSoaps[1]);
     EXPECT_EQ(count("tap button.mp3"), 2u);
-    EXPECT_EQ(bath->soapInHandValue(), 1);
-    EXPECT_EQ(bath->soapChoiceValue(), 2);
-    EXPECT_EQ(bath->touchStateValue(), BathView::kToolPicked);
-    EXPECT_EQ(bath->heldSoap()->picture(), "bath_use_soap02.png");
-    EXPECT_EQ(bath->heldSoap()->getOpacity(), 255);
+    EXPECT_EQ(bath->state().soapInHand, 1);
+    EXPECT_EQ(bath->state().soapChoice, 2);
+    EXPECT_EQ(bath->state().touchState, BathView::kToolPicked);
+    EXPECT_EQ(bath->sprites().heldSoap->picture(), "bath_use_soap02.png");
+    EXPECT_EQ(bath->sprites().heldSoap->getOpacity(), 255);
     EXPECT_EQ(bath->panelSoap(2)->getOpacity(), 0);
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(bath->panelSoap(i)->numberOfRunningActions(), 0u);
-    EXPECT_EQ(bath->soapHintStateValue(), 1);
-    EXPECT_EQ(bath->hintStepValue(), 6);
-    EXPECT_EQ(bath->hintHand()->getOpacity(), 255) << "at once";
-    EXPECT_EQ(bath->hintHand()->getPosition(), Vec2(428, 354));
-    EXPECT_FLOAT_EQ(bath->hintHand()->getRotation(), -25);
+    EXPECT_EQ(bath->state().soapHintState, SoapHintState::Showing);
+    EXPECT_EQ(bath->state().hintStep, HintStep::RubBody);
+    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 255) << "at once";
+    EXPECT_EQ(bath->sprites().hintHand->getPosition(), Vec2(428, 354));
+    EXPECT_FLOAT_EQ(bath->sprites().hintHand->getRotation(), -25);
 
     touchMove(kNothing);
     step();
-    EXPECT_EQ(bath->heldSoap()->getPosition(), kNothing + Vec2(0, 70)) << "held 70 above the finger";
+    EXPECT_EQ(bath->sprites().heldSoap->getPosition(), kNothing + Vec2(0, 70)) << "held 70 above the finger";
     touchUp(kNothing);
-    EXPECT_EQ(bath->soapInHandValue(), 0);
+    EXPECT_EQ(bath->state().soapInHand, 0);
     stepSeconds(0.45);
     EXPECT_EQ(bath->panelSoap(2)->getOpacity(), 0);
     stepSeconds(0.05);
-    EXPECT_EQ(bath->heldSoap()->getPosition(), Vec2(75 * 2 + 755, 335));
+    EXPECT_EQ(bath->sprites().heldSoap->getPosition(), Vec2(75 * 2 + 755, 335));
     EXPECT_EQ(bath->panelSoap(2)->getOpacity(), 255);
     step();
-    EXPECT_EQ(bath->heldSoap()->getOpacity(), 0);
-    EXPECT_EQ(bath->hintHand()->getOpacity(), 255) << "the hint stays until she rubs";
+    EXPECT_EQ(bath->sprites().heldSoap->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 255) << "the hint stays until she rubs";
 
     // A later pick shows no hint again.
     wait(0.1);
     tap(kTap);  // the hand goes with the tap's closing
     wait(0.6);
-    ASSERT_EQ(bath->hintHand()->getOpacity(), 0);
+    ASSERT_EQ(bath->sprites().hintHand->getOpacity(), 0);
     touchDown(kSoaps[0]);
-    EXPECT_EQ(bath->soapInHandValue(), 1);
-    EXPECT_EQ(bath->hintHand()->getOpacity(), 0);
+    EXPECT_EQ(bath->state().soapInHand, 1);
+    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 0);
 }
 
 TEST_F(BathTest, ACancelledTouchPutsTheHeldToolBackLikeALiftedOne) {
@@ -140,11 +140,11 @@ TEST_F(BathTest, ACancelledTouchPutsTheHeldToolBackLikeALiftedOne) {
         touchDown(kShampoos[0]);
         step();
         touchCancel(kShampoos[0]);
-        EXPECT_EQ(bath->shampooInHandValue(), 0);
+        EXPECT_EQ(bath->state().shampooInHand, 0);
         wait(0.6);
         EXPECT_EQ(bath->panelShampoo(1)->getOpacity(), 255);
-        EXPECT_EQ(bath->heldShampoo()->getOpacity(), 0);
-        EXPECT_EQ(bath->touchStateValue(), BathView::kTouchReady) << "the gate opened again";
+        EXPECT_EQ(bath->sprites().heldShampoo->getOpacity(), 0);
+        EXPECT_EQ(bath->state().touchState, BathView::kTouchReady) << "the gate opened again";
     }
     {
         BathView* bath = buildWithFullTub();
@@ -155,11 +155,11 @@ TEST_F(BathTest, ACancelledTouchPutsTheHeldToolBackLikeALiftedOne) {
         const unsigned rub = lastIdOf("soap.mp3");
         ASSERT_NE(rub, 0u);
         touchCancel(kBodyA);
-        EXPECT_EQ(bath->soapInHandValue(), 0);
+        EXPECT_EQ(bath->state().soapInHand, 0);
         EXPECT_TRUE(stopped(rub)) << "the rub sound ends with the touch";
         wait(0.6);
         EXPECT_EQ(bath->panelSoap(1)->getOpacity(), 255);
-        EXPECT_EQ(bath->heldSoap()->getOpacity(), 0);
+        EXPECT_EQ(bath->sprites().heldSoap->getOpacity(), 0);
     }
 }
 
@@ -186,7 +186,7 @@ TEST_F(BathTest, ABottleThatOverlapsThePourZonePoursWhereverTheFingerIs) {
         touchDown(kShampoos[0]);
         step();
         touchMove(c.finger);
-        EXPECT_EQ(bath->hairStateValue(), c.pours ? 1 : 0);
+        EXPECT_EQ(bath->state().hairState, c.pours ? HairState::ShampooPoured : HairState::Clean);
         touchUp(c.finger);
     }
 }
@@ -195,23 +195,23 @@ TEST_F(BathTest, PouringTipsTheBottleOverHerHeadAndTheFoamBlobAppears) {
     BathView* bath = buildWithFullTub();
     pourShampoo(1);
     const double t0 = now() - 1.0 / 60;
-    EXPECT_EQ(bath->hairStateValue(), 1);
-    EXPECT_EQ(bath->touchStateValue(), BathView::kTouchesIgnored);
-    EXPECT_EQ(bath->lips()->picture(), kIrritated);
-    EXPECT_EQ(bath->hintHand()->getOpacity(), 0) << "the hint is dismissed";
+    EXPECT_EQ(bath->state().hairState, HairState::ShampooPoured);
+    EXPECT_EQ(bath->state().touchState, BathView::kTouchesIgnored);
+    EXPECT_EQ(bath->sprites().lips->picture(), kIrritated);
+    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 0) << "the hint is dismissed";
 
     stepTo(t0 + 0.62);
-    EXPECT_EQ(bath->heldShampoo()->getPosition(), Vec2(326, 715));
-    EXPECT_FLOAT_EQ(bath->heldShampoo()->getRotation(), 100);
+    EXPECT_EQ(bath->sprites().heldShampoo->getPosition(), Vec2(326, 715));
+    EXPECT_FLOAT_EQ(bath->sprites().heldShampoo->getRotation(), 100);
     EXPECT_EQ(count("shampoo.mp3"), 1u) << "the pouring sound at 0.6 s";
     stepTo(t0 + 0.75);
-    EXPECT_EQ(bath->shampooStream()->getOpacity(), 255);
+    EXPECT_EQ(bath->sprites().shampooStream->getOpacity(), 255);
     stepTo(t0 + 1.52);
     EXPECT_EQ(bath->foamZone(2)->getOpacity(), 255);
     for (int z : {1, 3, 4, 5}) EXPECT_EQ(bath->foamZone(z)->getOpacity(), 0);
     stepTo(t0 + 2.55);
-    EXPECT_EQ(bath->shampooStream()->getOpacity(), 0) << "three rounds of the stream, then gone";
-    EXPECT_EQ(bath->shampooStream()->picture(), "bath_sampoo-ani03.png");
+    EXPECT_EQ(bath->sprites().shampooStream->getOpacity(), 0) << "three rounds of the stream, then gone";
+    EXPECT_EQ(bath->sprites().shampooStream->picture(), "bath_sampoo-ani03.png");
 
     // Touches open again at 2.3 s; the sparkle at 2.9 s; her sad face at 3 s.
     stepTo(t0 + 2.88);
@@ -220,16 +220,16 @@ TEST_F(BathTest, PouringTipsTheBottleOverHerHeadAndTheFoamBlobAppears) {
     stepTo(t0 + 2.92);
     EXPECT_FALSE(bath->isSparkleWaiting());
     stepTo(t0 + 3.02);
-    EXPECT_EQ(bath->lips()->picture(), kSad);
+    EXPECT_EQ(bath->sprites().lips->picture(), kSad);
 
     // The rub-the-hair hint 4 s after the pour.
     stepTo(t0 + 3.98);
-    EXPECT_EQ(bath->hintHand()->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 0);
     stepTo(t0 + 4.02);
-    EXPECT_EQ(bath->hintStepValue(), 2);
-    EXPECT_EQ(bath->hintLevelValue(), 1);
-    EXPECT_EQ(bath->hintHand()->getOpacity(), 255);
-    EXPECT_FLOAT_EQ(bath->hintHand()->getRotation(), -25);
+    EXPECT_EQ(bath->state().hintStep, HintStep::RubHair);
+    EXPECT_EQ(bath->state().hintLevel, HintLevel::RubHair);
+    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 255);
+    EXPECT_FLOAT_EQ(bath->sprites().hintHand->getRotation(), -25);
 }
 
 TEST_F(BathTest, ThePouredBottleStaysTippedForAWhileAfterTheFingerLifts) {
@@ -238,22 +238,22 @@ TEST_F(BathTest, ThePouredBottleStaysTippedForAWhileAfterTheFingerLifts) {
     stepSeconds(1);
     touchUp(kBottleOverHead);
     const double lifted = now();
-    EXPECT_EQ(bath->shampooInHandValue(), 0);
+    EXPECT_EQ(bath->state().shampooInHand, 0);
     stepTo(lifted + 2.2);
-    EXPECT_FLOAT_EQ(bath->heldShampoo()->getRotation(), 100);
-    EXPECT_EQ(bath->heldShampoo()->getPosition(), Vec2(326, 715));
+    EXPECT_FLOAT_EQ(bath->sprites().heldShampoo->getRotation(), 100);
+    EXPECT_EQ(bath->sprites().heldShampoo->getPosition(), Vec2(326, 715));
     stepTo(lifted + 2.37);
-    EXPECT_FLOAT_EQ(bath->heldShampoo()->getRotation(), 0);
+    EXPECT_FLOAT_EQ(bath->sprites().heldShampoo->getRotation(), 0);
     stepTo(lifted + 2.82);
     EXPECT_EQ(bath->panelShampoo(3)->getOpacity(), 0);
     stepTo(lifted + 2.85);
-    EXPECT_TRUE(near(bath->heldShampoo()->getPosition(), {60 * 3 + 790, 620}));
+    EXPECT_TRUE(near(bath->sprites().heldShampoo->getPosition(), {60 * 3 + 790, 620}));
     EXPECT_EQ(bath->panelShampoo(3)->getOpacity(), 255);
-    EXPECT_EQ(bath->shampooCap()->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().shampooCap->getOpacity(), 0);
     step();
-    EXPECT_EQ(bath->heldShampoo()->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().heldShampoo->getOpacity(), 0);
     stepTo(lifted + 3.1);
-    EXPECT_EQ(bath->heldShampoo()->getPosition(), BathView::kParked);
+    EXPECT_EQ(bath->sprites().heldShampoo->getPosition(), BathView::kParked);
 }
 
 // --- Lathering the hair --------------------------------------------------------------
@@ -265,48 +265,48 @@ TEST_F(BathTest, TwentyStrokesOnHerHairTurnTheFoamBlobIntoLather) {
     wait(2.4);
     touchDown(kHairA);
     rubBetween(kHairA, kHairB, 2);
-    EXPECT_FLOAT_EQ(bath->progressBar()->getPercentage(), 10);
-    EXPECT_EQ(bath->progressBar()->getOpacity(), 255);
-    EXPECT_EQ(bath->progressBack()->getOpacity(), 255);
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 10);
+    EXPECT_EQ(bath->sprites().progressBar->getOpacity(), 255);
+    EXPECT_EQ(bath->sprites().progressBack->getOpacity(), 255);
     EXPECT_EQ(bath->bubblePart(1)->getOpacity(), 25);
     EXPECT_EQ(bath->bubblePart(50)->getOpacity(), 25);
     EXPECT_EQ(bath->foamZone(2)->getOpacity(), 230);
-    EXPECT_EQ(bath->lips()->picture(), kIrritated);
+    EXPECT_EQ(bath->sprites().lips->picture(), kIrritated);
     const unsigned rub = lastIdOf("shampoo.mp3");
-    EXPECT_EQ(bath->shampooSoundIdValue(), rub);
+    EXPECT_EQ(bath->state().shampooSoundId, rub);
 
     rubBetween(kHairA, kHairB, 17);  // 19 strokes
-    EXPECT_FLOAT_EQ(bath->progressBar()->getPercentage(), 90);
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 90);
     EXPECT_EQ(bath->bubblePart(7)->getOpacity(), 229);
-    EXPECT_EQ(bath->hairStateValue(), 1);
+    EXPECT_EQ(bath->state().hairState, HairState::ShampooPoured);
 
     rubBetween(kHairB, kHairA, 1);  // the twentieth
-    EXPECT_EQ(bath->hairStateValue(), 2);
-    EXPECT_FLOAT_EQ(bath->progressBar()->getPercentage(), 100);
+    EXPECT_EQ(bath->state().hairState, HairState::Lathered);
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 100);
     for (int p = 1; p <= 50; ++p) EXPECT_EQ(bath->bubblePart(p)->getOpacity(), 255) << p;
     EXPECT_EQ(bath->foamZone(2)->getOpacity(), 0);
     EXPECT_EQ(temp, 0);
-    EXPECT_TRUE(stopped(bath->shampooSoundIdValue()));
-    EXPECT_EQ(bath->lips()->picture(), kSad);
+    EXPECT_TRUE(stopped(bath->state().shampooSoundId));
+    EXPECT_EQ(bath->sprites().lips->picture(), kSad);
     ASSERT_TRUE(bath->isSparkleWaiting());
     EXPECT_EQ(bath->sparkle()->getPosition(), Vec2(421, 632));
 
     // More rubbing changes nothing now.
     rubBetween(kHairB, kHairA, 6);
-    EXPECT_FLOAT_EQ(bath->progressBar()->getPercentage(), 100);
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 100);
     touchUp(kHairA);
 
     // A second later the bar is gone and the hand points at the shower, with her prompt.
     const size_t prompts = count("shower please.mp3");
     wait(1.05);
-    EXPECT_EQ(bath->progressBar()->getOpacity(), 0);
-    EXPECT_EQ(bath->progressBack()->getOpacity(), 0);
-    EXPECT_FLOAT_EQ(bath->progressBar()->getPercentage(), 0);
+    EXPECT_EQ(bath->sprites().progressBar->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().progressBack->getOpacity(), 0);
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 0);
     EXPECT_EQ(count("shower please.mp3"), prompts + 1);
-    EXPECT_EQ(bath->hintStepValue(), 3);
-    EXPECT_EQ(bath->hintLevelValue(), 2);
-    EXPECT_TRUE(near(bath->hintHand()->getPosition(), {309, 725}, 25));
-    EXPECT_FLOAT_EQ(bath->hintHand()->getRotation(), 90);
+    EXPECT_EQ(bath->state().hintStep, HintStep::Shower);
+    EXPECT_EQ(bath->state().hintLevel, HintLevel::Shower);
+    EXPECT_TRUE(near(bath->sprites().hintHand->getPosition(), {309, 725}, 25));
+    EXPECT_FLOAT_EQ(bath->sprites().hintHand->getRotation(), 90);
 }
 
 TEST_F(BathTest, JitterOnHerHairNeverLathersAndRubbingBesideItOnlyKeepsTheBarUp) {
@@ -318,7 +318,7 @@ TEST_F(BathTest, JitterOnHerHairNeverLathersAndRubbingBesideItOnlyKeepsTheBarUp)
     // Moves of 14 units either way, however many.
     touchDown(kHairA);
     rubBetween(kHairA, kHairA + Vec2(14, 14), 60);
-    EXPECT_FLOAT_EQ(bath->progressBar()->getPercentage(), 0);
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 0);
     EXPECT_EQ(temp, 0);
     touchUp(kHairA);
     wait(0.3);
@@ -327,11 +327,11 @@ TEST_F(BathTest, JitterOnHerHairNeverLathersAndRubbingBesideItOnlyKeepsTheBarUp)
     const size_t rubSounds = count("shampoo.mp3");
     touchDown(kNothing);
     rubBetween(kNothing, kNothing + Vec2(100, 0), 30);
-    EXPECT_FLOAT_EQ(bath->progressBar()->getPercentage(), 0);
-    EXPECT_EQ(bath->progressBar()->getOpacity(), 255) << "the bar shows while she is rubbed";
-    EXPECT_EQ(bath->lips()->picture(), kIrritated);
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 0);
+    EXPECT_EQ(bath->sprites().progressBar->getOpacity(), 255) << "the bar shows while she is rubbed";
+    EXPECT_EQ(bath->sprites().lips->picture(), kIrritated);
     EXPECT_EQ(count("shampoo.mp3"), rubSounds) << "no rub sound off her hair";
-    EXPECT_EQ(bath->hairStateValue(), 1);
+    EXPECT_EQ(bath->state().hairState, HairState::ShampooPoured);
     touchUp(kNothing);
 }
 
@@ -340,24 +340,24 @@ TEST_F(BathTest, RubbingTheHairWaitsUntilTouchesOpenAfterThePour) {
     pourShampoo(1);
     // The same finger goes on rubbing at once: nothing counts before 2.3 s.
     rubBetween(kHairA, kHairB, 60);  // one second
-    EXPECT_FLOAT_EQ(bath->progressBar()->getPercentage(), 0);
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 0);
     wait(1.4);
     rubBetween(kHairA, kHairB, 2);
-    EXPECT_FLOAT_EQ(bath->progressBar()->getPercentage(), 10);
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 10);
 }
 
 TEST_F(BathTest, WithTheHairLatheredNoSoapOrShampooCanBePicked) {
     BathView* bath = buildWithFullTub();
     pourShampoo(1);
     latherHair();
-    ASSERT_EQ(bath->hairStateValue(), 2);
+    ASSERT_EQ(bath->state().hairState, HairState::Lathered);
     for (Vec2 tool : {kSoaps[0], kSoaps[1], kSoaps[2], kShampoos[1]}) {
         tap(tool);
         wait(0.3);
     }
-    EXPECT_EQ(bath->soapInHandValue(), 0);
-    EXPECT_EQ(bath->shampooInHandValue(), 0);
-    EXPECT_EQ(bath->heldSoap()->getOpacity(), 0);
+    EXPECT_EQ(bath->state().soapInHand, 0);
+    EXPECT_EQ(bath->state().shampooInHand, 0);
+    EXPECT_EQ(bath->sprites().heldSoap->getOpacity(), 0);
 }
 
 // --- Soaping the body -------------------------------------------------------------------
@@ -381,9 +381,9 @@ TEST_F(BathTest, SoapCountsOnlyWhereTheFingerIsOnHerBodyWhateverTheSoapCovers) {
         touchDown(kSoaps[0]);
         touchMove(c.a);
         step();
-        const float after = bath->progressBar()->getPercentage();
+        const float after = bath->sprites().progressBar->getPercentage();
         rubBetween(c.a, c.b, 6);
-        EXPECT_FLOAT_EQ(bath->progressBar()->getPercentage() - after, c.counts ? 10 : 0);
+        EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage() - after, c.counts ? 10 : 0);
         touchUp(c.a);
     }
 }
@@ -394,29 +394,29 @@ TEST_F(BathTest, RubbingTheSoapFillsFourLayersOfBubblesAndFinishesTheBody) {
     step();
     touchMove(kBodyA);  // the first stroke, from the panel
     step();
-    EXPECT_EQ(bath->soapHintStateValue(), 5) << "rubbing dismisses the hint";
-    EXPECT_EQ(bath->hintHand()->getOpacity(), 0);
-    EXPECT_EQ(bath->progressBar()->getOpacity(), 255);
-    EXPECT_EQ(bath->lips()->picture(), kIrritated);
+    EXPECT_EQ(bath->state().soapHintState, SoapHintState::Dismissed) << "rubbing dismisses the hint";
+    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().progressBar->getOpacity(), 255);
+    EXPECT_EQ(bath->sprites().lips->picture(), kIrritated);
     const unsigned rub = lastIdOf("soap.mp3");
     EXPECT_NE(rub, 0u);
     step(3);
     const auto played = effectsPlayed();
     EXPECT_TRUE(isSoapLine(played.back())) << played.back();
-    EXPECT_NE(bath->soapVoiceIdValue(), 0u);
+    EXPECT_NE(bath->state().soapVoiceId, 0u);
 
     rubBetween(kBodyA, kBodyB, 2);  // three strokes: the first step
-    EXPECT_FLOAT_EQ(bath->progressBar()->getPercentage(), 5);
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 5);
     EXPECT_EQ(bath->bodyBubble(1)->getOpacity(), 51);
     rubBetween(kBodyA, kBodyB, 12);  // five steps
     EXPECT_EQ(bath->bodyBubble(1)->getOpacity(), 255);
     EXPECT_EQ(bath->bodyBubble(2)->getOpacity(), 0);
-    EXPECT_EQ(bath->bodyBubbleIndexValue(), 2);
+    EXPECT_EQ(bath->state().bodyBubbleIndex, 2);
     rubBetween(kBodyA, kBodyB, 3 * 14);  // nineteen steps
-    EXPECT_FLOAT_EQ(bath->progressBar()->getPercentage(), 95);
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 95);
     EXPECT_EQ(bath->bodyBubble(3)->getOpacity(), 255);
     EXPECT_EQ(bath->bodyBubble(4)->getOpacity(), 204);
-    EXPECT_EQ(bath->bodyStateValue(), 0);
+    EXPECT_EQ(bath->state().bodyState, BodyState::Clean);
     EXPECT_EQ(count("the soap is so nice.mp3") + count("this soap is awesome.mp3") +
                   count("wow that's my favorite soap.mp3"),
               1u)
@@ -424,41 +424,41 @@ TEST_F(BathTest, RubbingTheSoapFillsFourLayersOfBubblesAndFinishesTheBody) {
 
     // The twentieth step finds the bar at 95 %: she is soaped.
     rubBetween(kBodyA, kBodyB, 3);
-    EXPECT_EQ(bath->bodyStateValue(), 1);
+    EXPECT_EQ(bath->state().bodyState, BodyState::Soaped);
     for (int n = 1; n <= 4; ++n) EXPECT_EQ(bath->bodyBubble(n)->getOpacity(), 255) << n;
-    EXPECT_FLOAT_EQ(bath->progressBar()->getPercentage(), 100);
-    EXPECT_EQ(bath->bodyBubbleIndexValue(), 1);
-    EXPECT_EQ(bath->soapVoiceIdValue(), 0u);
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 100);
+    EXPECT_EQ(bath->state().bodyBubbleIndex, 1);
+    EXPECT_EQ(bath->state().soapVoiceId, 0u);
     EXPECT_EQ(temp, 0);
-    EXPECT_TRUE(stopped(bath->soapSoundIdValue()));
-    EXPECT_EQ(bath->lips()->picture(), kSad);
+    EXPECT_TRUE(stopped(bath->state().soapSoundId));
+    EXPECT_EQ(bath->sprites().lips->picture(), kSad);
     ASSERT_TRUE(bath->isSparkleWaiting());
     EXPECT_EQ(bath->sparkle()->getPosition(), Vec2(405, 416));
-    EXPECT_EQ(bath->soapInHandValue(), 0) << "the soap goes back while the finger is still down";
+    EXPECT_EQ(bath->state().soapInHand, 0) << "the soap goes back while the finger is still down";
 
     // The soap no longer follows the finger; it is back on the panel half a second later.
     rubBetween(kBodyA, kBodyB, 31);
-    EXPECT_EQ(bath->heldSoap()->getPosition(), Vec2(75 * 3 + 755, 335));
-    EXPECT_EQ(bath->heldSoap()->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().heldSoap->getPosition(), Vec2(75 * 3 + 755, 335));
+    EXPECT_EQ(bath->sprites().heldSoap->getOpacity(), 0);
     EXPECT_EQ(bath->panelSoap(3)->getOpacity(), 255);
-    EXPECT_EQ(bath->hintStepValue(), 3);
-    EXPECT_EQ(bath->hintHand()->getOpacity(), 0);
+    EXPECT_EQ(bath->state().hintStep, HintStep::Shower);
+    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 0);
     wait(0.5);
-    EXPECT_EQ(bath->hintHand()->getOpacity(), 255) << "the shower hint a second after";
-    EXPECT_FLOAT_EQ(bath->hintHand()->getRotation(), 90);
+    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 255) << "the shower hint a second after";
+    EXPECT_FLOAT_EQ(bath->sprites().hintHand->getRotation(), 90);
     touchUp(kBodyA);
 }
 
 TEST_F(BathTest, WithTheBodySoapedNeitherToolCanBePicked) {
     BathView* bath = buildWithFullTub();
     soapBody(1);
-    ASSERT_EQ(bath->bodyStateValue(), 1);
+    ASSERT_EQ(bath->state().bodyState, BodyState::Soaped);
     for (Vec2 tool : {kShampoos[0], kSoaps[1]}) {
         tap(tool);
         wait(0.3);
     }
-    EXPECT_EQ(bath->shampooInHandValue(), 0);
-    EXPECT_EQ(bath->soapInHandValue(), 0);
+    EXPECT_EQ(bath->state().shampooInHand, 0);
+    EXPECT_EQ(bath->state().soapInHand, 0);
 }
 
 TEST_F(BathTest, PickingASoapWhileTheTowelIsReadyPutsTheTowelAwayAndDriesHer) {
@@ -466,19 +466,19 @@ TEST_F(BathTest, PickingASoapWhileTheTowelIsReadyPutsTheTowelAwayAndDriesHer) {
     pourShampoo(1);
     latherHair();
     rinse();
-    ASSERT_EQ(bath->towelReadyValue(), 1);
-    ASSERT_EQ(bath->bodyWater()->getOpacity(), 255);
-    ASSERT_EQ(bath->panelTowel()->getOpacity(), 255);
+    ASSERT_EQ(bath->state().towelReady, 1);
+    ASSERT_EQ(bath->sprites().bodyWater->getOpacity(), 255);
+    ASSERT_EQ(bath->sprites().panelTowel->getOpacity(), 255);
 
     touchDown(kSoaps[0]);
-    EXPECT_EQ(bath->towelReadyValue(), 0);
-    EXPECT_EQ(bath->bodyWater()->getOpacity(), 0);
-    EXPECT_EQ(bath->panelTowel()->getOpacity(), 155);
-    EXPECT_FLOAT_EQ(bath->progressBar()->getPercentage(), 0);
+    EXPECT_EQ(bath->state().towelReady, 0);
+    EXPECT_EQ(bath->sprites().bodyWater->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().panelTowel->getOpacity(), 155);
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 0);
     touchUp(kSoaps[0]);
     wait(0.6);
     tap(kTowel);
-    EXPECT_EQ(bath->towelInHandValue(), 0);
+    EXPECT_EQ(bath->state().towelInHand, 0);
 }
 
 TEST_F(BathTest, AFreshShampooPickedWhileTheLastBottleIsStillOnItsWayBackStaysInHerHand) {
@@ -487,19 +487,19 @@ TEST_F(BathTest, AFreshShampooPickedWhileTheLastBottleIsStillOnItsWayBackStaysIn
     touchUp(kBottleOverHead);  // the bottle stays tipped for 2.25 s, then glides back
     wait(2.4);
     tap(kShowerHead);  // the shower washes the foam away: a shampoo may be picked again
-    ASSERT_EQ(bath->hairStateValue(), 0);
+    ASSERT_EQ(bath->state().hairState, HairState::Clean);
     wait(0.3);
     touchDown(kShampoos[1]);
-    ASSERT_EQ(bath->shampooInHandValue(), 1);
+    ASSERT_EQ(bath->state().shampooInHand, 1);
     touchMove(kNothing);
     step();
     wait(1);
     touchMove(kNothing + Vec2(5, 0));
     step();
-    EXPECT_EQ(bath->heldShampoo()->getOpacity(), 255);
-    EXPECT_FLOAT_EQ(bath->heldShampoo()->getRotation(), 0);
-    EXPECT_EQ(bath->heldShampoo()->getPosition(), kNothing + Vec2(5, 100));
-    EXPECT_EQ(bath->shampooCap()->getOpacity(), 255);
+    EXPECT_EQ(bath->sprites().heldShampoo->getOpacity(), 255);
+    EXPECT_FLOAT_EQ(bath->sprites().heldShampoo->getRotation(), 0);
+    EXPECT_EQ(bath->sprites().heldShampoo->getPosition(), kNothing + Vec2(5, 100));
+    EXPECT_EQ(bath->sprites().shampooCap->getOpacity(), 255);
     EXPECT_EQ(bath->panelShampoo(1)->getOpacity(), 255) << "the first bottle is back on the panel";
     EXPECT_EQ(bath->panelShampoo(2)->getOpacity(), 0);
     touchUp(kNothing);
@@ -508,9 +508,9 @@ TEST_F(BathTest, AFreshShampooPickedWhileTheLastBottleIsStillOnItsWayBackStaysIn
 TEST_F(BathTest, SheSmilesAgainAfterTheWashing) {
     BathView* bath = buildWithFullTub();
     soapBody(2);
-    EXPECT_EQ(bath->lips()->picture(), kSad);
+    EXPECT_EQ(bath->sprites().lips->picture(), kSad);
     wait(1.6);
-    EXPECT_EQ(bath->lips()->picture(), kSmile);
+    EXPECT_EQ(bath->sprites().lips->picture(), kSmile);
 }
 
 TEST_F(BathTest, HerSoapLineComesAsTheSoapFirstTouchesHerEvenWhileTheRubbingGoesOnAndInEveryWash) {
@@ -528,7 +528,7 @@ TEST_F(BathTest, HerSoapLineComesAsTheSoapFirstTouchesHerEvenWhileTheRubbingGoes
         rubBetween(kBodyA, kBodyB, 4);  // a move every frame
         EXPECT_EQ(soapLines(), size_t(wash)) << "0.05 s after the first touch on her body";
         rubBetween(kBodyA, kBodyB, 55);
-        ASSERT_EQ(bath->bodyStateValue(), 1);
+        ASSERT_EQ(bath->state().bodyState, BodyState::Soaped);
         touchUp(kBodyA);
         wait(0.6);
         EXPECT_EQ(soapLines(), size_t(wash)) << "one line a wash";

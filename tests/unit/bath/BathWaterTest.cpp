@@ -38,28 +38,28 @@ TEST_F(BathTest, OpeningTheTapFillsTheTubOverThreeSecondsAndIgnoresTouchesFor3Po
     const auto& fill = audio().calls.back();
     EXPECT_EQ(fill.file, "bathtub fill with water.mp3");
     EXPECT_TRUE(fill.loop);
-    EXPECT_EQ(bath->fillSoundIdValue(), fill.id);
+    EXPECT_EQ(bath->state().fillSoundId, fill.id);
 
     stepTo(t0 + 0.45);
-    EXPECT_FLOAT_EQ(bath->waterBack()->getScaleX(), 0) << "the water waits for the stream";
-    EXPECT_EQ(bath->waterDrops(), nullptr);
+    EXPECT_FLOAT_EQ(bath->sprites().waterBack->getScaleX(), 0) << "the water waits for the stream";
+    EXPECT_EQ(bath->sprites().waterDrops, nullptr);
     stepTo(t0 + 0.52);
-    EXPECT_NEAR(bath->tapStream()->getScaleX(), 1.15, 1e-4);
-    EXPECT_EQ(bath->tapStream()->getOpacity(), 255);
+    EXPECT_NEAR(bath->sprites().tapStream->getScaleX(), 1.15, 1e-4);
+    EXPECT_EQ(bath->sprites().tapStream->getOpacity(), 255);
     stepTo(t0 + 0.65);
-    ASSERT_NE(bath->waterDrops(), nullptr);
-    EXPECT_EQ(bath->waterDrops()->file(), "water_drops.plist");
-    EXPECT_EQ(bath->waterDrops()->getPosition(), Vec2(553, 152));
-    EXPECT_EQ(bath->waterDrops()->getZOrder(), 10);
+    ASSERT_NE(bath->sprites().waterDrops, nullptr);
+    EXPECT_EQ(bath->sprites().waterDrops->file(), "water_drops.plist");
+    EXPECT_EQ(bath->sprites().waterDrops->getPosition(), Vec2(553, 152));
+    EXPECT_EQ(bath->sprites().waterDrops->getZOrder(), 10);
     stepTo(t0 + 0.8);
-    EXPECT_FLOAT_EQ(bath->splash()->getScaleX(), 1);
-    EXPECT_EQ(bath->splash()->getOpacity(), 255);
+    EXPECT_FLOAT_EQ(bath->sprites().splash->getScaleX(), 1);
+    EXPECT_EQ(bath->sprites().splash->getOpacity(), 255);
 
     stepTo(t0 + 2.01);  // half-way
-    EXPECT_NEAR(bath->waterBack()->getScaleX(), 0.515, 0.02);
-    EXPECT_EQ(bath->waterRunningValue(), 0) << "still filling";
+    EXPECT_NEAR(bath->sprites().waterBack->getScaleX(), 0.515, 0.02);
+    EXPECT_EQ(bath->state().waterRunning, 0) << "still filling";
     stepTo(t0 + 3.52);
-    for (Sprite* water : {bath->waterBack(), bath->waterFront()}) {
+    for (Sprite* water : {bath->sprites().waterBack, bath->sprites().waterFront}) {
         EXPECT_FLOAT_EQ(water->getScaleX(), 1.03f);
         EXPECT_FLOAT_EQ(water->getScaleY(), 1.03f);
         EXPECT_EQ(water->getPosition(), Vec2(365, 200));
@@ -83,7 +83,7 @@ TEST_F(BathTest, TheFirstFillingEndsWithHerLineASparkleAndTheToolPanelSlidingIn)
     EXPECT_EQ(bath->panelFlower(1)->getPositionX(), -949);
     stepTo(t0 + 3.55);
     EXPECT_EQ(count("i wish to have a bath today.mp3"), 1u);
-    EXPECT_EQ(bath->waterRunningValue(), 1);
+    EXPECT_EQ(bath->state().waterRunning, 1);
     ASSERT_TRUE(bath->isSparkleWaiting());
     EXPECT_EQ(bath->sparkle()->getPosition(), Vec2(595, 95));
     step();
@@ -94,9 +94,9 @@ TEST_F(BathTest, TheFirstFillingEndsWithHerLineASparkleAndTheToolPanelSlidingIn)
 
     // At 3.75 s the hand points at the tap, silent now that the water runs.
     stepTo(t0 + 3.76);
-    EXPECT_EQ(bath->hintHand()->getOpacity(), 255);
-    EXPECT_TRUE(near(bath->hintHand()->getPosition(), {611, 348}, 0.5f));
-    EXPECT_FLOAT_EQ(bath->hintHand()->getRotation(), 180);
+    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 255);
+    EXPECT_TRUE(near(bath->sprites().hintHand->getPosition(), {611, 348}, 0.5f));
+    EXPECT_FLOAT_EQ(bath->sprites().hintHand->getRotation(), 180);
     EXPECT_EQ(count("fill the tub with water.mp3"), 1u) << "only the one at 1 s after the build";
 
     // The items overshoot and settle on their places within a second, and pulse.
@@ -119,36 +119,36 @@ TEST_F(BathTest, TheFirstFillingEndsWithHerLineASparkleAndTheToolPanelSlidingIn)
     EXPECT_NEAR(targets[0].item->getScaleX(), 1.03, 2e-3);
 
     // The full tub with the tap open spills over the rim.
-    EXPECT_EQ(bath->overflowBack()->getOpacity(), 255);
-    EXPECT_FLOAT_EQ(bath->overflowBack()->getScaleX(), 1);
+    EXPECT_EQ(bath->sprites().overflowBack->getOpacity(), 255);
+    EXPECT_FLOAT_EQ(bath->sprites().overflowBack->getScaleX(), 1);
     stepTo(t0 + 3.55 + 0.51 + 0.75 + 0.05);
-    EXPECT_EQ(bath->overflowSide()->getOpacity(), 255);
-    EXPECT_EQ(bath->overflowSide()->picture(), "water_side_ani_3.png");
+    EXPECT_EQ(bath->sprites().overflowSide->getOpacity(), 255);
+    EXPECT_EQ(bath->sprites().overflowSide->picture(), "water_side_ani_3.png");
 }
 
 TEST_F(BathTest, ClosingTheTapStopsTheWaterAtOnceAndLeavesTheLevelWhereItIs) {
     BathView* bath = buildWithFullTub();
-    const unsigned fillId = bath->fillSoundIdValue();
-    ASSERT_NE(bath->waterDrops(), nullptr);
+    const unsigned fillId = bath->state().fillSoundId;
+    ASSERT_NE(bath->sprites().waterDrops, nullptr);
     tap(kTap);
-    EXPECT_EQ(bath->waterRunningValue(), 0);
+    EXPECT_EQ(bath->state().waterRunning, 0);
     bool fillStopped = false;
     for (const auto& c : audio().calls) fillStopped = fillStopped || (c.op == "stopEffect" && c.id == fillId);
     EXPECT_TRUE(fillStopped);
     EXPECT_EQ(count("water off.mp3"), 1u);
-    EXPECT_EQ(bath->waterDrops(), nullptr);
-    EXPECT_EQ(bath->tapStream()->getOpacity(), 0);
-    EXPECT_FLOAT_EQ(bath->tapStream()->getScaleX(), 0);
-    EXPECT_EQ(bath->splash()->getOpacity(), 0);
-    EXPECT_EQ(bath->hintHand()->getOpacity(), 0) << "the hint is dismissed";
-    EXPECT_EQ(bath->hintHand()->getPosition(), BathView::kParked);
+    EXPECT_EQ(bath->sprites().waterDrops, nullptr);
+    EXPECT_EQ(bath->sprites().tapStream->getOpacity(), 0);
+    EXPECT_FLOAT_EQ(bath->sprites().tapStream->getScaleX(), 0);
+    EXPECT_EQ(bath->sprites().splash->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 0) << "the hint is dismissed";
+    EXPECT_EQ(bath->sprites().hintHand->getPosition(), BathView::kParked);
 
     wait(1);
     EXPECT_EQ(childrenWithFile(bath, "water_drops.plist"), 0u);
-    EXPECT_EQ(bath->overflowBack()->getOpacity(), 0);
-    EXPECT_FLOAT_EQ(bath->overflowBack()->getScaleX(), 0.9f);
-    EXPECT_EQ(bath->overflowSide()->getOpacity(), 0);
-    for (Sprite* water : {bath->waterBack(), bath->waterFront()}) {
+    EXPECT_EQ(bath->sprites().overflowBack->getOpacity(), 0);
+    EXPECT_FLOAT_EQ(bath->sprites().overflowBack->getScaleX(), 0.9f);
+    EXPECT_EQ(bath->sprites().overflowSide->getOpacity(), 0);
+    for (Sprite* water : {bath->sprites().waterBack, bath->sprites().waterFront}) {
         EXPECT_FLOAT_EQ(water->getScaleX(), 1.03f);
         EXPECT_EQ(water->getOpacity(), 255);
     }
@@ -160,19 +160,19 @@ TEST_F(BathTest, ReopeningOverAFullTubSpillsAfterHalfASecondWithoutHerLineOrTheP
     wait(0.6);
     const Vec2 flowerAt = bath->panelFlower(1)->getPosition();
     tap(kTap);  // opened again
-    EXPECT_EQ(bath->waterRunningValue(), 1);
+    EXPECT_EQ(bath->state().waterRunning, 1);
     wait(0.45);
-    EXPECT_EQ(bath->overflowBack()->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().overflowBack->getOpacity(), 0);
     wait(0.1);
-    EXPECT_EQ(bath->overflowBack()->getOpacity(), 255);
+    EXPECT_EQ(bath->sprites().overflowBack->getOpacity(), 255);
     wait(0.3);  // 0.85 s after opening
     tap(kTap);
     EXPECT_EQ(count("water off.mp3"), 1u) << "touches wait 1 s";
     wait(0.2);
     EXPECT_EQ(count("i wish to have a bath today.mp3"), 1u);
     EXPECT_EQ(bath->panelFlower(1)->getPosition(), flowerAt);
-    EXPECT_EQ(bath->hintHand()->getOpacity(), 0) << "the tap's hint is given once";
-    EXPECT_FLOAT_EQ(bath->waterBack()->getScaleX(), 1.03f);
+    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 0) << "the tap's hint is given once";
+    EXPECT_FLOAT_EQ(bath->sprites().waterBack->getScaleX(), 1.03f);
     // A second stream of drops replaced the first; one runs.
     EXPECT_EQ(childrenWithFile(bath, "water_drops.plist"), 1u);
     tap(kTap);
@@ -186,8 +186,8 @@ TEST_F(BathTest, ThePanelItemsCannotBeTouchedBeforeTheTubIsFull) {
         tap(item);
         wait(0.3);
     }
-    EXPECT_EQ(bath->tubFlower()->getOpacity(), 0);
-    EXPECT_EQ(bath->tubBubblesA()->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().tubFlower->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().tubBubblesA->getOpacity(), 0);
     EXPECT_FALSE(bath->isSparkleWaiting());
     EXPECT_EQ(bath->sparkle(), nullptr);
 }
@@ -199,6 +199,7 @@ struct FlowerCase {
     const char* tubPicture;
     const char* sound;
 };
+void PrintTo(const FlowerCase& c, std::ostream* os) { *os << "flower " << c.n; }
 
 class BathFlower : public BathTest, public ::testing::WithParamInterface<FlowerCase> {};
 
@@ -206,13 +207,13 @@ TEST_P(BathFlower, AFlowerFromThePanelFloatsInTheTubWithItsSoundASparkleAndAVoic
     const FlowerCase c = GetParam();
     BathView* bath = buildWithFullTub();
     tap(kFlowers[c.n - 1]);
-    EXPECT_EQ(bath->tubFlower()->getOpacity(), 255);
-    EXPECT_EQ(bath->tubFlower()->picture(), c.tubPicture);
+    EXPECT_EQ(bath->sprites().tubFlower->getOpacity(), 255);
+    EXPECT_EQ(bath->sprites().tubFlower->picture(), c.tubPicture);
     EXPECT_EQ(count(c.sound), 1u);
     ASSERT_TRUE(bath->isSparkleWaiting());
     EXPECT_EQ(bath->sparkle()->getPosition(), Vec2(379, 211));
     wait(0.06);
-    EXPECT_EQ(bath->voiceReadyValue(), 0) << "a flower line plays";
+    EXPECT_EQ(bath->state().voiceReady, 0) << "a flower line plays";
     const std::set<std::string> lines = {"hey the fragrance of flowers are awesome.mp3",
                                          "this flowers are very beautiful.mp3", "good 1.mp3"};
     EXPECT_EQ(lines.count(effectsPlayed().back()), 1u) << effectsPlayed().back();
@@ -231,6 +232,7 @@ struct BubbleCase {
     const char* pictureB;
     int particles;  // 1 blue, 2 pink, 3 yellow
 };
+void PrintTo(const BubbleCase& c, std::ostream* os) { *os << c.name; }
 
 class BathBubbles : public BathTest, public ::testing::WithParamInterface<BubbleCase> {};
 
@@ -242,10 +244,10 @@ TEST_P(BathBubbles, ABubbleColourShowsItsPicturesAndOnlyItsParticles) {
     tap(other.at);
     wait(0.3);
     tap(c.at);
-    EXPECT_EQ(bath->tubBubblesA()->getOpacity(), 255);
-    EXPECT_EQ(bath->tubBubblesB()->getOpacity(), 255);
-    EXPECT_EQ(bath->tubBubblesA()->picture(), c.pictureA);
-    EXPECT_EQ(bath->tubBubblesB()->picture(), c.pictureB);
+    EXPECT_EQ(bath->sprites().tubBubblesA->getOpacity(), 255);
+    EXPECT_EQ(bath->sprites().tubBubblesB->getOpacity(), 255);
+    EXPECT_EQ(bath->sprites().tubBubblesA->picture(), c.pictureA);
+    EXPECT_EQ(bath->sprites().tubBubblesB->picture(), c.pictureB);
     for (int n = 1; n <= 3; ++n) EXPECT_EQ(bath->bubbleParticles(n)->isVisible(), n == c.particles) << n;
     ASSERT_TRUE(bath->isSparkleWaiting());
     EXPECT_EQ(bath->sparkle()->getPosition(), Vec2(368, 164));
@@ -265,7 +267,7 @@ TEST_F(BathTest, TwoFlowersInQuickSuccessionBothChangeTheTubButOnlyTheFirstGetsA
     wait(0.3);
     tap(kFlowers[1]);
     wait(0.1);
-    EXPECT_EQ(bath->tubFlower()->picture(), "bath_flower02.png");
+    EXPECT_EQ(bath->sprites().tubFlower->picture(), "bath_flower02.png");
     const std::vector<std::string> all = effectsPlayed();
     const std::vector<std::string> played(all.begin() + long(before), all.end());
     const std::set<std::string> lines = {"hey the fragrance of flowers are awesome.mp3",
@@ -290,6 +292,7 @@ struct VoiceCase {
     std::vector<Line> lines;
     unsigned (*choice)(uint32_t draw);
 };
+void PrintTo(const VoiceCase& c, std::ostream* os) { *os << c.name; }
 
 unsigned modulo3(uint32_t draw) { return draw % 3; }
 unsigned lowestBitFirstIsZero(uint32_t draw) { return draw & 1u; }
@@ -308,11 +311,11 @@ TEST_P(BathVoice, EachVoiceLineIsDrawnAtRandomAndKeepsTheNextOneWaitingForItsLen
         seen.insert(expected);
         const Line& line = c.lines[expected];
         EXPECT_EQ(effectsPlayed().back(), line.file);
-        EXPECT_EQ(bath->voiceReadyValue(), 0);
+        EXPECT_EQ(bath->state().voiceReady, 0);
         wait(line.seconds - 1.0 / 60);
-        EXPECT_EQ(bath->voiceReadyValue(), 0) << line.file;
+        EXPECT_EQ(bath->state().voiceReady, 0) << line.file;
         wait(2.0 / 60);
-        EXPECT_EQ(bath->voiceReadyValue(), 1) << line.file;
+        EXPECT_EQ(bath->state().voiceReady, 1) << line.file;
     }
     EXPECT_EQ(seen.size(), c.lines.size());
 }
@@ -353,6 +356,7 @@ struct Hint {
     Vec2 first;
     Vec2 second;
 };
+void PrintTo(const Hint& c, std::ostream* os) { *os << "hint step " << c.step; }
 
 class BathHint : public BathTest, public ::testing::WithParamInterface<Hint> {};
 
@@ -370,7 +374,7 @@ TEST_P(BathHint, TheHandGoesToTheHintsPlaceWithItsPromptAndMovesThereForever) {
     } else {
         EXPECT_EQ(played.size(), before);
     }
-    Sprite* hand = bath->hintHand();
+    Sprite* hand = bath->sprites().hintHand;
     EXPECT_EQ(hand->getPosition(), c.place);
     EXPECT_FLOAT_EQ(hand->getRotation(), c.rotation);
     EXPECT_EQ(hand->getOpacity(), 255);
@@ -399,8 +403,8 @@ TEST_F(BathTest, HintStepsWithoutARowShowNothing) {
     }
     stepTo(1.2);  // and the build's own hint, now on step 7
     EXPECT_TRUE(effectsPlayed().empty());
-    EXPECT_EQ(bath->hintHand()->getOpacity(), 0);
-    EXPECT_EQ(bath->hintHand()->getPosition(), BathView::kParkedFar);
+    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().hintHand->getPosition(), BathView::kParkedFar);
 }
 
 TEST_F(BathTest, OneSecondInTheHandPointsAtTheTapAndOpeningItDismissesTheHand) {
@@ -409,13 +413,13 @@ TEST_F(BathTest, OneSecondInTheHandPointsAtTheTapAndOpeningItDismissesTheHand) {
     EXPECT_EQ(count("fill the tub with water.mp3"), 0u);
     stepTo(1.0);
     EXPECT_EQ(count("fill the tub with water.mp3"), 1u);
-    EXPECT_EQ(bath->hintHand()->getPosition(), Vec2(611, 348));
+    EXPECT_EQ(bath->sprites().hintHand->getPosition(), Vec2(611, 348));
     stepTo(1.3);
     tap(kTap);
-    EXPECT_EQ(bath->hintHand()->getOpacity(), 0);
-    EXPECT_EQ(bath->hintHand()->getPosition(), BathView::kParked);
-    EXPECT_FLOAT_EQ(bath->hintHand()->getRotation(), 0);
-    EXPECT_EQ(bath->hintHand()->numberOfRunningActions(), 0u);
+    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().hintHand->getPosition(), BathView::kParked);
+    EXPECT_FLOAT_EQ(bath->sprites().hintHand->getRotation(), 0);
+    EXPECT_EQ(bath->sprites().hintHand->numberOfRunningActions(), 0u);
 }
 
 // --- The progress bar -----------------------------------------------------------------
@@ -425,6 +429,7 @@ struct ProgressCase {
     float after;
     bool shown;
 };
+void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.before << " % to " << c.after << " %"; }
 
 class BathProgress : public BathTest, public ::testing::WithParamInterface<ProgressCase> {};
 
@@ -432,11 +437,11 @@ TEST_P(BathProgress, AStepAddsTwentyPercentUntilTheBarIsFullThenHidesAndEmptiesI
     const ProgressCase c = GetParam();
     BathView* bath = build();
     bath->showProgressBar();
-    bath->progressBar()->setPercentage(c.before);
+    bath->sprites().progressBar->setPercentage(c.before);
     bath->showProgress();
-    EXPECT_FLOAT_EQ(bath->progressBar()->getPercentage(), c.after);
-    EXPECT_EQ(bath->progressBar()->getOpacity(), c.shown ? 255 : 0);
-    EXPECT_EQ(bath->progressBack()->getOpacity(), c.shown ? 255 : 0);
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), c.after);
+    EXPECT_EQ(bath->sprites().progressBar->getOpacity(), c.shown ? 255 : 0);
+    EXPECT_EQ(bath->sprites().progressBack->getOpacity(), c.shown ? 255 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BathProgress,
@@ -447,11 +452,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, BathProgress,
 TEST_F(BathTest, ResettingTheBarEmptiesAndHidesIt) {
     BathView* bath = build();
     bath->showProgressBar();
-    bath->progressBar()->setPercentage(40);
+    bath->sprites().progressBar->setPercentage(40);
     bath->resetProgressBar();
-    EXPECT_FLOAT_EQ(bath->progressBar()->getPercentage(), 0);
-    EXPECT_EQ(bath->progressBar()->getOpacity(), 0);
-    EXPECT_EQ(bath->progressBack()->getOpacity(), 0);
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 0);
+    EXPECT_EQ(bath->sprites().progressBar->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().progressBack->getOpacity(), 0);
 }
 
 // --- The sparkle ----------------------------------------------------------------------
@@ -476,6 +481,7 @@ struct Stroke {
     Vec2 to;
     bool counts;
 };
+void PrintTo(const Stroke& c, std::ostream* os) { *os << c.name; }
 
 class BathStroke : public BathTest, public ::testing::WithParamInterface<Stroke> {};
 
@@ -487,7 +493,7 @@ TEST_P(BathStroke, AStrokeCountsOnceTheFingerHasMovedFarEnoughInOneAxis) {
     touchMove(c.to);
     EXPECT_FALSE(bath->countStroke(c.rule));
     EXPECT_EQ(temp, c.counts ? 1 : 0);
-    EXPECT_EQ(bath->lastStrokePointValue(), c.counts ? c.to : c.from);
+    EXPECT_EQ(bath->state().lastStrokePoint, c.counts ? c.to : c.from);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -527,10 +533,10 @@ TEST_F(BathTest, OpeningTheTapBeforeTheFirstHintCallsItOffAndTheHandComesBackSil
     tap(kTap);
     stepTo(1.2);
     EXPECT_EQ(count("fill the tub with water.mp3"), 0u);
-    EXPECT_EQ(bath->hintHand()->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 0);
     stepTo(0.5 + 3.75 + 0.05);
-    EXPECT_EQ(bath->hintHand()->getOpacity(), 255);
-    EXPECT_FLOAT_EQ(bath->hintHand()->getRotation(), 180);
+    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 255);
+    EXPECT_FLOAT_EQ(bath->sprites().hintHand->getRotation(), 180);
     EXPECT_EQ(count("fill the tub with water.mp3"), 0u) << "the water runs by then";
 }
 
@@ -541,13 +547,13 @@ TEST_F(BathTest, ClosingAsSoonAsTouchesWakeAfterAReopenLeavesTheOverflowHidden) 
     wait(0.6);
     tap(kTap);  // opened over the full tub
     int waited = 0;
-    while (bath->touchStateValue() == 0 && waited++ < 120) step();
+    while (bath->state().touchState == 0 && waited++ < 120) step();
     tap(kTap);  // closed the moment touches wake
-    ASSERT_EQ(bath->waterRunningValue(), 0);
+    ASSERT_EQ(bath->state().waterRunning, 0);
     wait(1.5);
-    EXPECT_EQ(bath->overflowBack()->getOpacity(), 0);
-    EXPECT_FLOAT_EQ(bath->overflowBack()->getScaleX(), 0.9f);
-    EXPECT_EQ(bath->overflowSide()->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().overflowBack->getOpacity(), 0);
+    EXPECT_FLOAT_EQ(bath->sprites().overflowBack->getScaleX(), 0.9f);
+    EXPECT_EQ(bath->sprites().overflowSide->getOpacity(), 0);
 }
 
 // The tub is full at 3.55 s and touches wake at 3.75 s, while the spill over
@@ -557,10 +563,10 @@ TEST_F(BathTest, ClosingTheTapTheMomentTheFirstFillingAllowsKeepsTheSpillAway) {
     stepTo(0.5);
     tap(kTap);
     int waited = 0;
-    while (bath->touchStateValue() == 0 && waited++ < 300) step();
+    while (bath->state().touchState == 0 && waited++ < 300) step();
     tap(kTap);
-    ASSERT_EQ(bath->waterRunningValue(), 0);
+    ASSERT_EQ(bath->state().waterRunning, 0);
     wait(1.5);
-    EXPECT_EQ(bath->overflowSide()->getOpacity(), 0);
-    EXPECT_EQ(bath->overflowBack()->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().overflowSide->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().overflowBack->getOpacity(), 0);
 }

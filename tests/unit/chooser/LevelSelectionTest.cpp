@@ -10,6 +10,7 @@
 #include "GameApplication.h"
 #include "HomeScreen.h"
 #include "LevelSelection.h"
+#include "Navigation.h"
 #include "OrbScrollingMenuNew.h"
 #include "PagedScrollLayer.h"
 #include "SharedState.h"
@@ -169,7 +170,7 @@ TEST_P(ChoosingEachActivity, StartsItsSceneOneSecondLater) {
     step(59);
     EXPECT_EQ(sceneRequests().size(), before);
     step();
-    if (!LevelSelection::activityScene(number)) {
+    if (!hasActivity(number)) {
         EXPECT_EQ(sceneRequests().size(), before) << "an activity that does not exist yet starts nothing";
         EXPECT_EQ(screenOf<LevelSelection>(director().runningScene()), chooser);
         return;
@@ -197,9 +198,9 @@ TEST_P(ChoosingEachActivity, TwoQuickTapsStartItOnce) {
     stepSeconds(1.0);
     EXPECT_EQ(chooser->chosenActivity(), number);
     EXPECT_EQ(effectCount("GLARES.mp3"), 1u);
-    EXPECT_EQ(sceneRequests().size(), before + (LevelSelection::activityScene(number) ? 1 : 0));
+    EXPECT_EQ(sceneRequests().size(), before + (hasActivity(number) ? 1 : 0));
     stepSeconds(2.0);
-    EXPECT_EQ(sceneRequests().size(), before + (LevelSelection::activityScene(number) ? 1 : 0));
+    EXPECT_EQ(sceneRequests().size(), before + (hasActivity(number) ? 1 : 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Activities, ChoosingEachActivity, ::testing::Values(1, 2, 3, 4));

@@ -77,6 +77,7 @@ struct SoundAtBuild {
     float musicVolume, effectsVolume;
     bool notesVisible;
 };
+void PrintTo(const SoundAtBuild& c, std::ostream* os) { *os << "music " << c.music; }
 
 class HomeScreenSoundAtBuild : public HomeScreenTest, public ::testing::WithParamInterface<SoundAtBuild> {};
 
@@ -123,6 +124,7 @@ struct TitleTap {
     double at;  // seconds after the build
     bool sings;
 };
+void PrintTo(const TitleTap& c, std::ostream* os) { *os << "tap at " << c.at << " s"; }
 
 class HomeScreenTitleTap : public HomeScreenTest, public ::testing::WithParamInterface<TitleTap> {};
 

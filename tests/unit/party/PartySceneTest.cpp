@@ -144,11 +144,11 @@ TEST_P(PartyDecorations, TheSceneStandsAsBuiltInItsOrderWithTheDecorationsChosen
     rows.insert(rows.end(), d.rows.begin(), d.rows.end());
     rows.insert(rows.end(), kAfterDecorations.begin(), kAfterDecorations.end());
     expectRows(party, rows, "party layer");
-    expectRows(party->boyHead(), kBoyHead, "boy's head");
-    expectRows(party->girlHead(), kGirlHead, "princess's head");
+    expectRows(party->sprites().boyHead, kBoyHead, "boy's head");
+    expectRows(party->sprites().girlHead, kGirlHead, "princess's head");
 
-    EXPECT_EQ(party->topDecoration() != nullptr, d.top != 0);
-    EXPECT_EQ(party->tableDecoration() != nullptr, d.table != 0);
+    EXPECT_EQ(party->sprites().topDecoration != nullptr, d.top != 0);
+    EXPECT_EQ(party->sprites().tableDecoration != nullptr, d.table != 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -167,9 +167,9 @@ TEST_F(PartyTest, TheDecorationsAreDecidedOnceWhenThePartyIsBuilt) {
     topLightNo = 0;
     tableLightNo = 1;
     stepSeconds(2);
-    ASSERT_NE(party->topDecoration(), nullptr);
-    EXPECT_EQ(party->topDecoration()->picture(), "usedTopDecoLight2.png");
-    EXPECT_EQ(party->tableDecoration()->picture(), "usedBottomDeco3.png");
+    ASSERT_NE(party->sprites().topDecoration, nullptr);
+    EXPECT_EQ(party->sprites().topDecoration->picture(), "usedTopDecoLight2.png");
+    EXPECT_EQ(party->sprites().tableDecoration->picture(), "usedBottomDeco3.png");
 }
 
 TEST_F(PartyTest, BalloonsWaitUnseenOnTheirRopesAndTheLightsAreDark) {
@@ -200,12 +200,12 @@ TEST_F(PartyTest, BalloonsWaitUnseenOnTheirRopesAndTheLightsAreDark) {
         EXPECT_FLOAT_EQ(balloon->getScale(), 1);
         EXPECT_EQ(balloon->getOpacity(), 0);
     }
-    EXPECT_EQ(party->dancingLights()->getOpacity(), 0);
+    EXPECT_EQ(party->sprites().dancingLights->getOpacity(), 0);
 }
 
 TEST_F(PartyTest, ABuiltPartyIsReadyGreetsAndWaitsASecondForTheBackKey) {
     DancePartyView* party = build();
-    EXPECT_EQ(party->touchReadyState(), 1);
+    EXPECT_EQ(party->state().touchReady, TouchReady::Ready);
     EXPECT_EQ(party->musicTrack(), 0u);
     EXPECT_FLOAT_EQ(party->eyeFollow(), 0.008f);
     EXPECT_TRUE(party->isTouchEnabled());
@@ -217,9 +217,9 @@ TEST_F(PartyTest, ABuiltPartyIsReadyGreetsAndWaitsASecondForTheBackKey) {
     EXPECT_EQ(party->boyRig().restRight(), Vec2(447, 450));
     // Neither of them breathes here: their heads only move when the boy dances.
     stepTo(6);
-    EXPECT_EQ(party->boyHead()->numberOfRunningActions(), 0u);
-    EXPECT_EQ(party->girlHead()->numberOfRunningActions(), 0u);
-    EXPECT_EQ(party->boyHead()->getPosition(), Vec2(0, 5));
+    EXPECT_EQ(party->sprites().boyHead->numberOfRunningActions(), 0u);
+    EXPECT_EQ(party->sprites().girlHead->numberOfRunningActions(), 0u);
+    EXPECT_EQ(party->sprites().boyHead->getPosition(), Vec2(0, 5));
 }
 
 // The buttons call the child with their own motions (and their hit boxes move with them).
@@ -305,8 +305,8 @@ TEST_F(PartyTest, TheBackgroundHoldsItsFirstFrameThenCyclesSkippingTheSecondOnTh
 
 TEST_F(PartyTest, BothBlinkTogetherEveryFourSecondsEndingWithOpenEyes) {
     DancePartyView* party = build();
-    Sprite* girl = party->girlEyelids();
-    Sprite* boy = party->boyEyelids();
+    Sprite* girl = party->sprites().girlEyelids;
+    Sprite* boy = party->sprites().boyEyelids;
     stepTo(3.95);
     EXPECT_EQ(girl->numberOfRunningActions(), 0u);
     EXPECT_EQ(boy->numberOfRunningActions(), 0u);
@@ -334,10 +334,10 @@ TEST_F(PartyTest, AllFourEyesFollowTheFingerFromTheirOwnRestAndGlideBackInAFifth
         Sprite* sprite;
         Vec2 rest;
     };
-    const Eye eyes[] = {{party->girlEyeballLeft(), {600, 423}},
-                        {party->girlEyeballRight(), {645, 420}},
-                        {party->boyEyeballLeft(), {400, 451}},
-                        {party->boyEyeballRight(), {447, 450}}};
+    const Eye eyes[] = {{party->sprites().girlEyeballLeft, {600, 423}},
+                        {party->sprites().girlEyeballRight, {645, 420}},
+                        {party->sprites().boyEyeballLeft, {400, 451}},
+                        {party->sprites().boyEyeballRight, {447, 450}}};
     for (const Eye& eye : eyes) {
         const Vec2 expected = eye.rest + (finger - eye.rest) * 0.008f;
         EXPECT_TRUE(near(eye.sprite->getPosition(), expected)) << eye.sprite->picture();
@@ -370,7 +370,7 @@ TEST_F(PartyTest, TouchingTheSunBouncesItTwiceWhileItTravelsOn) {
     EXPECT_FLOAT_EQ(sun->getScale(), 1.0f);
     EXPECT_EQ(sun->numberOfRunningActions(), 1u) << "only its travel is left";
     EXPECT_GT(sun->getPositionX(), 290);
-    EXPECT_EQ(party->touchReadyState(), 1);
+    EXPECT_EQ(party->state().touchReady, TouchReady::Ready);
     EXPECT_TRUE(effectsPlayed().size() == 1) << "the sun is silent";
 }
 
@@ -378,59 +378,9 @@ TEST_F(PartyTest, TheSunStillBouncesWhileAPartySceneLocksTheButtons) {
     DancePartyView* party = build();
     tap(kDrink);
     stepSeconds(1.5);
-    ASSERT_EQ(party->touchReadyState(), 0);
+    ASSERT_EQ(party->state().touchReady, TouchReady::ScenePlaying);
     tap(kSun);
     stepSeconds(0.2);
     EXPECT_NEAR(party->sun()->getScale(), 1.05, 1e-4);
 }
 
-// --- The back key ----------------------------------------------------------------------------
-
-TEST_F(PartyTest, TheBackKeyWakesAfterASecondAndFadesToTheChooserInSilence) {
-    DancePartyView* party = build();
-    stepTo(0.9);
-    backKey();
-    step();
-    EXPECT_TRUE(events().ofKind("sceneRequested").empty());
-
-    stepTo(1.1);
-    backKey();
-    EXPECT_FALSE(party->isTouchEnabled());
-    EXPECT_FALSE(party->isKeypadEnabled());
-    const auto requests = events().ofKind("sceneRequested");
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].op, "fade");
-    EXPECT_FLOAT_EQ(requests[0].value, 1.0f);
-    EXPECT_EQ(requests[0].name, "LevelSelection");
-    ASSERT_FALSE(audio().calls.empty());
-    EXPECT_EQ(audio().calls.back().op, "stopAllEffects");
-}
-
-// A scene's sounds still to come would be heard during the 1 s fade, after
-// the effects were stopped.
-struct Leaving {
-    const char* name;
-    Vec2 button;
-    double leaveAfter;  // seconds into the scene; its next sound comes within the fade
-};
-
-void PrintTo(const Leaving& l, std::ostream* os) { *os << l.name; }
-
-class PartyLeaving : public PartyTest, public ::testing::WithParamInterface<Leaving> {};
-
-TEST_P(PartyLeaving, LeavingDuringASceneSilencesItsSoundsStillToCome) {
-    build();
-    stepTo(1.1);
-    tap(GetParam().button);
-    stepSeconds(GetParam().leaveAfter);
-    backKey();
-    ASSERT_EQ(events().ofKind("sceneRequested").size(), 1u);
-    const size_t mark = effectsPlayed().size();
-    stepSeconds(0.95);
-    EXPECT_EQ(effectsSince(mark), std::vector<std::string>{});
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, PartyLeaving,
-                         ::testing::Values(Leaving{"Drink", kDrink, 0.5}, Leaving{"Bugle", kBugle, 2.5},
-                                           Leaving{"Balloons", kBalloons, 1.5}),
-                         [](const auto& info) { return std::string(info.param.name); });

@@ -52,16 +52,16 @@ TEST_P(PartyShow, AButtonSpeaksPlaysItsSoundsOnTimeAndLocksTheButtonsForItsLengt
     const size_t mark = effectsPlayed().size();
     tap(show.button);
     EXPECT_EQ(effectsSince(mark), show.atTheTap);
-    EXPECT_EQ(party->touchReadyState(), 0);
+    EXPECT_EQ(party->state().touchReady, TouchReady::ScenePlaying);
 
     if (show.sound) {
         EXPECT_EQ(stepAndHear(show.sound, show.lockFrames - 1), show.soundFrames);
     } else {
         step(show.lockFrames - 1);
     }
-    EXPECT_EQ(party->touchReadyState(), 0);
+    EXPECT_EQ(party->state().touchReady, TouchReady::ScenePlaying);
     step();
-    EXPECT_EQ(party->touchReadyState(), 1) << "ready again after the lock";
+    EXPECT_EQ(party->state().touchReady, TouchReady::Ready) << "ready again after the lock";
     if (show.sound) {
         EXPECT_EQ(stepAndHear(show.sound, 600), std::vector<int>{}) << "and nothing more";
     }
@@ -77,7 +77,7 @@ TEST_P(PartyShow, WhileASceneLocksTheButtonsNoButtonReacts) {
     for (const std::string& effect : effectsSince(mark)) EXPECT_NE(effect, "tap button.mp3");
     EXPECT_EQ(effectsSince(mark).size(), 0u);
     step(show.lockFrames - toFrames(0.5));
-    ASSERT_EQ(party->touchReadyState(), 1);
+    ASSERT_EQ(party->state().touchReady, TouchReady::Ready);
     const size_t ready = effectsPlayed().size();
     tap(kDrink);
     EXPECT_EQ(effectsSince(ready), (std::vector<std::string>{"tap button.mp3", "let's drink something.mp3"}));
@@ -86,8 +86,8 @@ TEST_P(PartyShow, WhileASceneLocksTheButtonsNoButtonReacts) {
 TEST_P(PartyShow, BothRightHandsPlayTheirFramesOnceAfterTheDelayAndEndOnTheirNormalPicture) {
     const Show& show = GetParam();
     DancePartyView* party = build();
-    Sprite* boy = party->boyHand();
-    Sprite* girl = party->girlHand();
+    Sprite* boy = party->sprites().boyHand;
+    Sprite* girl = party->sprites().girlHand;
     tap(show.button);
     step(toFrames(show.handDelay) - 1);
     EXPECT_EQ(boy->picture(), "P4B_R-hand-01.png") << "still waiting";
@@ -117,9 +117,9 @@ TEST_F(PartyTest, TheHandsRunThroughTheirWholeChoreographies) {
         girl.clear();
         for (int f = 0; f < frames; ++f) {
             step();
-            if (boy.empty() || boy.back() != party->boyHand()->picture()) boy.push_back(party->boyHand()->picture());
-            if (girl.empty() || girl.back() != party->girlHand()->picture())
-                girl.push_back(party->girlHand()->picture());
+            if (boy.empty() || boy.back() != party->sprites().boyHand->picture()) boy.push_back(party->sprites().boyHand->picture());
+            if (girl.empty() || girl.back() != party->sprites().girlHand->picture())
+                girl.push_back(party->sprites().girlHand->picture());
         }
     };
     // The bugle, watched whole: an opening frame, four rounds of two, the normal picture.
@@ -155,16 +155,16 @@ TEST_F(PartyTest, ReplayingASceneRightAfterItsLockRestartsTheHandsFromTheirFirst
     DancePartyView* party = build();
     tap(kDrink);
     step(300);
-    ASSERT_EQ(party->touchReadyState(), 1);
-    EXPECT_EQ(party->boyHand()->numberOfRunningActions(), 1u) << "the first drink's hands are not done yet";
+    ASSERT_EQ(party->state().touchReady, TouchReady::Ready);
+    EXPECT_EQ(party->sprites().boyHand->numberOfRunningActions(), 1u) << "the first drink's hands are not done yet";
     tap(kDrink);
     step(toFrames(0.5) + 1);
-    EXPECT_EQ(party->boyHand()->picture(), "P4B_R-hand02-01.png");
-    EXPECT_EQ(party->girlHand()->picture(), "P4G_R-hand02.png");
+    EXPECT_EQ(party->sprites().boyHand->picture(), "P4B_R-hand02-01.png");
+    EXPECT_EQ(party->sprites().girlHand->picture(), "P4G_R-hand02.png");
     step(toFrames(0.5));
-    EXPECT_EQ(party->boyHand()->picture(), "P4B_R-hand02-01.png") << "the new run's second frame";
-    EXPECT_EQ(party->girlHand()->picture(), "P4G_R-hand03-01.png");
-    EXPECT_EQ(party->boyHand()->numberOfRunningActions(), 1u);
+    EXPECT_EQ(party->sprites().boyHand->picture(), "P4B_R-hand02-01.png") << "the new run's second frame";
+    EXPECT_EQ(party->sprites().girlHand->picture(), "P4G_R-hand03-01.png");
+    EXPECT_EQ(party->sprites().boyHand->numberOfRunningActions(), 1u);
 }
 
 // With pictures this large the drink button covers the bugle's place.
@@ -185,7 +185,7 @@ TEST_F(PartyTest, ATouchAwayFromTheButtonsStartsNothing) {
     tap(kNothing);
     stepSeconds(5);
     EXPECT_EQ(effectsSince(mark), std::vector<std::string>{});
-    EXPECT_EQ(party->touchReadyState(), 1);
+    EXPECT_EQ(party->state().touchReady, TouchReady::Ready);
 }
 
 // --- Balloons ---------------------------------------------------------------------
@@ -239,7 +239,7 @@ TEST_F(PartyTest, BalloonsCanPopAgainOnTheNextTap) {
     DancePartyView* party = build();
     tap(kBalloons);
     step(toFrames(4.1));
-    ASSERT_EQ(party->touchReadyState(), 1);
+    ASSERT_EQ(party->state().touchReady, TouchReady::Ready);
     tap(kBalloons);
     step();
     EXPECT_EQ(party->balloon(0)->getOpacity(), 255);
@@ -253,7 +253,7 @@ TEST_F(PartyTest, TheDanceShowsNotesShakesTheRadioAndCutsItsMusicAtFiveAndAHalfS
     DancePartyView* party = build();
     Sprite* radio = party->button(DancePartyView::kRadioButton);
     tap(kRadio);
-    EXPECT_TRUE(party->musicNotes()->isVisible());
+    EXPECT_TRUE(party->sprites().musicNotes->isVisible());
     unsigned musicId = 0;
     for (const auto& c : audio().calls)
         if (c.op == "playEffect" && c.file == "last dancing light music track.mp3") musicId = c.id;
@@ -273,10 +273,10 @@ TEST_F(PartyTest, TheDanceShowsNotesShakesTheRadioAndCutsItsMusicAtFiveAndAHalfS
     };
     step(toFrames(5.5) - toFrames(0.1) - 1);
     EXPECT_FALSE(stopped());
-    EXPECT_TRUE(party->musicNotes()->isVisible());
+    EXPECT_TRUE(party->sprites().musicNotes->isVisible());
     step();
     EXPECT_TRUE(stopped());
-    EXPECT_FALSE(party->musicNotes()->isVisible());
+    EXPECT_FALSE(party->sprites().musicNotes->isVisible());
 
     // Calm again: a slow pulse, the tilt left where the shake had it.
     const float tilt = radio->getRotation();
@@ -291,7 +291,7 @@ TEST_F(PartyTest, TheDanceShowsNotesShakesTheRadioAndCutsItsMusicAtFiveAndAHalfS
 
 TEST_F(PartyTest, TheDancingLightsFlashTheirEighteenFramesAndGoDark) {
     DancePartyView* party = build();
-    Sprite* lights = party->dancingLights();
+    Sprite* lights = party->sprites().dancingLights;
     tap(kRadio);
     step();
     EXPECT_EQ(lights->getOpacity(), 255);
@@ -311,7 +311,7 @@ TEST_F(PartyTest, TheDancingLightsFlashTheirEighteenFramesAndGoDark) {
 
 TEST_F(PartyTest, TheBoysHeadBobsDuringTheDanceAndComesBackStraight) {
     DancePartyView* party = build();
-    engine::Layer* head = party->boyHead();
+    engine::Layer* head = party->sprites().boyHead;
     tap(kRadio);
     step(toFrames(0.5 + 0.12));  // 0.617 s: nearly turned one way
     EXPECT_GT(head->getRotation(), 0.2);

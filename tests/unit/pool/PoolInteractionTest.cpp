@@ -22,6 +22,7 @@ struct Swim {
     Vec2 headOffset;         // the head layer while floating
     Vec2 headSettles;        // where the floating breath takes it
 };
+void PrintTo(const Swim& c, std::ostream* os) { *os << c.name; }
 
 const Swim kSwims[] = {
     {"Ball", kBall, Pool_View::kBall, {588, 288}, "body_ball_02.png", {-150, -310}, {-150, -310}},
@@ -43,60 +44,60 @@ TEST_P(PoolSwim, SheSwimsToTheToyInTwoAndAHalfSecondsAndFloatsWithIt) {
     if (c.tapAt == kBallAndTube) expectedSounds.insert(expectedSounds.end(), {"tap button.mp3", "swim in water.mp3"});
     EXPECT_EQ(effectsSince(mark), expectedSounds);
     EXPECT_FALSE(pool->isTouchEnabled());
-    EXPECT_FALSE(pool->headLayer()->isVisible());
-    EXPECT_FALSE(pool->restingOverlay()->isVisible());
-    EXPECT_EQ(pool->bodySprite()->getPosition(), Vec2(0, 215));
-    EXPECT_EQ(pool->swimReadyState(), 0);
-    EXPECT_EQ(pool->swimToyState(), c.toy);
+    EXPECT_FALSE(pool->sprites().headLayer->isVisible());
+    EXPECT_FALSE(pool->sprites().restingOverlay->isVisible());
+    EXPECT_EQ(pool->sprites().bodySprite->getPosition(), Vec2(0, 215));
+    EXPECT_EQ(pool->state().swimReady, SwimReady::Swimming);
+    EXPECT_EQ(pool->state().swimToy, c.toy);
     // The toy she is not swimming to stays in its place.
-    EXPECT_EQ(pool->ball()->getOpacity(), 255);
-    EXPECT_EQ(pool->tube()->getPosition(), Vec2(880, 215));
+    EXPECT_EQ(pool->sprites().ball->getOpacity(), 255);
+    EXPECT_EQ(pool->sprites().tube->getPosition(), Vec2(880, 215));
 
     const double start = now();
     stepTo(start + 2.5 - 1.0 / 60);
-    EXPECT_EQ(pool->drinkStepState(), 0) << "still swimming";
-    EXPECT_EQ(pool->bodySprite()->picture(), "swimming05.png");
+    EXPECT_EQ(pool->state().drinkStep, DrinkStep::AtStart) << "still swimming";
+    EXPECT_EQ(pool->sprites().bodySprite->picture(), "swimming05.png");
     const size_t beforeArrival = effectsPlayed().size();
     stepTo(start + 2.5);
     EXPECT_EQ(effectsSince(beforeArrival), (std::vector<std::string>{"GLARES.mp3", "water tube & Ball pick.mp3"}));
-    EXPECT_EQ(pool->bodySprite()->getPosition(), Vec2(554, 187));
-    EXPECT_EQ(pool->headLayer()->getPosition(), c.headOffset);
-    EXPECT_TRUE(pool->headLayer()->isVisible());
+    EXPECT_EQ(pool->sprites().bodySprite->getPosition(), Vec2(554, 187));
+    EXPECT_EQ(pool->sprites().headLayer->getPosition(), c.headOffset);
+    EXPECT_TRUE(pool->sprites().headLayer->isVisible());
     EXPECT_TRUE(pool->isTouchEnabled());
-    EXPECT_EQ(pool->swimReadyState(), 1);
-    EXPECT_EQ(pool->swimToyState(), 0);
-    EXPECT_EQ(pool->drinkStepState(), 1);
-    ASSERT_NE(pool->lastSparkle(), nullptr);
-    EXPECT_EQ(pool->lastSparkle()->file(), "ToolComplate.plist");
-    EXPECT_EQ(pool->lastSparkle()->getZOrder(), 200);
-    EXPECT_TRUE(near(pool->lastSparkle()->getPosition(), c.target));
+    EXPECT_EQ(pool->state().swimReady, SwimReady::Ready);
+    EXPECT_EQ(pool->state().swimToy, Pool_View::kNoToy);
+    EXPECT_EQ(pool->state().drinkStep, DrinkStep::InWater);
+    ASSERT_NE(pool->sprites().lastSparkle, nullptr);
+    EXPECT_EQ(pool->sprites().lastSparkle->file(), "ToolComplate.plist");
+    EXPECT_EQ(pool->sprites().lastSparkle->getZOrder(), 200);
+    EXPECT_TRUE(near(pool->sprites().lastSparkle->getPosition(), c.target));
 
     // The toy she holds has left its place; the other one is there to tap.
     if (c.toy == Pool_View::kBall) {
-        EXPECT_EQ(pool->ball()->getOpacity(), 0);
-        EXPECT_EQ(pool->ballShadow()->getOpacity(), 0);
-        EXPECT_EQ(pool->ballHitArea()->getPosition(), Vec2(10000, 10000));
-        EXPECT_EQ(pool->tube()->getOpacity(), 255);
+        EXPECT_EQ(pool->sprites().ball->getOpacity(), 0);
+        EXPECT_EQ(pool->sprites().ballShadow->getOpacity(), 0);
+        EXPECT_EQ(pool->sprites().ballHitArea->getPosition(), Vec2(10000, 10000));
+        EXPECT_EQ(pool->sprites().tube->getOpacity(), 255);
     } else {
-        EXPECT_EQ(pool->tube()->getOpacity(), 0);
-        EXPECT_EQ(pool->tube()->getPosition(), Vec2(10000, 10000));
-        EXPECT_EQ(pool->ball()->getOpacity(), 255);
-        EXPECT_EQ(pool->ballHitArea()->getPosition(), Vec2(728, 298));
+        EXPECT_EQ(pool->sprites().tube->getOpacity(), 0);
+        EXPECT_EQ(pool->sprites().tube->getPosition(), Vec2(10000, 10000));
+        EXPECT_EQ(pool->sprites().ball->getOpacity(), 255);
+        EXPECT_EQ(pool->sprites().ballHitArea->getPosition(), Vec2(728, 298));
     }
 
     // The last stroke shows for another quarter second, then the toy's frame stays.
     stepTo(start + 2.75 + 1.0 / 60);
-    EXPECT_EQ(pool->bodySprite()->picture(), c.toyFrame);
-    EXPECT_EQ(pool->bodySprite()->getPosition(), Vec2(554, 187));
-    EXPECT_EQ(pool->lips()->picture(), "p3_girl_lips_3_02.png");
+    EXPECT_EQ(pool->sprites().bodySprite->picture(), c.toyFrame);
+    EXPECT_EQ(pool->sprites().bodySprite->getPosition(), Vec2(554, 187));
+    EXPECT_EQ(pool->sprites().lips->picture(), "p3_girl_lips_3_02.png");
     stepTo(start + 2.5 + 2);
-    EXPECT_TRUE(near(pool->headLayer()->getPosition(), c.headSettles));
-    EXPECT_TRUE(near(pool->bodyLayer()->getPosition(), {0, 3}));
-    EXPECT_FLOAT_EQ(pool->bodyLayer()->getScale(), 1.01f);
+    EXPECT_TRUE(near(pool->sprites().headLayer->getPosition(), c.headSettles));
+    EXPECT_TRUE(near(pool->sprites().bodyLayer->getPosition(), {0, 3}));
+    EXPECT_FLOAT_EQ(pool->sprites().bodyLayer->getScale(), 1.01f);
     stepTo(start + 2.5 + 5);
-    EXPECT_TRUE(near(pool->headLayer()->getPosition(), c.headSettles));
-    EXPECT_TRUE(near(pool->bodyLayer()->getPosition(), {0, 0}));
-    EXPECT_FLOAT_EQ(pool->bodyLayer()->getScale(), 1.0f);
+    EXPECT_TRUE(near(pool->sprites().headLayer->getPosition(), c.headSettles));
+    EXPECT_TRUE(near(pool->sprites().bodyLayer->getPosition(), {0, 0}));
+    EXPECT_FLOAT_EQ(pool->sprites().bodyLayer->getScale(), 1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Toys, PoolSwim, ::testing::ValuesIn(kSwims),
@@ -107,6 +108,7 @@ struct SwimOn {
     Vec2 first, second;
     Vec2 secondTarget;
 };
+void PrintTo(const SwimOn& c, std::ostream* os) { *os << c.name; }
 
 class PoolSwimOn : public PoolTest, public ::testing::WithParamInterface<SwimOn> {};
 
@@ -115,12 +117,12 @@ TEST_P(PoolSwimOn, FloatingWithOneToySheCanSwimToTheOtherFromTheStart) {
     Pool_View* pool = build();
     swimAndArrive(c.first);
     tap(c.second);
-    EXPECT_EQ(pool->bodySprite()->getPosition(), Vec2(0, 215));
+    EXPECT_EQ(pool->sprites().bodySprite->getPosition(), Vec2(0, 215));
     EXPECT_FALSE(pool->isTouchEnabled());
     step(150);
-    EXPECT_EQ(pool->drinkStepState(), 1);
-    EXPECT_TRUE(near(pool->lastSparkle()->getPosition(), c.secondTarget));
-    EXPECT_EQ(pool->bodySprite()->getPosition(), Vec2(554, 187));
+    EXPECT_EQ(pool->state().drinkStep, DrinkStep::InWater);
+    EXPECT_TRUE(near(pool->sprites().lastSparkle->getPosition(), c.secondTarget));
+    EXPECT_EQ(pool->sprites().bodySprite->getPosition(), Vec2(554, 187));
 }
 
 INSTANTIATE_TEST_SUITE_P(Toys, PoolSwimOn,
@@ -137,52 +139,52 @@ TEST_F(PoolTest, ADrinkTapWhileSheFloatsFadesHerOutAndBringsHerBackToTheChairWit
     const double tapAt = now();
     tap(kDrink);
     EXPECT_EQ(effectsSince(mark), (std::vector<std::string>{"tap button.mp3"}));
-    EXPECT_EQ(pool->drinkStepState(), 2);
-    EXPECT_EQ(pool->drinkStateValue(), 1) << "the drink comes with her, not yet";
+    EXPECT_EQ(pool->state().drinkStep, DrinkStep::FetchedBack);
+    EXPECT_EQ(pool->state().drinkState, DrinkState::Waiting) << "the drink comes with her, not yet";
     EXPECT_TRUE(pool->isVanishing());
 
     stepTo(tapAt + 0.1);
-    EXPECT_EQ(pool->bodySprite()->getOpacity(), 255);
+    EXPECT_EQ(pool->sprites().bodySprite->getOpacity(), 255);
     stepTo(tapAt + 0.25);
-    EXPECT_GT(pool->bodySprite()->getOpacity(), 0);
-    EXPECT_LT(pool->bodySprite()->getOpacity(), 255);
+    EXPECT_GT(pool->sprites().bodySprite->getOpacity(), 0);
+    EXPECT_LT(pool->sprites().bodySprite->getOpacity(), 255);
     stepTo(tapAt + 0.4 + 1.0 / 60);
-    for (Sprite* part : {pool->bodySprite(), pool->face(), pool->hair(), pool->lips(), pool->eyelids(),
-                         pool->eyeWhiteLeft(), pool->eyeWhiteRight(), pool->eyeballLeft(), pool->eyeballRight()})
+    for (Sprite* part : {pool->sprites().bodySprite, pool->sprites().face, pool->sprites().hair, pool->sprites().lips, pool->sprites().eyelids,
+                         pool->sprites().eyeWhiteLeft, pool->sprites().eyeWhiteRight, pool->sprites().eyeballLeft, pool->sprites().eyeballRight})
         EXPECT_EQ(part->getOpacity(), 0) << part->picture();
     EXPECT_EQ(count("GLARES.mp3"), 1u) << "only the arrival's so far";
 
     stepTo(tapAt + 0.5);
     EXPECT_FALSE(pool->isVanishing());
     EXPECT_EQ(count("GLARES.mp3"), 2u);
-    EXPECT_EQ(pool->bodySprite()->getPosition(), Vec2(668, 533));
-    EXPECT_EQ(pool->headLayer()->getPosition(), Vec2(0, 0));
-    EXPECT_TRUE(pool->headLayer()->isVisible());
-    EXPECT_TRUE(pool->restingOverlay()->isVisible());
-    EXPECT_FALSE(pool->drinkingOverlay()->isVisible());
-    EXPECT_EQ(pool->drinkingOverlay()->getPosition(), Vec2(702, 616));
-    EXPECT_EQ(pool->drinkStateValue(), 2);
-    EXPECT_EQ(pool->drinkInHand()->getOpacity(), 255);
-    EXPECT_EQ(pool->drinkInHand()->getZOrder(), 10);
-    EXPECT_EQ(pool->drinkOnTable()->getOpacity(), 0);
+    EXPECT_EQ(pool->sprites().bodySprite->getPosition(), Vec2(668, 533));
+    EXPECT_EQ(pool->sprites().headLayer->getPosition(), Vec2(0, 0));
+    EXPECT_TRUE(pool->sprites().headLayer->isVisible());
+    EXPECT_TRUE(pool->sprites().restingOverlay->isVisible());
+    EXPECT_FALSE(pool->sprites().drinkingOverlay->isVisible());
+    EXPECT_EQ(pool->sprites().drinkingOverlay->getPosition(), Vec2(702, 616));
+    EXPECT_EQ(pool->state().drinkState, DrinkState::InHand);
+    EXPECT_EQ(pool->sprites().drinkInHand->getOpacity(), 255);
+    EXPECT_EQ(pool->sprites().drinkInHand->getZOrder(), 10);
+    EXPECT_EQ(pool->sprites().drinkOnTable->getOpacity(), 0);
     EXPECT_TRUE(pool->isScheduled(&Pool_View::on_chair_sound));
     EXPECT_FALSE(pool->isScheduled(&Pool_View::in_water_sound));
-    EXPECT_TRUE(near(pool->lastSparkle()->getPosition(), {668, 533}));
+    EXPECT_TRUE(near(pool->sprites().lastSparkle->getPosition(), {668, 533}));
     // The toys are all back in the pool.
-    EXPECT_EQ(pool->ball()->getOpacity(), 255);
-    EXPECT_EQ(pool->ballHitArea()->getPosition(), Vec2(728, 298));
-    EXPECT_EQ(pool->tube()->getPosition(), Vec2(880, 215));
+    EXPECT_EQ(pool->sprites().ball->getOpacity(), 255);
+    EXPECT_EQ(pool->sprites().ballHitArea->getPosition(), Vec2(728, 298));
+    EXPECT_EQ(pool->sprites().tube->getPosition(), Vec2(880, 215));
 
     stepTo(tapAt + 0.8 + 1.0 / 60);
-    for (Sprite* part : {pool->bodySprite(), pool->face(), pool->hair(), pool->lips(), pool->eyelids(),
-                         pool->eyeWhiteLeft(), pool->eyeWhiteRight(), pool->eyeballLeft(), pool->eyeballRight()})
+    for (Sprite* part : {pool->sprites().bodySprite, pool->sprites().face, pool->sprites().hair, pool->sprites().lips, pool->sprites().eyelids,
+                         pool->sprites().eyeWhiteLeft, pool->sprites().eyeWhiteRight, pool->sprites().eyeballLeft, pool->sprites().eyeballRight})
         EXPECT_EQ(part->getOpacity(), 255) << part->picture();
-    EXPECT_EQ(pool->bodySprite()->picture(), "chair-body.png");
+    EXPECT_EQ(pool->sprites().bodySprite->picture(), "chair-body.png");
     // She breathes on the chair: the head settles 2 left and 3 up.
     stepTo(tapAt + 0.5 + 2);
-    EXPECT_TRUE(near(pool->headLayer()->getPosition(), {-2, 3}));
-    EXPECT_FLOAT_EQ(pool->headLayer()->getScale(), 1.007f);
-    EXPECT_FLOAT_EQ(pool->bodyLayer()->getScale(), 1.007f);
+    EXPECT_TRUE(near(pool->sprites().headLayer->getPosition(), {-2, 3}));
+    EXPECT_FLOAT_EQ(pool->sprites().headLayer->getScale(), 1.007f);
+    EXPECT_FLOAT_EQ(pool->sprites().bodyLayer->getScale(), 1.007f);
 }
 
 TEST_F(PoolTest, TheToysWaitWhileSheIsOnHerWayBackToTheChair) {
@@ -191,12 +193,12 @@ TEST_F(PoolTest, TheToysWaitWhileSheIsOnHerWayBackToTheChair) {
     tap(kDrink);
     step(6);
     tap(kTube);
-    EXPECT_EQ(pool->swimReadyState(), 1);
+    EXPECT_EQ(pool->state().swimReady, SwimReady::Ready);
     EXPECT_EQ(count("swim in water.mp3"), 1u);
     stepTo(now() + 0.5);
-    EXPECT_EQ(pool->bodySprite()->getPosition(), Vec2(668, 533));
+    EXPECT_EQ(pool->sprites().bodySprite->getPosition(), Vec2(668, 533));
     tap(kTube);
-    EXPECT_EQ(pool->swimToyState(), Pool_View::kTube) << "from the chair she swims again";
+    EXPECT_EQ(pool->state().swimToy, Pool_View::kTube) << "from the chair she swims again";
 }
 
 // A finger held through the fade: lifting it glides the eyes back, which must
@@ -209,9 +211,9 @@ TEST_F(PoolTest, LiftingTheFingerDuringTheFadeLeavesNoEyeHalfFaded) {
     stepTo(tapAt + 0.5 + 2.0 / 60);  // fading in again, eyeballs over 0.1 s
     touchUp(kNothing);
     stepTo(tapAt + 1.0);
-    EXPECT_EQ(pool->eyeballLeft()->getOpacity(), 255);
-    EXPECT_EQ(pool->eyeballRight()->getOpacity(), 255);
-    EXPECT_EQ(pool->eyeballLeft()->getPosition(), Vec2(703, 711));
+    EXPECT_EQ(pool->sprites().eyeballLeft->getOpacity(), 255);
+    EXPECT_EQ(pool->sprites().eyeballRight->getOpacity(), 255);
+    EXPECT_EQ(pool->sprites().eyeballLeft->getPosition(), Vec2(703, 711));
 
     // And the same through the fade out.
     swimAndArrive(kTube);
@@ -220,9 +222,9 @@ TEST_F(PoolTest, LiftingTheFingerDuringTheFadeLeavesNoEyeHalfFaded) {
     stepTo(second + 0.25);
     touchUp(kNothing);
     stepTo(second + 0.45);
-    EXPECT_EQ(pool->eyeballLeft()->getOpacity(), 0);
+    EXPECT_EQ(pool->sprites().eyeballLeft->getOpacity(), 0);
     stepTo(second + 1.0);
-    EXPECT_EQ(pool->eyeballLeft()->getOpacity(), 255);
+    EXPECT_EQ(pool->sprites().eyeballLeft->getOpacity(), 255);
 }
 
 // --- The drink ---------------------------------------------------------------------------
@@ -233,14 +235,14 @@ TEST_F(PoolTest, ADrinkTapOnTheChairOnlyPutsTheDrinkInReach) {
     const size_t mark = effectsPlayed().size();
     touchDown(kDrink);
     EXPECT_EQ(effectsSince(mark), (std::vector<std::string>{"tap button.mp3"}));
-    EXPECT_EQ(pool->drinkStateValue(), 2);
-    EXPECT_EQ(pool->drinkInHand()->getOpacity(), 255);
-    EXPECT_EQ(pool->drinkOnTable()->getOpacity(), 0);
-    EXPECT_EQ(pool->hintPointer()->getOpacity(), 0);
+    EXPECT_EQ(pool->state().drinkState, DrinkState::InHand);
+    EXPECT_EQ(pool->sprites().drinkInHand->getOpacity(), 255);
+    EXPECT_EQ(pool->sprites().drinkOnTable->getOpacity(), 0);
+    EXPECT_EQ(pool->sprites().hintPointer->getOpacity(), 0);
     EXPECT_FALSE(pool->isVanishing());
     stepTo(2.5);
-    EXPECT_EQ(pool->bodySprite()->getOpacity(), 255) << "not faded";
-    EXPECT_EQ(pool->bodySprite()->getPosition(), Vec2(668, 533));
+    EXPECT_EQ(pool->sprites().bodySprite->getOpacity(), 255) << "not faded";
+    EXPECT_EQ(pool->sprites().bodySprite->getPosition(), Vec2(668, 533));
     EXPECT_EQ(count("GLARES.mp3"), 0u);
 }
 
@@ -248,16 +250,16 @@ TEST_F(PoolTest, DroppingTheDrinkAwayFromHerMouthPutsItBackAndTheNextTapTakesItA
     Pool_View* pool = build();
     touchDown(kDrink);
     touchMove({400, 300});
-    EXPECT_EQ(pool->drinkInHand()->getPosition(), Vec2(400, 360)) << "hangs 60 above the finger";
+    EXPECT_EQ(pool->sprites().drinkInHand->getPosition(), Vec2(400, 360)) << "hangs 60 above the finger";
     touchUp({400, 300});
-    EXPECT_EQ(pool->drinkStateValue(), 3);
-    EXPECT_EQ(pool->drinkInHand()->getPosition(), Vec2(807, 540));
-    EXPECT_EQ(pool->drinkInHand()->getOpacity(), 0);
-    EXPECT_EQ(pool->drinkOnTable()->getOpacity(), 255);
+    EXPECT_EQ(pool->state().drinkState, DrinkState::Finished);
+    EXPECT_EQ(pool->sprites().drinkInHand->getPosition(), Vec2(807, 540));
+    EXPECT_EQ(pool->sprites().drinkInHand->getOpacity(), 0);
+    EXPECT_EQ(pool->sprites().drinkOnTable->getOpacity(), 255);
 
     touchDown(kDrink);
-    EXPECT_EQ(pool->drinkStateValue(), 2);
-    EXPECT_EQ(pool->drinkInHand()->getOpacity(), 255);
+    EXPECT_EQ(pool->state().drinkState, DrinkState::InHand);
+    EXPECT_EQ(pool->sprites().drinkInHand->getOpacity(), 255);
     EXPECT_FALSE(pool->isVanishing());
 }
 
@@ -265,10 +267,10 @@ TEST_F(PoolTest, ADragWithoutTheDrinkMovesOnlyTheEyes) {
     Pool_View* pool = build();
     touchDown(kNothing);
     touchMove(kMouth);
-    EXPECT_EQ(pool->drinkInHand()->getPosition(), Vec2(807, 540));
-    EXPECT_NE(pool->eyeballLeft()->getPosition(), Vec2(703, 711));
+    EXPECT_EQ(pool->sprites().drinkInHand->getPosition(), Vec2(807, 540));
+    EXPECT_NE(pool->sprites().eyeballLeft->getPosition(), Vec2(703, 711));
     EXPECT_TRUE(pool->isTouchEnabled());
-    EXPECT_EQ(pool->drinkStateValue(), 1);
+    EXPECT_EQ(pool->state().drinkState, DrinkState::Waiting);
 }
 
 TEST_F(PoolTest, TheReleaseIsLoggedInGlCoordinates) {
@@ -284,20 +286,20 @@ TEST_F(PoolTest, DraggingTheDrinkToHerMouthMakesHerDrinkForTwoAndAQuarterSeconds
     dragDrinkToMouth();
     const double reached = now();
     EXPECT_FALSE(pool->isTouchEnabled());
-    EXPECT_FALSE(pool->restingOverlay()->isVisible());
-    EXPECT_TRUE(pool->drinkingOverlay()->isVisible());
-    EXPECT_EQ(pool->drinkInHand()->getPosition(), Vec2(807, 540));
-    EXPECT_EQ(pool->drinkInHand()->getOpacity(), 0);
-    EXPECT_EQ(pool->drinkOnTable()->getOpacity(), 0);
-    EXPECT_EQ(pool->drinkStateValue(), 2);
+    EXPECT_FALSE(pool->sprites().restingOverlay->isVisible());
+    EXPECT_TRUE(pool->sprites().drinkingOverlay->isVisible());
+    EXPECT_EQ(pool->sprites().drinkInHand->getPosition(), Vec2(807, 540));
+    EXPECT_EQ(pool->sprites().drinkInHand->getOpacity(), 0);
+    EXPECT_EQ(pool->sprites().drinkOnTable->getOpacity(), 0);
+    EXPECT_EQ(pool->state().drinkState, DrinkState::InHand);
     touchUp(kMouth);  // touches are off: nobody hears it
-    EXPECT_EQ(pool->drinkStateValue(), 2);
+    EXPECT_EQ(pool->state().drinkState, DrinkState::InHand);
 
     stepTo(reached + 0.6);
-    EXPECT_EQ(pool->drinkingOverlay()->picture(), "chair-body02.png");
-    EXPECT_EQ(pool->lips()->picture(), "lips_drink.png");
+    EXPECT_EQ(pool->sprites().drinkingOverlay->picture(), "chair-body02.png");
+    EXPECT_EQ(pool->sprites().lips->picture(), "lips_drink.png");
     stepTo(reached + 1.3);
-    EXPECT_EQ(pool->drinkingOverlay()->picture(), "chair-body03.png");
+    EXPECT_EQ(pool->sprites().drinkingOverlay->picture(), "chair-body03.png");
 
     const size_t mark = effectsPlayed().size();
     stepTo(reached + 2.25 - 1.0 / 60);
@@ -309,16 +311,16 @@ TEST_F(PoolTest, DraggingTheDrinkToHerMouthMakesHerDrinkForTwoAndAQuarterSeconds
     EXPECT_EQ(said[0], "GLARES.mp3");
     EXPECT_TRUE(said[1] == "wow it's cool and refreshing.mp3" || said[1] == "it's so refreshing.mp3") << said[1];
     EXPECT_TRUE(pool->isTouchEnabled());
-    EXPECT_FALSE(pool->drinkingOverlay()->isVisible());
-    EXPECT_TRUE(pool->restingOverlay()->isVisible());
-    EXPECT_EQ(pool->drinkOnTable()->getOpacity(), 255);
-    EXPECT_EQ(pool->drinkStateValue(), 2) << "until the next release";
-    EXPECT_TRUE(near(pool->lastSparkle()->getPosition(), {807, 540}));
+    EXPECT_FALSE(pool->sprites().drinkingOverlay->isVisible());
+    EXPECT_TRUE(pool->sprites().restingOverlay->isVisible());
+    EXPECT_EQ(pool->sprites().drinkOnTable->getOpacity(), 255);
+    EXPECT_EQ(pool->state().drinkState, DrinkState::InHand) << "until the next release";
+    EXPECT_TRUE(near(pool->sprites().lastSparkle->getPosition(), {807, 540}));
     EXPECT_TRUE(pool->isScheduled(&Pool_View::on_chair_sound));
     stepTo(reached + 2.25 + 0.6);
-    EXPECT_EQ(pool->lips()->picture(), "girl_lips_1_02.png") << "smiling";
+    EXPECT_EQ(pool->sprites().lips->picture(), "girl_lips_1_02.png") << "smiling";
     stepTo(reached + 2.25 + 2 + 1.0 / 60);
-    EXPECT_TRUE(near(pool->headLayer()->getPosition(), {-2, 3})) << "breathing again";
+    EXPECT_TRUE(near(pool->sprites().headLayer->getPosition(), {-2, 3})) << "breathing again";
 }
 
 // The chair lines start over when a drink is finished: the next one comes a
@@ -367,12 +369,12 @@ TEST_F(PoolTest, BothRefreshedLinesAreHeardOverManyDrinks) {
 TEST_F(PoolTest, AfterADrinkTheHiddenDrinkFollowsTheNextDragUntilAReleaseAndCanBeDrunkAgain) {
     Pool_View* pool = build();
     drinkOnce();
-    ASSERT_EQ(pool->drinkStateValue(), 2);
+    ASSERT_EQ(pool->state().drinkState, DrinkState::InHand);
 
     touchDown(kNothing);
     touchMove({400, 300});
-    EXPECT_EQ(pool->drinkInHand()->getPosition(), Vec2(400, 360));
-    EXPECT_EQ(pool->drinkInHand()->getOpacity(), 0) << "still hidden";
+    EXPECT_EQ(pool->sprites().drinkInHand->getPosition(), Vec2(400, 360));
+    EXPECT_EQ(pool->sprites().drinkInHand->getOpacity(), 0) << "still hidden";
     touchMove(kMouth);
     EXPECT_FALSE(pool->isTouchEnabled()) << "she drinks again";
     touchUp(kMouth);
@@ -380,32 +382,32 @@ TEST_F(PoolTest, AfterADrinkTheHiddenDrinkFollowsTheNextDragUntilAReleaseAndCanB
 
     touchDown(kNothing);
     touchUp(kNothing);
-    EXPECT_EQ(pool->drinkStateValue(), 3);
-    EXPECT_EQ(pool->drinkInHand()->getPosition(), Vec2(807, 540));
+    EXPECT_EQ(pool->state().drinkState, DrinkState::Finished);
+    EXPECT_EQ(pool->sprites().drinkInHand->getPosition(), Vec2(807, 540));
 }
 
 TEST_F(PoolTest, ASwimStartedWithTheDrinkInHandLeavesItDraggable) {
     Pool_View* pool = build();
     drinkOnce();
-    ASSERT_EQ(pool->drinkStateValue(), 2);
+    ASSERT_EQ(pool->state().drinkState, DrinkState::InHand);
 
     tap(kBall);  // the release is not heard: the swim switched touches off
-    EXPECT_EQ(pool->drinkStateValue(), 2);
-    EXPECT_EQ(pool->drinkInHand()->getPosition(), Vec2(807, 540));
+    EXPECT_EQ(pool->state().drinkState, DrinkState::InHand);
+    EXPECT_EQ(pool->sprites().drinkInHand->getPosition(), Vec2(807, 540));
     stepTo(now() + 2.5);
-    ASSERT_EQ(pool->drinkStepState(), 1);
+    ASSERT_EQ(pool->state().drinkStep, DrinkStep::InWater);
 
     touchDown(kNothing);
     touchMove({500, 400});
-    EXPECT_EQ(pool->drinkInHand()->getPosition(), Vec2(500, 460));
+    EXPECT_EQ(pool->sprites().drinkInHand->getPosition(), Vec2(500, 460));
     // Her mouth is not on the chair while she floats: the drink only follows.
     touchMove(kMouth);
     EXPECT_TRUE(pool->isTouchEnabled());
-    EXPECT_FALSE(pool->drinkingOverlay()->isVisible());
-    EXPECT_EQ(pool->drinkStateValue(), 2);
+    EXPECT_FALSE(pool->sprites().drinkingOverlay->isVisible());
+    EXPECT_EQ(pool->state().drinkState, DrinkState::InHand);
     touchUp(kMouth);
-    EXPECT_EQ(pool->drinkStateValue(), 3);
-    EXPECT_EQ(pool->drinkOnTable()->getOpacity(), 255);
+    EXPECT_EQ(pool->state().drinkState, DrinkState::Finished);
+    EXPECT_EQ(pool->sprites().drinkOnTable->getOpacity(), 255);
 }
 
 TEST_F(PoolTest, BackOnTheChairFromTheWaterTheDrinkInHandReachesHerMouth) {
@@ -413,12 +415,12 @@ TEST_F(PoolTest, BackOnTheChairFromTheWaterTheDrinkInHandReachesHerMouth) {
     swimAndArrive(kTube);
     touchDown(kDrink);  // held: at 0.5 s she is back with the drink in hand
     stepTo(now() + 0.5);
-    ASSERT_EQ(pool->drinkStateValue(), 2);
+    ASSERT_EQ(pool->state().drinkState, DrinkState::InHand);
     touchMove(kBesideTable);
     touchMove(kMouth);
     EXPECT_FALSE(pool->isTouchEnabled());
-    EXPECT_TRUE(pool->drinkingOverlay()->isVisible());
+    EXPECT_TRUE(pool->sprites().drinkingOverlay->isVisible());
     stepTo(now() + 2.25);
     EXPECT_TRUE(pool->isTouchEnabled());
-    EXPECT_EQ(pool->drinkStepState(), 2);
+    EXPECT_EQ(pool->state().drinkStep, DrinkStep::FetchedBack);
 }

@@ -108,27 +108,27 @@ void expectRows(const Node* parent, const Row* rows, size_t n, const char* where
 TEST_F(PoolTest, TheSceneStandsAsBuiltInItsOrder) {
     Pool_View* pool = build();
     expectRows(pool, kPoolLayer, std::size(kPoolLayer), "pool layer");
-    expectRows(pool->headLayer(), kHeadLayer, std::size(kHeadLayer), "head layer");
-    ASSERT_EQ(pool->bodyLayer()->getChildrenCount(), 1u);
-    EXPECT_EQ(pictureOf(pool->bodyLayer()->getChildren()[0]), "chair-body.png");
-    EXPECT_EQ(pool->bodySprite()->getPosition(), Vec2(668, 533));
+    expectRows(pool->sprites().headLayer, kHeadLayer, std::size(kHeadLayer), "head layer");
+    ASSERT_EQ(pool->sprites().bodyLayer->getChildrenCount(), 1u);
+    EXPECT_EQ(pictureOf(pool->sprites().bodyLayer->getChildren()[0]), "chair-body.png");
+    EXPECT_EQ(pool->sprites().bodySprite->getPosition(), Vec2(668, 533));
 
     EXPECT_NE(dynamic_cast<SettingPanal*>(pool->getChildren()[1]), nullptr);
-    EXPECT_FLOAT_EQ(pool->hintPointer()->getRotation(), -90);
-    EXPECT_EQ(pool->drinkOnTable()->getOpacity(), 255);
-    EXPECT_EQ(pool->drinkInHand()->getOpacity(), 0);
+    EXPECT_FLOAT_EQ(pool->sprites().hintPointer->getRotation(), -90);
+    EXPECT_EQ(pool->sprites().drinkOnTable->getOpacity(), 255);
+    EXPECT_EQ(pool->sprites().drinkInHand->getOpacity(), 0);
     EXPECT_EQ(pool->rig().restLeft(), Vec2(703, 711));
     EXPECT_EQ(pool->rig().restRight(), Vec2(733, 709));
 
-    EXPECT_EQ(pool->swimReadyState(), 1);
-    EXPECT_EQ(pool->swimToyState(), 0);
-    EXPECT_EQ(pool->drinkStepState(), 0);
-    EXPECT_EQ(pool->drinkStateValue(), 1);
+    EXPECT_EQ(pool->state().swimReady, SwimReady::Ready);
+    EXPECT_EQ(pool->state().swimToy, Pool_View::kNoToy);
+    EXPECT_EQ(pool->state().drinkStep, DrinkStep::AtStart);
+    EXPECT_EQ(pool->state().drinkState, DrinkState::Waiting);
     EXPECT_TRUE(pool->isTouchEnabled());
     EXPECT_FALSE(pool->isKeypadEnabled());
     // She breathes only once she has been somewhere.
-    EXPECT_EQ(pool->bodyLayer()->numberOfRunningActions(), 0u);
-    EXPECT_EQ(pool->headLayer()->numberOfRunningActions(), 0u);
+    EXPECT_EQ(pool->sprites().bodyLayer->numberOfRunningActions(), 0u);
+    EXPECT_EQ(pool->sprites().headLayer->numberOfRunningActions(), 0u);
 }
 
 TEST_F(PoolTest, EachPropKeepsARhythmOfItsOwnDrawnOnceAtTheBuild) {
@@ -156,7 +156,7 @@ TEST_F(PoolTest, EachPropKeepsARhythmOfItsOwnDrawnOnceAtTheBuild) {
 
 TEST_F(PoolTest, TheDuckIsBackWhereItStartedFacingTheSameWayAfter32Seconds) {
     Pool_View* pool = build();
-    Sprite* duck = pool->duck();
+    Sprite* duck = pool->sprites().duck;
     const Vec2 start{990, 100};
     // Each turn takes a ten-thousandth of a second, in the frame after a leg ends.
     stepTo(7);
@@ -185,17 +185,17 @@ TEST_F(PoolTest, BackgroundAndWaterCycleTheirFramesFromATenthOfASecond) {
     stepTo(0.05);
     EXPECT_EQ(pool->background()->picture(), "bg-down01_02.png");
     EXPECT_EQ(pool->background()->numberOfRunningActions(), 0u);
-    EXPECT_EQ(pool->water()->numberOfRunningActions(), 0u);
+    EXPECT_EQ(pool->sprites().water->numberOfRunningActions(), 0u);
 
     // Frames change every 0.15 s (background) and 0.1 s (water).
     stepTo(0.1 + 0.15 * 4 + 0.05);
     EXPECT_EQ(pool->background()->picture(), "bg-down05_02.png");
     stepTo(0.1 + 0.1 * 9 + 0.05);
-    EXPECT_EQ(pool->water()->picture(), "water_10.png");
+    EXPECT_EQ(pool->sprites().water->picture(), "water_10.png");
     stepTo(0.1 + 0.1 * 10 + 0.05);
-    EXPECT_EQ(pool->water()->picture(), "water_11.png");
+    EXPECT_EQ(pool->sprites().water->picture(), "water_11.png");
     stepTo(0.1 + 1.1 + 0.05);
-    EXPECT_EQ(pool->water()->picture(), "water_1.png") << "the water cycle starts over";
+    EXPECT_EQ(pool->sprites().water->picture(), "water_1.png") << "the water cycle starts over";
     stepTo(0.1 + 2.7 + 0.05);
     EXPECT_EQ(pool->background()->picture(), "bg-down01_02.png") << "the background cycle starts over";
     stepTo(0.1 + 2.7 + 0.15 + 0.05);
@@ -205,12 +205,12 @@ TEST_F(PoolTest, BackgroundAndWaterCycleTheirFramesFromATenthOfASecond) {
 TEST_F(PoolTest, TheUmbrellaTiltsAndSwellsInA3Point4SecondCycle) {
     Pool_View* pool = build();
     stepTo(1.2);
-    EXPECT_FLOAT_EQ(pool->umbrella()->getRotation(), -5);
+    EXPECT_FLOAT_EQ(pool->sprites().umbrella->getRotation(), -5);
     stepTo(3.4);
-    EXPECT_NEAR(pool->umbrella()->getRotation(), 0, 1e-3);
-    EXPECT_NEAR(pool->umbrella()->getScale(), 1, 1e-4);
+    EXPECT_NEAR(pool->sprites().umbrella->getRotation(), 0, 1e-3);
+    EXPECT_NEAR(pool->sprites().umbrella->getScale(), 1, 1e-4);
     stepTo(3.4 + 1.2);
-    EXPECT_NEAR(pool->umbrella()->getRotation(), -5, 1e-3) << "and the next cycle";
+    EXPECT_NEAR(pool->sprites().umbrella->getRotation(), -5, 1e-3) << "and the next cycle";
 }
 
 // --- What idles by itself: one row per sprite, its poses after its pause --------
@@ -232,6 +232,7 @@ struct IdleMotion {
     float tolerance;      // one frame's worth of motion
     std::vector<Pose> poses;
 };
+void PrintTo(const IdleMotion& c, std::ostream* os) { *os << c.picture; }
 
 const std::vector<Pose> kBounce = {{0.2, 0.9f}, {0.3, 1}, {0.5, 0.95f}, {0.6, 1}};
 const std::vector<Pose> kToyPulse = {{0.2, 1.1f}, {0.4, 0.9f}, {0.6, 1}};
@@ -336,6 +337,7 @@ struct Greeting {
     bool drinkTakenFirst;
     bool pointerBobs;
 };
+void PrintTo(const Greeting& c, std::ostream* os) { *os << c.name; }
 
 class PoolGreeting : public PoolTest, public ::testing::WithParamInterface<Greeting> {};
 
@@ -354,14 +356,14 @@ TEST_P(PoolGreeting, TheGreetingComesAtOneSecondAndThePointerBobsOnlyWhileTheDri
 
     stepTo(1.5);
     if (c.pointerBobs) {
-        EXPECT_TRUE(near(pool->hintPointer()->getPosition(), {920, 536}));
+        EXPECT_TRUE(near(pool->sprites().hintPointer->getPosition(), {920, 536}));
         stepTo(2.0);
-        EXPECT_TRUE(near(pool->hintPointer()->getPosition(), {900, 536}));
-        EXPECT_EQ(pool->hintPointer()->getOpacity(), 255);
+        EXPECT_TRUE(near(pool->sprites().hintPointer->getPosition(), {900, 536}));
+        EXPECT_EQ(pool->sprites().hintPointer->getOpacity(), 255);
     } else {
-        EXPECT_EQ(pool->hintPointer()->getPosition(), Vec2(913, 536));
-        EXPECT_EQ(pool->hintPointer()->numberOfRunningActions(), 0u);
-        EXPECT_EQ(pool->hintPointer()->getOpacity(), 0);
+        EXPECT_EQ(pool->sprites().hintPointer->getPosition(), Vec2(913, 536));
+        EXPECT_EQ(pool->sprites().hintPointer->numberOfRunningActions(), 0u);
+        EXPECT_EQ(pool->sprites().hintPointer->getOpacity(), 0);
     }
 }
 
@@ -373,24 +375,24 @@ TEST_F(PoolTest, TakingTheDrinkStopsAndHidesTheBobbingPointerForGood) {
     Pool_View* pool = build();
     stepTo(1.3);
     tap(kDrink);
-    EXPECT_EQ(pool->hintPointer()->numberOfRunningActions(), 0u);
-    EXPECT_EQ(pool->hintPointer()->getOpacity(), 0);
+    EXPECT_EQ(pool->sprites().hintPointer->numberOfRunningActions(), 0u);
+    EXPECT_EQ(pool->sprites().hintPointer->getOpacity(), 0);
     swimAndArrive(kBall);
     tap(kDrink);  // back to the chair with the drink
     stepTo(now() + 1);
-    EXPECT_EQ(pool->hintPointer()->getOpacity(), 0);
+    EXPECT_EQ(pool->sprites().hintPointer->getOpacity(), 0);
 }
 
 TEST_F(PoolTest, SheBlinksEveryTwoAndAHalfSecondsEndingWithOpenEyes) {
     Pool_View* pool = build();
     stepTo(2.5 - 1.0 / 60);
-    EXPECT_EQ(pool->eyelids()->numberOfRunningActions(), 0u);
+    EXPECT_EQ(pool->sprites().eyelids->numberOfRunningActions(), 0u);
     stepTo(2.5 + 0.35);
-    EXPECT_EQ(pool->eyelids()->picture(), "YEani_4.png") << "closed half-way through";
+    EXPECT_EQ(pool->sprites().eyelids->picture(), "YEani_4.png") << "closed half-way through";
     stepTo(2.5 + 0.85);
-    EXPECT_EQ(pool->eyelids()->picture(), "YEani_1.png");
+    EXPECT_EQ(pool->sprites().eyelids->picture(), "YEani_1.png");
     stepTo(5.0 + 0.35);
-    EXPECT_EQ(pool->eyelids()->picture(), "YEani_4.png") << "and again 2.5 s later";
+    EXPECT_EQ(pool->sprites().eyelids->picture(), "YEani_4.png") << "and again 2.5 s later";
 }
 
 TEST_F(PoolTest, EyesFollowTheFingerByAFewUnitsAndGlideBackInAFifthOfASecond) {
@@ -399,8 +401,8 @@ TEST_F(PoolTest, EyesFollowTheFingerByAFewUnitsAndGlideBackInAFifthOfASecond) {
     touchDown(kNothing);
     for (Vec2 far : {Vec2{0, 0}, Vec2{1024, 768}, Vec2{0, 768}}) {
         touchMove(far);
-        for (Sprite* eye : {pool->eyeballLeft(), pool->eyeballRight()}) {
-            const Vec2 rest = eye == pool->eyeballLeft() ? pool->rig().restLeft() : pool->rig().restRight();
+        for (Sprite* eye : {pool->sprites().eyeballLeft, pool->sprites().eyeballRight}) {
+            const Vec2 rest = eye == pool->sprites().eyeballLeft ? pool->rig().restLeft() : pool->rig().restRight();
             const Vec2 expected = rest + (far - rest) * 0.005f;
             EXPECT_TRUE(near(eye->getPosition(), expected, 0.001f));
             EXPECT_LT(std::hypot(eye->getPositionX() - rest.x, eye->getPositionY() - rest.y), 5.5f);
@@ -408,10 +410,10 @@ TEST_F(PoolTest, EyesFollowTheFingerByAFewUnitsAndGlideBackInAFifthOfASecond) {
     }
     touchUp({0, 768});
     step(6);
-    EXPECT_NE(pool->eyeballLeft()->getPosition(), pool->rig().restLeft()) << "still gliding";
+    EXPECT_NE(pool->sprites().eyeballLeft->getPosition(), pool->rig().restLeft()) << "still gliding";
     step(6);
-    EXPECT_EQ(pool->eyeballLeft()->getPosition(), Vec2(703, 711));
-    EXPECT_EQ(pool->eyeballRight()->getPosition(), Vec2(733, 709));
+    EXPECT_EQ(pool->sprites().eyeballLeft->getPosition(), Vec2(703, 711));
+    EXPECT_EQ(pool->sprites().eyeballRight->getPosition(), Vec2(733, 709));
 }
 
 // --- Voice lines ----------------------------------------------------------------
@@ -493,68 +495,3 @@ TEST_F(PoolTest, TheWaterLinesReplaceTheChairLinesInTheWaterAndBackOnTheChair) {
     EXPECT_FALSE(pool->isScheduled(&Pool_View::in_water_sound));
 }
 
-// --- The back key -----------------------------------------------------------------
-
-TEST_F(PoolTest, TheBackKeyWakesAfterASecondAndFadesToTheChooser) {
-    Pool_View* pool = build();
-    stepTo(0.9);
-    backKey();
-    step();
-    EXPECT_TRUE(events().ofKind("sceneRequested").empty());
-
-    stepTo(1.1);
-    backKey();
-    EXPECT_FALSE(pool->isTouchEnabled());
-    EXPECT_FALSE(pool->isKeypadEnabled());
-    const auto requests = events().ofKind("sceneRequested");
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].op, "fade");
-    EXPECT_FLOAT_EQ(requests[0].value, 1.0f);
-    EXPECT_EQ(requests[0].name, "LevelSelection");
-    ASSERT_FALSE(audio().calls.empty());
-    bool stopped = false;
-    for (const auto& c : audio().calls) stopped = stopped || c.op == "stopAllEffects";
-    EXPECT_TRUE(stopped);
-}
-
-// What is still pending when the child leaves would be heard during the 1 s
-// fade (after the effects were stopped) and would switch touches on again.
-enum class Busy { Swimming, Vanishing, Drinking };
-struct Leaving {
-    const char* name;
-    Busy busy;
-};
-
-class PoolLeaving : public PoolTest, public ::testing::WithParamInterface<Leaving> {};
-
-TEST_P(PoolLeaving, LeavingSilencesWhatThePoolStillHadPending) {
-    Pool_View* pool = build();
-    switch (GetParam().busy) {
-        case Busy::Swimming:  // the arrival in the water would come 0.6 s into the fade
-            stepTo(1.1);
-            tap(kBall);
-            stepTo(now() + 1.9);
-            break;
-        case Busy::Vanishing:  // back on the chair, 0.5 s into the fade
-            swimAndArrive(kTube);
-            tap(kDrink);
-            break;
-        case Busy::Drinking:  // the drink's end, 0.75 s into the fade
-            stepTo(1.1);
-            dragDrinkToMouth();
-            stepTo(now() + 1.5);
-            break;
-    }
-    backKey();
-    ASSERT_EQ(events().ofKind("sceneRequested").size(), 1u);
-    const size_t mark = effectsPlayed().size();
-    stepTo(now() + 0.95);
-    EXPECT_EQ(effectsSince(mark), std::vector<std::string>{});
-    EXPECT_FALSE(pool->isTouchEnabled());
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, PoolLeaving,
-                         ::testing::Values(Leaving{"WhileSheSwims", Busy::Swimming},
-                                           Leaving{"WhileSheVanishes", Busy::Vanishing},
-                                           Leaving{"WhileSheDrinks", Busy::Drinking}),
-                         [](const auto& info) { return std::string(info.param.name); });

@@ -22,18 +22,18 @@ TEST_P(SpaWashHintTest, AFingerWhereTheWashingHintStartsPicksUpTheShower) {
     auto* spa = screenOf<Princess_Phase3>(runScene(Princess_Phase3::scene()));
     ASSERT_NE(spa, nullptr);
     // The mask of this step is set and the clock has gone: the shower is next.
-    spa->stepNo = step;
-    (step == 2 ? spa->hairMaskOn : spa->faceMaskOn) = true;
-    spa->clockFace->setVisible(false);
+    spa->stateForSetUp().stepNo = step == 2 ? SpaStep::HairMask : SpaStep::FaceMask;
+    (step == 2 ? spa->stateForSetUp().hairMaskOn : spa->stateForSetUp().faceMaskOn) = true;
+    spa->sprites().clockFace->setVisible(false);
 
     spa->towelHandIndi();
-    const Vec2 start = spa->hintHand->getPosition();
-    EXPECT_TRUE(spa->shower->boundingBox().containsPoint(start));
-    EXPECT_FALSE(spa->towel->boundingBox().containsPoint(start)) << "a touch there takes the towel first";
+    const Vec2 start = spa->sprites().hintHand->getPosition();
+    EXPECT_TRUE(spa->sprites().shower->boundingBox().containsPoint(start));
+    EXPECT_FALSE(spa->sprites().towel->boundingBox().containsPoint(start)) << "a touch there takes the towel first";
 
     touchDown(start);
-    EXPECT_TRUE(spa->showerInHand);
-    EXPECT_FALSE(spa->towelInHand);
+    EXPECT_TRUE(spa->state().showerInHand);
+    EXPECT_FALSE(spa->state().towelInHand);
 }
 
 INSTANTIATE_TEST_SUITE_P(HairAndFace, SpaWashHintTest, ::testing::Values(2, 3),

@@ -137,6 +137,7 @@ struct SoundAtBuild {
     const char* soundPicture;
     float musicVolume, effectsVolume;
 };
+void PrintTo(const SoundAtBuild& c, std::ostream* os) { *os << "music " << c.music; }
 
 class SettingPanalAtBuild : public SettingPanalTest, public ::testing::WithParamInterface<SoundAtBuild> {};
 
@@ -241,6 +242,7 @@ struct TouchUnderPanel {
     bool unfolded;
     int reachesActivity;
 };
+void PrintTo(const TouchUnderPanel& c, std::ostream* os) { *os << (c.unfolded ? "unfolded" : "folded"); }
 
 class SettingPanalTouchUnder : public SettingPanalTest, public ::testing::WithParamInterface<TouchUnderPanel> {};
 
@@ -389,6 +391,10 @@ TEST_F(SettingPanalTest, FoldingWhileAShareHoldsTheActivityStopsTheButtonsTaking
 // the app comes back from the share sheet, whichever comes first; the later
 // one finds nothing left to undo.
 enum class Resume { SharingDone, Foreground };
+void PrintTo(const std::pair<Resume, Resume>& order, std::ostream* os) {
+    const auto name = [](Resume r) { return r == Resume::SharingDone ? "sharing done" : "foreground"; };
+    *os << name(order.first) << " first, then " << name(order.second);
+}
 
 class SettingPanalShareResume : public SettingPanalTest,
                                 public ::testing::WithParamInterface<std::pair<Resume, Resume>> {
@@ -476,6 +482,20 @@ TEST_F(SettingPanalTest, AFailedCaptureIsNotSharedAndLeavesTheActivityRunning) {
 
 TEST_F(SettingPanalTest, ResumeAfterShareWithoutAShareDoesNothing) {
     build();
+    audio().calls.clear();
+    SettingPanal::resumeAfterShare();
+    EXPECT_TRUE(audio().calls.empty());
+}
+
+// The sharing panel is gone with its screen (the scene was replaced while the
+// share sheet was up): the host's late report finds nothing to resume.
+TEST_F(SettingPanalTest, ResumeAfterShareOnceTheSharingScreenIsGoneDoesNothing) {
+    build();
+    unfold();
+    tap(kShareButton);
+    ASSERT_TRUE(panel_->isSharePending());
+    runScene(makeScreenScene<TestActivity>());
+    step();
     audio().calls.clear();
     SettingPanal::resumeAfterShare();
     EXPECT_TRUE(audio().calls.empty());

@@ -16,39 +16,39 @@ TEST_F(SpaTeaPartyTest, BeforeThePanelOpensItsButtonsLieOffScreenAndChooseNothin
     step();
     EXPECT_EQ(topLightNo, 0);
     EXPECT_EQ(tableLightNo, 0);
-    EXPECT_EQ(spa->foodChoice, 0);
-    EXPECT_FALSE(spa->topLight->isVisible());
-    EXPECT_FALSE(spa->tableDecoration->isVisible());
-    EXPECT_FALSE(spa->foodPlate->isVisible());
-    for (Sprite* button : spa->decorationButtons) EXPECT_GT(button->boundingBox().minX(), 1024);
+    EXPECT_EQ(spa->state().foodChoice, 0);
+    EXPECT_FALSE(spa->sprites().topLight->isVisible());
+    EXPECT_FALSE(spa->sprites().tableDecoration->isVisible());
+    EXPECT_FALSE(spa->sprites().foodPlate->isVisible());
+    for (Sprite* button : spa->sprites().decorationButtons) EXPECT_GT(button->boundingBox().minX(), 1024);
 }
 
 TEST_F(SpaTeaPartyTest, ThePanelSlidesInWithAChimeAndTheHandPointsAtItTwoSecondsLater) {
     Princess_Phase3* spa = build();
     stepTo(1);
     spa->unschedule(&Princess_Phase3::handIndicationView);
-    spa->stepNo = 3;
+    spa->stateForSetUp().stepNo = SpaStep::FaceMask;
     const size_t mark = audio().calls.size();
     spa->decorationView();
-    EXPECT_EQ(spa->stepNo, 4);
+    EXPECT_EQ(spa->state().stepNo, SpaStep::Decoration);
     EXPECT_EQ(callsSince(mark),
               (std::vector<std::string>{"stopAllEffects", "playEffect 2.sparcle for dangling light.mp3"}));
 
     wait(1.9);
-    EXPECT_FALSE(spa->hintHand->isVisible());
+    EXPECT_FALSE(spa->sprites().hintHand->isVisible());
     wait(0.15);
-    EXPECT_TRUE(spa->hintHand->isVisible());
-    EXPECT_TRUE(near(spa->hintHand->getPosition(), {906, 276}, 1));
-    EXPECT_TRUE(near(spa->decorationShelf->getPosition(), spa->decorationShelfHome));
-    for (size_t i = 0; i < spa->decorationButtons.size(); ++i) {
+    EXPECT_TRUE(spa->sprites().hintHand->isVisible());
+    EXPECT_TRUE(near(spa->sprites().hintHand->getPosition(), {906, 276}, 1));
+    EXPECT_TRUE(near(spa->sprites().decorationShelf->getPosition(), spa->state().decorationShelfHome));
+    for (size_t i = 0; i < spa->sprites().decorationButtons.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_TRUE(near(spa->decorationButtons[i]->getPosition(), kDecorationButtons[i]));
+        EXPECT_TRUE(near(spa->sprites().decorationButtons[i]->getPosition(), kDecorationButtons[i]));
     }
     // The buttons breathe between 0.95 and 1 of their size, a second a breath.
     stepTo(1 + 2.5);
-    EXPECT_NEAR(spa->decorationButtons[0]->getScaleX(), 0.95f, 0.004f);
+    EXPECT_NEAR(spa->sprites().decorationButtons[0]->getScaleX(), 0.95f, 0.004f);
     stepTo(1 + 3);
-    EXPECT_NEAR(spa->decorationButtons[8]->getScaleY(), 1.0f, 0.004f);
+    EXPECT_NEAR(spa->sprites().decorationButtons[8]->getScaleY(), 1.0f, 0.004f);
 }
 
 // --- Each choice ------------------------------------------------------------------------
@@ -70,32 +70,32 @@ class SpaChoiceTest : public SpaTeaPartyTest, public ::testing::WithParamInterfa
 TEST_P(SpaChoiceTest, AChoiceShowsItsItemWithASparkleAndAVoice) {
     const ChoiceCase& c = GetParam();
     Princess_Phase3* spa = buildWithPanelHome();
-    spa->decorationEffect->stopSystem();
+    spa->sprites().decorationEffect->stopSystem();
     const size_t mark = audio().calls.size();
     choose(c.button);
 
     EXPECT_EQ(topLightNo, c.light);
     EXPECT_EQ(tableLightNo, c.table);
-    EXPECT_EQ(spa->foodChoice, c.food);
-    EXPECT_EQ(spa->stepNo, c.food ? 5 : 4);
+    EXPECT_EQ(spa->state().foodChoice, c.food);
+    EXPECT_EQ(spa->state().stepNo, c.food ? 5 : 4);
     EXPECT_EQ(callsSince(mark), c.calls);
 
-    Sprite* shown = c.light ? spa->topLight : c.table ? spa->tableDecoration : spa->foodPlate;
+    Sprite* shown = c.light ? spa->sprites().topLight : c.table ? spa->sprites().tableDecoration : spa->sprites().foodPlate;
     EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(shown->picture(), c.picture);
-    EXPECT_TRUE(spa->decorationEffect->isActive());
-    EXPECT_TRUE(near(spa->decorationEffect->getPosition(), c.sparkle));
+    EXPECT_TRUE(spa->sprites().decorationEffect->isActive());
+    EXPECT_TRUE(near(spa->sprites().decorationEffect->getPosition(), c.sparkle));
     // Only the chosen line's item shows.
-    EXPECT_EQ(spa->topLight->isVisible(), c.light != 0);
-    EXPECT_EQ(spa->tableDecoration->isVisible(), c.table != 0);
-    EXPECT_EQ(spa->foodPlate->isVisible(), c.food != 0);
+    EXPECT_EQ(spa->sprites().topLight->isVisible(), c.light != 0);
+    EXPECT_EQ(spa->sprites().tableDecoration->isVisible(), c.table != 0);
+    EXPECT_EQ(spa->sprites().foodPlate->isVisible(), c.food != 0);
 
     // The hand was pointing at the panel: it stops and hides.
-    EXPECT_FALSE(spa->hintHand->isVisible());
-    EXPECT_EQ(spa->hintHand->numberOfRunningActions(), 0u);
+    EXPECT_FALSE(spa->sprites().hintHand->isVisible());
+    EXPECT_EQ(spa->sprites().hintHand->numberOfRunningActions(), 0u);
     // The tapped button swells towards 1.1 over 0.2 s.
     step(10);
-    EXPECT_GT(spa->decorationButtons[size_t(c.button)]->getScaleX(), 1.05f);
+    EXPECT_GT(spa->sprites().decorationButtons[size_t(c.button)]->getScaleX(), 1.05f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,9 +133,9 @@ TEST_F(SpaTeaPartyTest, ATapOnTheShelfBetweenTheButtonsChoosesNothing) {
     step();
     EXPECT_EQ(topLightNo, 0);
     EXPECT_EQ(tableLightNo, 0);
-    EXPECT_EQ(spa->foodChoice, 0);
-    EXPECT_EQ(spa->stepNo, 4);
-    EXPECT_TRUE(spa->hintHand->isVisible());
+    EXPECT_EQ(spa->state().foodChoice, 0);
+    EXPECT_EQ(spa->state().stepNo, SpaStep::Decoration);
+    EXPECT_TRUE(spa->sprites().hintHand->isVisible());
 }
 
 TEST_F(SpaTeaPartyTest, ALaterChoiceOnALineReplacesTheEarlierOneAndLeavesTheOtherLines) {
@@ -144,17 +144,17 @@ TEST_F(SpaTeaPartyTest, ALaterChoiceOnALineReplacesTheEarlierOneAndLeavesTheOthe
     Princess_Phase3* spa = buildWithPanelHome();
     choose(4);  // table 2
     EXPECT_EQ(topLightNo, 2);  // no light chosen this visit: the earlier one stays
-    EXPECT_FALSE(spa->topLight->isVisible());
+    EXPECT_FALSE(spa->sprites().topLight->isVisible());
     choose(0);  // light 1
     choose(2);  // light 3
     choose(3);  // table 1
     EXPECT_EQ(topLightNo, 3);
     EXPECT_EQ(tableLightNo, 1);
-    EXPECT_EQ(spa->topLight->picture(), "usedTopDecoLight3.png");
-    EXPECT_EQ(spa->tableDecoration->picture(), "usedBottomDeco1.png");
-    EXPECT_TRUE(spa->topLight->isVisible());
-    EXPECT_TRUE(spa->tableDecoration->isVisible());
-    EXPECT_EQ(spa->stepNo, 4);
+    EXPECT_EQ(spa->sprites().topLight->picture(), "usedTopDecoLight3.png");
+    EXPECT_EQ(spa->sprites().tableDecoration->picture(), "usedBottomDeco1.png");
+    EXPECT_TRUE(spa->sprites().topLight->isVisible());
+    EXPECT_TRUE(spa->sprites().tableDecoration->isVisible());
+    EXPECT_EQ(spa->state().stepNo, SpaStep::Decoration);
 }
 
 TEST_F(SpaTeaPartyTest, AChoiceBeforeTheHandComesCallsTheHandOff) {
@@ -164,7 +164,7 @@ TEST_F(SpaTeaPartyTest, AChoiceBeforeTheHandComesCallsTheHandOff) {
     step();
     ASSERT_EQ(topLightNo, 1);
     stepTo(panelOpenedAt_ + 4);
-    EXPECT_FALSE(spa->hintHand->isVisible());
+    EXPECT_FALSE(spa->sprites().hintHand->isVisible());
 }
 
 // --- Foods: the hand-over to feeding -------------------------------------------------------
@@ -172,44 +172,44 @@ TEST_F(SpaTeaPartyTest, AChoiceBeforeTheHandComesCallsTheHandOff) {
 TEST_F(SpaTeaPartyTest, TheFirstFoodHopsOntoTheTableAndTheHandPointsFromThePlateToHerMouth) {
     Princess_Phase3* spa = buildWithPanelHome();
     choose(7);  // food 2
-    EXPECT_EQ(spa->stepNo, 5);
-    EXPECT_EQ(spa->foodChoice, 2);
-    EXPECT_TRUE(spa->foodPlate->isVisible());
-    EXPECT_LT(spa->foodPlate->getScaleX(), 0.05f);
+    EXPECT_EQ(spa->state().stepNo, SpaStep::Food);
+    EXPECT_EQ(spa->state().foodChoice, 2);
+    EXPECT_TRUE(spa->sprites().foodPlate->isVisible());
+    EXPECT_LT(spa->sprites().foodPlate->getScaleX(), 0.05f);
 
     wait(0.3);  // mid-hop: above its place, half grown
-    EXPECT_GT(spa->foodPlate->getPositionY(), 170);
-    EXPECT_GT(spa->foodPlate->getScaleX(), 0.2f);
-    EXPECT_LT(spa->foodPlate->getScaleX(), 0.98f);
+    EXPECT_GT(spa->sprites().foodPlate->getPositionY(), 170);
+    EXPECT_GT(spa->sprites().foodPlate->getScaleX(), 0.2f);
+    EXPECT_LT(spa->sprites().foodPlate->getScaleX(), 0.98f);
     wait(0.3);
-    EXPECT_TRUE(near(spa->foodPlate->getPosition(), kPlate, 0.5f));
-    EXPECT_NEAR(spa->foodPlate->getScaleX(), 1, 0.03f);  // landed, back in its slow pulse
-    EXPECT_FALSE(spa->hintHand->isVisible());
+    EXPECT_TRUE(near(spa->sprites().foodPlate->getPosition(), kPlate, 0.5f));
+    EXPECT_NEAR(spa->sprites().foodPlate->getScaleX(), 1, 0.03f);  // landed, back in its slow pulse
+    EXPECT_FALSE(spa->sprites().hintHand->isVisible());
 
     wait(0.35);
-    EXPECT_FALSE(spa->hintHand->isVisible());
+    EXPECT_FALSE(spa->sprites().hintHand->isVisible());
     wait(0.1);  // 1 s after the choice, just set out from the plate
-    EXPECT_TRUE(spa->hintHand->isVisible());
-    EXPECT_TRUE(near(spa->hintHand->getPosition(), {306, 77}, 30));
+    EXPECT_TRUE(spa->sprites().hintHand->isVisible());
+    EXPECT_TRUE(near(spa->sprites().hintHand->getPosition(), {306, 77}, 30));
     wait(0.95);
-    EXPECT_TRUE(near(spa->hintHand->getPosition(), {551, 301}, 1));
+    EXPECT_TRUE(near(spa->sprites().hintHand->getPosition(), {551, 301}, 1));
 }
 
 TEST_F(SpaTeaPartyTest, ASecondFoodChangesThePlateButDoesNotCallTheHandAgain) {
     Princess_Phase3* spa = buildWithPanelHome();
     choose(6);
     wait(1.5);
-    ASSERT_TRUE(spa->hintHand->isVisible());
+    ASSERT_TRUE(spa->sprites().hintHand->isVisible());
     choose(8);
-    EXPECT_EQ(spa->foodChoice, 3);
-    EXPECT_EQ(spa->foodPlate->picture(), "phase3_foodNw_M-side_03.png");
-    EXPECT_EQ(spa->stepNo, 5);
+    EXPECT_EQ(spa->state().foodChoice, 3);
+    EXPECT_EQ(spa->sprites().foodPlate->picture(), "phase3_foodNw_M-side_03.png");
+    EXPECT_EQ(spa->state().stepNo, SpaStep::Food);
     wait(3);
-    EXPECT_FALSE(spa->hintHand->isVisible());
+    EXPECT_FALSE(spa->sprites().hintHand->isVisible());
     // Lights and table decorations can still be changed once she eats.
     choose(1);
     EXPECT_EQ(topLightNo, 2);
-    EXPECT_EQ(spa->stepNo, 5);
+    EXPECT_EQ(spa->state().stepNo, SpaStep::Food);
 }
 
 // --- The dance party ------------------------------------------------------------------------
@@ -222,11 +222,11 @@ TEST_F(SpaTeaPartyTest, TheLightAndTableChosenInTheSpaHangAtTheNextDanceParty) {
     engine::Scene* scene = runScene(DancePartyView::scene());
     DancePartyView* party = screenOf<DancePartyView>(scene);
     ASSERT_NE(party, nullptr);
-    ASSERT_NE(party->topDecoration(), nullptr);
-    ASSERT_NE(party->tableDecoration(), nullptr);
-    EXPECT_EQ(party->topDecoration()->picture(), "usedTopDecoLight2.png");
-    EXPECT_EQ(party->tableDecoration()->picture(), "usedBottomDeco3.png");
-    EXPECT_TRUE(party->topDecoration()->isVisible());
+    ASSERT_NE(party->sprites().topDecoration, nullptr);
+    ASSERT_NE(party->sprites().tableDecoration, nullptr);
+    EXPECT_EQ(party->sprites().topDecoration->picture(), "usedTopDecoLight2.png");
+    EXPECT_EQ(party->sprites().tableDecoration->picture(), "usedBottomDeco3.png");
+    EXPECT_TRUE(party->sprites().topDecoration->isVisible());
 }
 
 TEST_F(SpaTeaPartyTest, AFoodAloneLeavesTheDancePartyUndecorated) {
@@ -234,6 +234,6 @@ TEST_F(SpaTeaPartyTest, AFoodAloneLeavesTheDancePartyUndecorated) {
     choose(6);
     DancePartyView* party = screenOf<DancePartyView>(runScene(DancePartyView::scene()));
     ASSERT_NE(party, nullptr);
-    EXPECT_EQ(party->topDecoration(), nullptr);
-    EXPECT_EQ(party->tableDecoration(), nullptr);
+    EXPECT_EQ(party->sprites().topDecoration, nullptr);
+    EXPECT_EQ(party->sprites().tableDecoration, nullptr);
 }

@@ -56,28 +56,28 @@ TEST_F(SpaTest, TheHintHandShowsTheNextThingToDoForEachStep) {
     spa->unschedule(&Princess_Phase3::handIndicationView);  // the build's own, at 2.5 s
     for (const HintCase& c : kHintCases) {
         SCOPED_TRACE(::testing::Message() << "step " << c.step << " after " << c.later << " s");
-        spa->stepNo = c.step;
-        spa->hintHand->setVisible(false);
+        spa->stateForSetUp().stepNo = c.step;
+        spa->sprites().hintHand->setVisible(false);
         spa->handIndicationView();
-        EXPECT_TRUE(spa->hintHand->isVisible());
-        EXPECT_TRUE(near(spa->hintHand->getPosition(), c.start));
-        EXPECT_FLOAT_EQ(spa->hintHand->getRotation(), c.rotation);
+        EXPECT_TRUE(spa->sprites().hintHand->isVisible());
+        EXPECT_TRUE(near(spa->sprites().hintHand->getPosition(), c.start));
+        EXPECT_FLOAT_EQ(spa->sprites().hintHand->getRotation(), c.rotation);
         stepSeconds(c.later);
-        EXPECT_TRUE(near(spa->hintHand->getPosition(), c.there, 0.5f))
-            << spa->hintHand->getPosition().x << ", " << spa->hintHand->getPosition().y;
-        EXPECT_NEAR(spa->hintHand->getScaleX(), c.scaleThere, 0.001);
+        EXPECT_TRUE(near(spa->sprites().hintHand->getPosition(), c.there, 0.5f))
+            << spa->sprites().hintHand->getPosition().x << ", " << spa->sprites().hintHand->getPosition().y;
+        EXPECT_NEAR(spa->sprites().hintHand->getScaleX(), c.scaleThere, 0.001);
     }
     EXPECT_EQ(events().logLines().back(), "STEP NO : 4");
 }
 
 TEST_F(SpaTest, WithoutAStepToShowTheHintHandStandsStill) {
     Princess_Phase3* spa = build();
-    spa->stepNo = 6;
-    spa->hintHand->setPosition({10, 20});
+    spa->stateForSetUp().stepNo = 6;
+    spa->sprites().hintHand->setPosition({10, 20});
     spa->handIndicationView();
     stepSeconds(1);
-    EXPECT_TRUE(spa->hintHand->isVisible());
-    EXPECT_TRUE(near(spa->hintHand->getPosition(), {10, 20}));
+    EXPECT_TRUE(spa->sprites().hintHand->isVisible());
+    EXPECT_TRUE(near(spa->sprites().hintHand->getPosition(), {10, 20}));
     EXPECT_EQ(events().logLines().back(), "STEP NO : 6");
 }
 
@@ -92,38 +92,38 @@ TEST_F(SpaTest, TheWashingHintPointsFromTheToolsToTheHeadOrTheFace) {
     spa->unschedule(&Princess_Phase3::handIndicationView);  // the build's own, at 2.5 s
     for (const WashCase& c : cases) {
         SCOPED_TRACE(c.step);
-        spa->stepNo = c.step;
-        spa->hintHand->setRotation(180);
+        spa->stateForSetUp().stepNo = c.step;
+        spa->sprites().hintHand->setRotation(180);
         spa->towelHandIndi();
-        EXPECT_TRUE(spa->hintHand->isVisible());
-        EXPECT_FLOAT_EQ(spa->hintHand->getRotation(), 0);
-        EXPECT_TRUE(near(spa->hintHand->getPosition(), c.from));
+        EXPECT_TRUE(spa->sprites().hintHand->isVisible());
+        EXPECT_FLOAT_EQ(spa->sprites().hintHand->getRotation(), 0);
+        EXPECT_TRUE(near(spa->sprites().hintHand->getPosition(), c.from));
         stepSeconds(1);
-        EXPECT_TRUE(near(spa->hintHand->getPosition(), c.to, 0.5f));
+        EXPECT_TRUE(near(spa->sprites().hintHand->getPosition(), c.to, 0.5f));
     }
     // In any other step it only shows, without moving.
-    spa->stepNo = 4;
-    spa->hintHand->setPosition({10, 20});
+    spa->stateForSetUp().stepNo = SpaStep::Decoration;
+    spa->sprites().hintHand->setPosition({10, 20});
     spa->towelHandIndi();
     stepSeconds(1);
-    EXPECT_TRUE(near(spa->hintHand->getPosition(), {10, 20}));
+    EXPECT_TRUE(near(spa->sprites().hintHand->getPosition(), {10, 20}));
 }
 
 TEST_F(SpaTest, ThePromptPlaysWithTheFirstTapHintOnly) {
     Princess_Phase3* spa = build();
     stepTo(2.4);
-    EXPECT_FALSE(spa->hintHand->isVisible());
+    EXPECT_FALSE(spa->sprites().hintHand->isVisible());
     EXPECT_EQ(count("fill the tub with water.mp3"), 0u);
     stepTo(2.5);
-    EXPECT_TRUE(spa->hintHand->isVisible());
+    EXPECT_TRUE(spa->sprites().hintHand->isVisible());
     EXPECT_EQ(count("fill the tub with water.mp3"), 1u);
-    EXPECT_NE(spa->fillVoiceId, 0u);
+    EXPECT_NE(spa->state().fillVoiceId, 0u);
 
     tap(kTap);  // the hand hides and comes back 2.3 s later, silent
     step();
-    EXPECT_FALSE(spa->hintHand->isVisible());
+    EXPECT_FALSE(spa->sprites().hintHand->isVisible());
     wait(2.3);
-    EXPECT_TRUE(spa->hintHand->isVisible());
+    EXPECT_TRUE(spa->sprites().hintHand->isVisible());
     EXPECT_EQ(count("fill the tub with water.mp3"), 1u);
 }
 
@@ -134,8 +134,8 @@ TEST_F(SpaTest, ATapOpenedBeforeTheFirstHintIsNotAskedForAgain) {
     stepTo(0.5);
     tap(kTap);
     stepTo(2.5);
-    EXPECT_TRUE(spa->hintHand->isVisible());
-    EXPECT_TRUE(near(spa->hintHand->getPosition(), {810, 330}, 20));
+    EXPECT_TRUE(spa->sprites().hintHand->isVisible());
+    EXPECT_TRUE(near(spa->sprites().hintHand->getPosition(), {810, 330}, 20));
     EXPECT_EQ(count("fill the tub with water.mp3"), 0u);
 }
 
@@ -221,11 +221,11 @@ TEST_F(SpaTest, TouchesOnTheShowerTowelAndHiddenButtonsDoNothingAtTheTub) {
         step();
     }
     EXPECT_TRUE(effectsPlayed().empty());
-    EXPECT_EQ(spa->stepNo, 1);
-    EXPECT_EQ(spa->toolZOrder, 10);
-    EXPECT_FALSE(spa->showerInHand || spa->towelInHand || spa->brushInHand || spa->foodInHand);
-    EXPECT_TRUE(near(spa->shower->getPosition(), {212, 418}));
-    EXPECT_TRUE(near(spa->towel->getPosition(), {208, 417}));
+    EXPECT_EQ(spa->state().stepNo, SpaStep::Tub);
+    EXPECT_EQ(spa->state().toolZOrder, 10);
+    EXPECT_FALSE(spa->state().showerInHand || spa->state().towelInHand || spa->state().brushInHand || spa->state().foodInHand);
+    EXPECT_TRUE(near(spa->sprites().shower->getPosition(), {212, 418}));
+    EXPECT_TRUE(near(spa->sprites().towel->getPosition(), {208, 417}));
 }
 
 TEST_F(SpaTest, LiftingTheFingerWritesWhereItWas) {
@@ -244,5 +244,5 @@ TEST_F(SpaTest, ACancelledTouchEndsLikeALiftedOne) {
     touchCancel({100, 700});
     EXPECT_TRUE(spa->isScheduled(&Princess_Phase3::idleSound));
     stepSeconds(0.25);
-    EXPECT_TRUE(near(spa->leftEyeball->getPosition(), spa->eyeRestLeft));
+    EXPECT_TRUE(near(spa->sprites().leftEyeball->getPosition(), spa->state().eyeRestLeft));
 }

@@ -33,7 +33,7 @@ TEST_F(SpaTeaPartyTest, BeforeAFoodIsChosenTheTableHasNothingToTake) {
     Princess_Phase3* spa = buildWithPanelHome();
     touchDown(kPlate);
     step();
-    EXPECT_FALSE(spa->foodInHand);
+    EXPECT_FALSE(spa->state().foodInHand);
     EXPECT_EQ(count("tap button.mp3"), 0u);
     touchMove(kMouth);
     step(10);
@@ -46,20 +46,20 @@ TEST_F(SpaFeedingTest, TakingAPieceShowsItAboveTheFingerAndCallsTheHandOff) {
     chooseFood(1);
     wait(0.7);  // landed; the hand is due 1 s after the choice
     touchDown(kPlate);
-    EXPECT_TRUE(spa->foodInHand);
+    EXPECT_TRUE(spa->state().foodInHand);
     EXPECT_EQ(count("tap button.mp3"), 1u);
-    EXPECT_TRUE(near(spa->foodPiece->getPosition(), kPlate + Vec2{0, 30}));
-    EXPECT_FLOAT_EQ(spa->foodPiece->getScaleX(), 0.6f);
-    EXPECT_FLOAT_EQ(spa->foodPiece->getScaleY(), 0.6f);
-    EXPECT_TRUE(spa->foodPiece->picture() == pieceOf(1, 1) || spa->foodPiece->picture() == pieceOf(1, 2))
-        << spa->foodPiece->picture();
+    EXPECT_TRUE(near(spa->sprites().foodPiece->getPosition(), kPlate + Vec2{0, 30}));
+    EXPECT_FLOAT_EQ(spa->sprites().foodPiece->getScaleX(), 0.6f);
+    EXPECT_FLOAT_EQ(spa->sprites().foodPiece->getScaleY(), 0.6f);
+    EXPECT_TRUE(spa->sprites().foodPiece->picture() == pieceOf(1, 1) || spa->sprites().foodPiece->picture() == pieceOf(1, 2))
+        << spa->sprites().foodPiece->picture();
     step(12);
-    EXPECT_NEAR(spa->foodPlate->getScaleX(), 1.01f, 0.002f);  // the plate gives a little
+    EXPECT_NEAR(spa->sprites().foodPlate->getScaleX(), 1.01f, 0.002f);  // the plate gives a little
     touchMove({400, 250});
     step();
-    EXPECT_TRUE(near(spa->foodPiece->getPosition(), Vec2{400, 250} + Vec2{0, 44}));
+    EXPECT_TRUE(near(spa->sprites().foodPiece->getPosition(), Vec2{400, 250} + Vec2{0, 44}));
     wait(2);
-    EXPECT_FALSE(spa->hintHand->isVisible());
+    EXPECT_FALSE(spa->sprites().hintHand->isVisible());
 }
 
 TEST_F(SpaFeedingTest, EachFoodOffersItsOwnPieces) {
@@ -76,9 +76,9 @@ TEST_F(SpaFeedingTest, EachFoodOffersItsOwnPieces) {
         std::set<std::string> seen;
         for (int i = 0; i < 40; ++i) {
             touchDown(kPlate);
-            seen.insert(spa->foodPiece->picture());
+            seen.insert(spa->sprites().foodPiece->picture());
             if (c.food == 3) {
-                EXPECT_EQ(spa->foodPiece->picture(), pieceOf(3, spa->foodVariant));
+                EXPECT_EQ(spa->sprites().foodPiece->picture(), pieceOf(3, spa->state().foodVariant));
             }
             touchUp(kPlate);
             step();
@@ -109,8 +109,8 @@ TEST_P(SpaEatingTest, APieceAtHerLipsIsChewedPraisedAndSwallowed) {
     touchMove(kMouth);  // the bite touches her lips
     const double t0 = now();
     EXPECT_FALSE(spa->isTouchEnabled());
-    EXPECT_FALSE(spa->foodInHand);  // the piece has left the hand for her mouth
-    EXPECT_TRUE(near(spa->foodPiece->getPosition(), kMouth + Vec2{0, 44}));
+    EXPECT_FALSE(spa->state().foodInHand);  // the piece has left the hand for her mouth
+    EXPECT_TRUE(near(spa->sprites().foodPiece->getPosition(), kMouth + Vec2{0, 44}));
 
     stepTo(t0 + 0.05);
     EXPECT_EQ(count(c.chewing), 0u);
@@ -122,7 +122,7 @@ TEST_P(SpaEatingTest, APieceAtHerLipsIsChewedPraisedAndSwallowed) {
     const char* frames[] = {"01", "02", "03", "04", "05", "04", "03", "02", "01"};
     for (int i = 0; i < 9; ++i) {
         stepTo(t0 + 0.15 + 0.1 * i);
-        EXPECT_EQ(spa->lips->picture(), std::string("girl_lips_3_") + frames[i] + ".png") << "frame " << i;
+        EXPECT_EQ(spa->sprites().lips->picture(), std::string("girl_lips_3_") + frames[i] + ".png") << "frame " << i;
     }
     stepTo(t0 + 0.95);
     EXPECT_FALSE(spa->isTouchEnabled());
@@ -136,10 +136,10 @@ TEST_P(SpaEatingTest, APieceAtHerLipsIsChewedPraisedAndSwallowed) {
 
     // The piece waits at her lips, then shrinks into her mouth.
     stepTo(t0 + 1.25);
-    EXPECT_FLOAT_EQ(spa->foodPiece->getScaleX(), 0.6f);
+    EXPECT_FLOAT_EQ(spa->sprites().foodPiece->getScaleX(), 0.6f);
     stepTo(t0 + 1.65);
-    EXPECT_FLOAT_EQ(spa->foodPiece->getScaleX(), 0);
-    EXPECT_TRUE(near(spa->foodPiece->getPosition(), spa->lips->getPosition()));
+    EXPECT_FLOAT_EQ(spa->sprites().foodPiece->getScaleX(), 0);
+    EXPECT_TRUE(near(spa->sprites().foodPiece->getPosition(), spa->sprites().lips->getPosition()));
     EXPECT_EQ(count(c.chewing), 1u);
 }
 
@@ -158,7 +158,7 @@ TEST_F(SpaFeedingTest, WhileSheChewsTheScreenDoesNotListen) {
     tap(kDecorationButtons[0]);
     step();
     EXPECT_EQ(topLightNo, 0);
-    EXPECT_FALSE(spa->topLight->isVisible());
+    EXPECT_FALSE(spa->sprites().topLight->isVisible());
     wait(0.8);
     tap(kDecorationButtons[0]);
     step();
@@ -179,8 +179,8 @@ TEST_F(SpaFeedingTest, OnePieceIsEatenOnce) {
     EXPECT_TRUE(spa->isTouchEnabled());
     touchUp(kMouth);
     wait(0.6);
-    EXPECT_FLOAT_EQ(spa->foodPiece->getScaleX(), 0);  // it still went into her mouth
-    EXPECT_TRUE(near(spa->foodPiece->getPosition(), spa->lips->getPosition()));
+    EXPECT_FLOAT_EQ(spa->sprites().foodPiece->getScaleX(), 0);  // it still went into her mouth
+    EXPECT_TRUE(near(spa->sprites().foodPiece->getPosition(), spa->sprites().lips->getPosition()));
 
     // A finger lifted while she chews, then a new touch from elsewhere to her lips.
     carryToMouth();
@@ -210,18 +210,18 @@ TEST_F(SpaFeedingTest, APieceLetGoAwayFromHerMouthSlidesUnderThePlateAndVanishes
                 step(12);
             }
         EXPECT_TRUE(spa->isTouchEnabled());
-        EXPECT_TRUE(spa->foodInHand);
+        EXPECT_TRUE(spa->state().foodInHand);
         if (cancelled)
             touchCancel(kBelowMouth);
         else
             touchUp(kBelowMouth);
-        EXPECT_FALSE(spa->foodInHand);
-        EXPECT_EQ(spa->lips->picture(), "girl_lips_3_01.png");
+        EXPECT_FALSE(spa->state().foodInHand);
+        EXPECT_EQ(spa->sprites().lips->picture(), "girl_lips_3_01.png");
         step(12);
-        EXPECT_TRUE(near(spa->foodPiece->getPosition(), kPlate + Vec2{0, -40}, 0.01f));
-        EXPECT_GT(spa->foodPiece->getScaleX(), 0);
+        EXPECT_TRUE(near(spa->sprites().foodPiece->getPosition(), kPlate + Vec2{0, -40}, 0.01f));
+        EXPECT_GT(spa->sprites().foodPiece->getScaleX(), 0);
         step(12);
-        EXPECT_FLOAT_EQ(spa->foodPiece->getScaleX(), 0);
+        EXPECT_FLOAT_EQ(spa->sprites().foodPiece->getScaleX(), 0);
     }
     EXPECT_EQ(count("juice sip.mp3"), 0u);
 }
@@ -230,13 +230,13 @@ TEST_F(SpaFeedingTest, ANewPieceTakenWhileTheLastOneShrinksStartsAtTheFinger) {
     Princess_Phase3* spa = buildWithFood(2);
     carryToMouth();
     wait(1.4);  // the eaten piece is on its way into her mouth
-    ASSERT_LT(spa->foodPiece->getScaleX(), 0.6f);
+    ASSERT_LT(spa->sprites().foodPiece->getScaleX(), 0.6f);
     touchUp(kMouth);
     touchDown(kPlate);
-    EXPECT_TRUE(spa->foodInHand);
+    EXPECT_TRUE(spa->state().foodInHand);
     step(10);
-    EXPECT_TRUE(near(spa->foodPiece->getPosition(), kPlate + Vec2{0, 30}));
-    EXPECT_FLOAT_EQ(spa->foodPiece->getScaleX(), 0.6f);
+    EXPECT_TRUE(near(spa->sprites().foodPiece->getPosition(), kPlate + Vec2{0, 30}));
+    EXPECT_FLOAT_EQ(spa->sprites().foodPiece->getScaleX(), 0.6f);
 }
 
 // The chewing and the praise are still due when the child leaves: neither is

@@ -65,7 +65,7 @@ protected:
     void shower(double seconds = 3) {
         touchDown(spa_places::kShowerHandle);
         step();
-        for (int f = 0; f < int(seconds * 60) && spa_->showerInHand; ++f) {
+        for (int f = 0; f < int(seconds * 60) && spa_->state().showerInHand; ++f) {
             touchMove(spa_places::kShowerOnHead + engine::Vec2{float(f % 2), 0});
             step();
         }
@@ -75,14 +75,14 @@ protected:
 
     // Where a finger puts the towel's working end on bubble i.
     engine::Vec2 towelOver(size_t i) const {
-        return spa_->bubbleSprites[i]->getPosition() - engine::Vec2{15, 60};
+        return spa_->sprites().bubbleSprites[i]->getPosition() - engine::Vec2{15, 60};
     }
     // The towel picked and rubbed over every bubble in turn, a frame on each;
     // the finger stays down.
     void rubAll() {
         touchDown(spa_places::kTowel);
         step();
-        for (size_t i = 0; i < spa_->bubbleSprites.size(); ++i) {
+        for (size_t i = 0; i < spa_->sprites().bubbleSprites.size(); ++i) {
             touchMove(towelOver(i));
             step();
         }
@@ -99,7 +99,7 @@ protected:
 
     float size(size_t bubble) const { return spa_->bubbleSize(bubble); }
     bool allBubbles(float atLeast, float below) const {
-        for (size_t i = 0; i < spa_->bubbleSprites.size(); ++i)
+        for (size_t i = 0; i < spa_->sprites().bubbleSprites.size(); ++i)
             if (size(i) < atLeast || size(i) >= below) return false;
         return true;
     }

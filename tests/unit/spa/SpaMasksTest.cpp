@@ -20,21 +20,21 @@ TEST_F(SpaMaskTest, ClosingTheTapBringsTheHairShelfInAndPointsFromItToTheHead) {
     fillTub();
     clearRecords();
     wait(1);
-    EXPECT_EQ(spa->stepNo, 2);
+    EXPECT_EQ(spa->state().stepNo, SpaStep::HairMask);
     EXPECT_EQ(count("2.sparcle for dangling light.mp3"), 1u);
     EXPECT_TRUE(spa->isScheduled(&Princess_Phase3::handIndicationView));
 
     wait(2.05);
-    EXPECT_TRUE(near(spa->hairShelf->getPosition(), spa->hairShelfHome));
-    for (size_t k = 0; k < 3; ++k) EXPECT_TRUE(near(spa->hairButtons[k]->getPosition(), spa->hairButtonHomes[k])) << k;
-    EXPECT_TRUE(spa->hintHand->isVisible());
+    EXPECT_TRUE(near(spa->sprites().hairShelf->getPosition(), spa->state().hairShelfHome));
+    for (size_t k = 0; k < 3; ++k) EXPECT_TRUE(near(spa->sprites().hairButtons[k]->getPosition(), spa->state().hairButtonHomes[k])) << k;
+    EXPECT_TRUE(spa->sprites().hintHand->isVisible());
     EXPECT_EQ(events().ofKind("log").back().text, "STEP NO : 2");
 
     // The buttons breathe in place while they wait.
     wait(1);
-    EXPECT_NEAR(spa->hairButtons[0]->getScaleX(), 0.95f, 0.004f);
+    EXPECT_NEAR(spa->sprites().hairButtons[0]->getScaleX(), 0.95f, 0.004f);
     wait(1);
-    EXPECT_NEAR(spa->hairButtons[0]->getScaleX(), 1, 0.004f);
+    EXPECT_NEAR(spa->sprites().hairButtons[0]->getScaleX(), 1, 0.004f);
 }
 
 // --- Picking a button --------------------------------------------------------------------
@@ -45,14 +45,14 @@ TEST_F(SpaMaskTest, AHairButtonPutsTheBrushUnderTheFingerAndChoosesItsMask) {
         SCOPED_TRACE(k);
         clearRecords();
         touchDown(kHairButtons[k - 1]);
-        EXPECT_EQ(spa->hairMaskChoice, k);
-        EXPECT_TRUE(spa->brushInHand);
+        EXPECT_EQ(spa->state().hairMaskChoice, k);
+        EXPECT_TRUE(spa->state().brushInHand);
         EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"tap button.mp3"});
-        EXPECT_FALSE(spa->hintHand->isVisible());
-        EXPECT_TRUE(near(spa->hairBrush->getPosition(), kHairButtons[k - 1] + Vec2{-45, 9}, 0.5f));
-        EXPECT_FLOAT_EQ(spa->hairBrush->getScaleX(), 1);
+        EXPECT_FALSE(spa->sprites().hintHand->isVisible());
+        EXPECT_TRUE(near(spa->sprites().hairBrush->getPosition(), kHairButtons[k - 1] + Vec2{-45, 9}, 0.5f));
+        EXPECT_FLOAT_EQ(spa->sprites().hairBrush->getScaleX(), 1);
         wait(0.18);
-        EXPECT_GT(spa->hairButtons[size_t(k - 1)]->getScaleX(), 1.0f) << "the picked button swells";
+        EXPECT_GT(spa->sprites().hairButtons[size_t(k - 1)]->getScaleX(), 1.0f) << "the picked button swells";
         touchUp(kHairButtons[k - 1]);
         step();
     }
@@ -67,24 +67,24 @@ TEST_F(SpaMaskTest, PickingAButtonBeforeTheHintCallsTheHintOff) {
     touchDown(kHairButtons[1]);
     EXPECT_FALSE(spa->isScheduled(&Princess_Phase3::handIndicationView));
     wait(2);
-    EXPECT_FALSE(spa->hintHand->isVisible());
+    EXPECT_FALSE(spa->sprites().hintHand->isVisible());
 }
 
 TEST_F(SpaMaskTest, TheBrushFollowsTheFingerUntilItReachesTheHead) {
     Princess_Phase3* spa = buildAtHairStep();
     pickAndDrag(kHairButtons[0], kBrushAway);
-    EXPECT_TRUE(spa->brushInHand);
-    EXPECT_TRUE(near(spa->hairBrush->getPosition(), kBrushAway + Vec2{-45, 35}, 0.5f));
-    EXPECT_EQ(spa->hairMaskBar, nullptr);
+    EXPECT_TRUE(spa->state().brushInHand);
+    EXPECT_TRUE(near(spa->sprites().hairBrush->getPosition(), kBrushAway + Vec2{-45, 35}, 0.5f));
+    EXPECT_EQ(spa->state().hairMaskBar, nullptr);
 
     touchMove(kBrushOnHead);
-    EXPECT_FALSE(spa->brushInHand);
-    ASSERT_NE(spa->hairMaskBar, nullptr);
+    EXPECT_FALSE(spa->state().brushInHand);
+    ASSERT_NE(spa->state().hairMaskBar, nullptr);
     // The brush is working on its own now: the finger no longer moves it.
     step();
-    const Vec2 working = spa->hairBrush->getPosition();
+    const Vec2 working = spa->sprites().hairBrush->getPosition();
     touchMove(kBrushAway);
-    EXPECT_TRUE(near(spa->hairBrush->getPosition(), working));
+    EXPECT_TRUE(near(spa->sprites().hairBrush->getPosition(), working));
 }
 
 // --- Lifting the brush before it reaches the target ------------------------------------------
@@ -109,22 +109,22 @@ TEST_F(SpaMaskTest, ABrushLiftedOrCancelledShortOfItsTargetShrinksBackToTheChose
             wait(1.1);  // the face buttons have jumped
         }
         const Vec2* buttons = c.face ? kFaceButtons : kHairButtons;
-        Sprite* brush = c.face ? spa->faceBrush : spa->hairBrush;
+        Sprite* brush = c.face ? spa->sprites().faceBrush : spa->sprites().hairBrush;
         pickAndDrag(buttons[1], kBrushAway);
         if (c.cancel)
             touchCancel(kBrushAway);
         else
             touchUp(kBrushAway);
-        EXPECT_FALSE(spa->brushInHand);
+        EXPECT_FALSE(spa->state().brushInHand);
         wait(0.45);
         EXPECT_FLOAT_EQ(brush->getScaleX(), 0);
         EXPECT_TRUE(near(brush->getPosition(), buttons[1], 0.5f));
-        EXPECT_EQ(c.face ? spa->faceMaskBar : spa->hairMaskBar, nullptr);
+        EXPECT_EQ(c.face ? spa->state().faceMaskBar : spa->state().hairMaskBar, nullptr);
 
         // It can be picked again, from another button.
         touchDown(buttons[2]);
-        EXPECT_TRUE(spa->brushInHand);
-        EXPECT_EQ(c.face ? spa->faceMaskChoice : spa->hairMaskChoice, 3);
+        EXPECT_TRUE(spa->state().brushInHand);
+        EXPECT_EQ(c.face ? spa->state().faceMaskChoice : spa->state().hairMaskChoice, 3);
         EXPECT_FLOAT_EQ(brush->getScaleX(), 1);
         touchUp(buttons[2]);
         step();
@@ -145,12 +145,12 @@ TEST_F(SpaMaskTest, TheHairMaskIsPaintedOnWipedInFromTheTopAndSetsAfterTheClock)
     EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"hair brush.mp3", "hey i love that shampoo.mp3"}));
     EXPECT_TRUE(audio().calls[1].loop) << "the brushing sound loops";
     EXPECT_FALSE(spa->isScheduled(&Princess_Phase3::idleSound));
-    EXPECT_TRUE(spa->sparkleEffect->isActive());
-    EXPECT_TRUE(near(spa->sparkleEffect->getPosition(), spa->headTarget->getPosition() + Vec2{20, -40}));
+    EXPECT_TRUE(spa->sprites().sparkleEffect->isActive());
+    EXPECT_TRUE(near(spa->sprites().sparkleEffect->getPosition(), spa->sprites().headTarget->getPosition() + Vec2{20, -40}));
 
-    ProgressBar* mask = spa->hairMaskBar;
+    ProgressBar* mask = spa->state().hairMaskBar;
     ASSERT_NE(mask, nullptr);
-    EXPECT_EQ(mask->getParent(), spa->headLayer);
+    EXPECT_EQ(mask->getParent(), spa->sprites().headLayer);
     EXPECT_EQ(mask->getZOrder(), 100);
     EXPECT_EQ(mask->sprite()->picture(), "hairMaskPhase3_mask02.png");
     EXPECT_TRUE(near(mask->getPosition(), {619, 396}));
@@ -183,26 +183,26 @@ TEST_F(SpaMaskTest, TheHairMaskIsPaintedOnWipedInFromTheTopAndSetsAfterTheClock)
         SCOPED_TRACE(m.at);
         stepTo(appliedAt + m.at);
         if (m.brush.x >= 0) {
-            EXPECT_TRUE(near(spa->hairBrush->getPosition(), m.brush, 0.5f));
+            EXPECT_TRUE(near(spa->sprites().hairBrush->getPosition(), m.brush, 0.5f));
         }
         if (m.brushScale >= 0) {
-            EXPECT_NEAR(spa->hairBrush->getScaleX(), m.brushScale, 0.001f);
+            EXPECT_NEAR(spa->sprites().hairBrush->getScaleX(), m.brushScale, 0.001f);
         }
-        EXPECT_EQ(spa->clockFace->isVisible(), m.clockShown);
-        EXPECT_EQ(spa->minuteHand->isVisible(), m.clockShown);
-        EXPECT_EQ(spa->hourHand->isVisible(), m.clockShown);
+        EXPECT_EQ(spa->sprites().clockFace->isVisible(), m.clockShown);
+        EXPECT_EQ(spa->sprites().minuteHand->isVisible(), m.clockShown);
+        EXPECT_EQ(spa->sprites().hourHand->isVisible(), m.clockShown);
         for (size_t k = 0; k < 3; ++k) {
-            const Vec2 where = m.buttonsHome ? spa->hairButtonHomes[k] : offScreen(spa->hairButtonHomes[k]);
-            EXPECT_TRUE(near(spa->hairButtons[k]->getPosition(), where, 0.5f)) << k;
+            const Vec2 where = m.buttonsHome ? spa->state().hairButtonHomes[k] : offScreen(spa->state().hairButtonHomes[k]);
+            EXPECT_TRUE(near(spa->sprites().hairButtons[k]->getPosition(), where, 0.5f)) << k;
         }
         if (m.at >= 2.45) {
             EXPECT_NEAR(mask->getPercentage(), 100, 0.01);
         }
-        EXPECT_EQ(spa->hairMaskOn, m.at > 6);
+        EXPECT_EQ(spa->state().hairMaskOn, m.at > 6);
     }
-    EXPECT_TRUE(near(spa->hairShelf->getPosition(), offScreen(spa->hairShelfHome), 0.5f));
+    EXPECT_TRUE(near(spa->sprites().hairShelf->getPosition(), offScreen(spa->state().hairShelfHome), 0.5f));
     // The washing hint points from the tools to the hair.
-    EXPECT_TRUE(spa->hintHand->isVisible());
+    EXPECT_TRUE(spa->sprites().hintHand->isVisible());
     EXPECT_TRUE(spa->isScheduled(&Princess_Phase3::idleSound));
 }
 
@@ -213,7 +213,7 @@ TEST_F(SpaMaskTest, TheClockTicksForThreeSecondsWhileTheMaskSets) {
     stepTo(appliedAt + 2.45);
     clearRecords();
     stepTo(appliedAt + 2.55);
-    ASSERT_TRUE(spa->clockFace->isVisible());
+    ASSERT_TRUE(spa->sprites().clockFace->isVisible());
     ASSERT_GE(audio().calls.size(), 2u);
     EXPECT_EQ(audio().calls[0].op, "stopAllEffects");
     EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"Time clock.mp3"});
@@ -229,15 +229,15 @@ TEST_F(SpaMaskTest, TheClockTicksForThreeSecondsWhileTheMaskSets) {
     for (const Hands& h : hands) {
         SCOPED_TRACE(h.after);
         stepTo(started + h.after);
-        EXPECT_NEAR(spa->hourHand->getRotation(), h.hour, 1.5f);
-        EXPECT_NEAR(spa->minuteHand->getRotation(), h.minute, 20);
-        EXPECT_FALSE(spa->hairMaskOn);
+        EXPECT_NEAR(spa->sprites().hourHand->getRotation(), h.hour, 1.5f);
+        EXPECT_NEAR(spa->sprites().minuteHand->getRotation(), h.minute, 20);
+        EXPECT_FALSE(spa->state().hairMaskOn);
     }
     clearRecords();
     stepTo(started + 3.55);
-    EXPECT_FALSE(spa->clockFace->isVisible());
-    EXPECT_TRUE(spa->hairMaskOn);
-    EXPECT_FALSE(spa->faceMaskOn);
+    EXPECT_FALSE(spa->sprites().clockFace->isVisible());
+    EXPECT_TRUE(spa->state().hairMaskOn);
+    EXPECT_FALSE(spa->state().faceMaskOn);
     EXPECT_TRUE(called("stopAllEffects")) << "the ticking ends";
     EXPECT_TRUE(spa->isScheduled(&Princess_Phase3::idleSound));
     EXPECT_GE(spa->idleInterval(), 4);
@@ -251,21 +251,21 @@ TEST_F(SpaMaskTest, AMaskAppliedAgainBeforeItSetsLaysANewWipeOverTheFirst) {
     Princess_Phase3* spa = buildAtHairStep();
     brushHairMask(1);
     const double firstAt = now() - 2.0 / 60;
-    ProgressBar* first = spa->hairMaskBar;
+    ProgressBar* first = spa->state().hairMaskBar;
     stepTo(firstAt + 1);
     brushHairMask(3);
-    ASSERT_NE(spa->hairMaskBar, first);
-    EXPECT_EQ(spa->hairMaskBar->sprite()->picture(), "hairMaskPhase3_mask03.png");
-    EXPECT_EQ(spa->hairMaskWipes, (std::vector<ProgressBar*>{first, spa->hairMaskBar}));
-    EXPECT_EQ(spa->hairMaskChoice, 3);
+    ASSERT_NE(spa->state().hairMaskBar, first);
+    EXPECT_EQ(spa->state().hairMaskBar->sprite()->picture(), "hairMaskPhase3_mask03.png");
+    EXPECT_EQ(spa->state().hairMaskWipes, (std::vector<ProgressBar*>{first, spa->state().hairMaskBar}));
+    EXPECT_EQ(spa->state().hairMaskChoice, 3);
 
     stepTo(firstAt + 2.45);
-    EXPECT_FALSE(spa->clockFace->isVisible());
+    EXPECT_FALSE(spa->sprites().clockFace->isVisible());
     stepTo(firstAt + 2.6);
-    EXPECT_TRUE(spa->clockFace->isVisible()) << "the clock keeps the first application's time";
+    EXPECT_TRUE(spa->sprites().clockFace->isVisible()) << "the clock keeps the first application's time";
     stepTo(firstAt + 6.1);
-    EXPECT_TRUE(spa->hairMaskOn);
-    EXPECT_FALSE(spa->clockFace->isVisible());
+    EXPECT_TRUE(spa->state().hairMaskOn);
+    EXPECT_FALSE(spa->sprites().clockFace->isVisible());
 }
 
 // A button picked just before the buttons leave and the brush held through
@@ -278,27 +278,27 @@ TEST_F(SpaMaskTest, ABrushHeldUntilTheMaskHasSetStaysPutAndGoesBackWhenLifted) {
     const double appliedAt = now() - 2.0 / 60;
     stepTo(appliedAt + 2.9);
     touchDown(kHairButtons[0]);
-    ASSERT_TRUE(spa->brushInHand);
+    ASSERT_TRUE(spa->state().brushInHand);
     stepTo(appliedAt + 6.1);
-    ASSERT_TRUE(spa->hairMaskOn);
-    const Vec2 held = spa->hairBrush->getPosition();
+    ASSERT_TRUE(spa->state().hairMaskOn);
+    const Vec2 held = spa->sprites().hairBrush->getPosition();
     touchMove(kBrushOnHead);
-    EXPECT_TRUE(near(spa->hairBrush->getPosition(), held));
-    EXPECT_EQ(spa->hairMaskWipes.size(), 1u);
-    EXPECT_FALSE(spa->clockFace->isVisible());
+    EXPECT_TRUE(near(spa->sprites().hairBrush->getPosition(), held));
+    EXPECT_EQ(spa->state().hairMaskWipes.size(), 1u);
+    EXPECT_FALSE(spa->sprites().clockFace->isVisible());
 
     touchUp(kBrushOnHead);
-    EXPECT_FALSE(spa->brushInHand);
+    EXPECT_FALSE(spa->state().brushInHand);
     wait(0.45);
-    EXPECT_FLOAT_EQ(spa->hairBrush->getScaleX(), 0);
-    EXPECT_TRUE(spa->hairMaskOn);
+    EXPECT_FLOAT_EQ(spa->sprites().hairBrush->getScaleX(), 0);
+    EXPECT_TRUE(spa->state().hairMaskOn);
 
     spa->faceView();
     wait(1.1);
     touchDown(kBrushAway);
     touchMove(kBrushOnFace);
-    EXPECT_EQ(spa->faceMaskBar, nullptr) << "no face mask without a pick";
-    EXPECT_FLOAT_EQ(spa->faceBrush->getScaleX(), 0);
+    EXPECT_EQ(spa->state().faceMaskBar, nullptr) << "no face mask without a pick";
+    EXPECT_FLOAT_EQ(spa->sprites().faceBrush->getScaleX(), 0);
 }
 
 // --- The face step -----------------------------------------------------------------------------
@@ -308,25 +308,25 @@ TEST_F(SpaMaskTest, TheFaceStepShowsItsButtonsWithAJumpEachAndPointsFromThemToTh
     spa->unschedule(&Princess_Phase3::idleSound);
     clearRecords();
     spa->faceView();
-    EXPECT_EQ(spa->stepNo, 3);
+    EXPECT_EQ(spa->state().stepNo, SpaStep::FaceMask);
     EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"2.sparcle for dangling light.mp3"});
     EXPECT_TRUE(spa->isScheduled(&Princess_Phase3::idleSound));
     EXPECT_GE(spa->idleInterval(), 4);
     EXPECT_LE(spa->idleInterval(), 6);
-    for (Sprite* button : spa->faceButtons) EXPECT_TRUE(button->isVisible());
+    for (Sprite* button : spa->sprites().faceButtons) EXPECT_TRUE(button->isVisible());
 
     // One after the other, 0.2 s apart.
     wait(0.1);
-    EXPECT_GT(spa->faceButtons[0]->getPositionY(), kFaceButtons[0].y + 5);
-    EXPECT_FLOAT_EQ(spa->faceButtons[1]->getPositionY(), kFaceButtons[1].y);
+    EXPECT_GT(spa->sprites().faceButtons[0]->getPositionY(), kFaceButtons[0].y + 5);
+    EXPECT_FLOAT_EQ(spa->sprites().faceButtons[1]->getPositionY(), kFaceButtons[1].y);
     wait(0.2);
-    EXPECT_GT(spa->faceButtons[1]->getPositionY(), kFaceButtons[1].y + 5);
-    EXPECT_FLOAT_EQ(spa->faceButtons[2]->getPositionY(), kFaceButtons[2].y);
+    EXPECT_GT(spa->sprites().faceButtons[1]->getPositionY(), kFaceButtons[1].y + 5);
+    EXPECT_FLOAT_EQ(spa->sprites().faceButtons[2]->getPositionY(), kFaceButtons[2].y);
     wait(0.8);
-    for (size_t k = 0; k < 3; ++k) EXPECT_TRUE(near(spa->faceButtons[k]->getPosition(), kFaceButtons[k])) << k;
+    for (size_t k = 0; k < 3; ++k) EXPECT_TRUE(near(spa->sprites().faceButtons[k]->getPosition(), kFaceButtons[k])) << k;
 
     wait(1);
-    EXPECT_TRUE(spa->hintHand->isVisible());
+    EXPECT_TRUE(spa->sprites().hintHand->isVisible());
     EXPECT_EQ(events().ofKind("log").back().text, "STEP NO : 3");
 }
 
@@ -335,50 +335,50 @@ TEST_F(SpaMaskTest, TheFaceMaskGathersTheLatherOnTheFaceAndSetsAfterTheClock) {
     spa->faceView();
     wait(2.1);
     touchDown(kFaceButtons[2]);
-    EXPECT_EQ(spa->faceMaskChoice, 3);
-    EXPECT_TRUE(near(spa->faceBrush->getPosition(), kFaceButtons[2] + Vec2{55, 5}, 0.5f));
+    EXPECT_EQ(spa->state().faceMaskChoice, 3);
+    EXPECT_TRUE(near(spa->sprites().faceBrush->getPosition(), kFaceButtons[2] + Vec2{55, 5}, 0.5f));
     step();
     touchMove(kBrushAway);
-    EXPECT_TRUE(near(spa->faceBrush->getPosition(), kBrushAway + Vec2{55, 30}, 0.5f));
+    EXPECT_TRUE(near(spa->sprites().faceBrush->getPosition(), kBrushAway + Vec2{55, 30}, 0.5f));
     clearRecords();
     touchMove(kBrushOnFace);
     const double appliedAt = now();
-    EXPECT_FALSE(spa->brushInHand);
+    EXPECT_FALSE(spa->state().brushInHand);
 
     EXPECT_EQ(audio().calls.front().op, "stopAllEffects");
     EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"hair brush.mp3"});
-    EXPECT_TRUE(near(spa->sparkleEffect->getPosition(), spa->faceTarget->getPosition() + Vec2{-10, 0}));
+    EXPECT_TRUE(near(spa->sprites().sparkleEffect->getPosition(), spa->sprites().faceTarget->getPosition() + Vec2{-10, 0}));
     for (size_t i = 0; i < 20; ++i) {
-        EXPECT_FLOAT_EQ(spa->bubbleSprites[i]->getScaleX(), 0) << i;
-        EXPECT_FLOAT_EQ(spa->bubbleSprites[i]->getScaleY(), 0) << i;
-        EXPECT_TRUE(near(spa->bubbleSprites[i]->getPosition(), spa->faceBubblePoints[i] + Vec2{48, -19})) << i;
+        EXPECT_FLOAT_EQ(spa->sprites().bubbleSprites[i]->getScaleX(), 0) << i;
+        EXPECT_FLOAT_EQ(spa->sprites().bubbleSprites[i]->getScaleY(), 0) << i;
+        EXPECT_TRUE(near(spa->sprites().bubbleSprites[i]->getPosition(), spa->state().faceBubblePoints[i] + Vec2{48, -19})) << i;
     }
-    ProgressBar* mask = spa->faceMaskBar;
+    ProgressBar* mask = spa->state().faceMaskBar;
     ASSERT_NE(mask, nullptr);
-    EXPECT_EQ(mask->getParent(), spa->headLayer);
+    EXPECT_EQ(mask->getParent(), spa->sprites().headLayer);
     EXPECT_EQ(mask->getZOrder(), 1) << "over the face, under the lips and hair";
     EXPECT_EQ(mask->sprite()->picture(), "faceMaskPhase3_mask03.png");
     EXPECT_TRUE(near(mask->getPosition(), {623, 408}));
 
     stepTo(appliedAt + 2.45);
-    EXPECT_TRUE(near(spa->faceBrush->getPosition(), {537, 400}, 0.5f)) << "the last of eight strokes";
+    EXPECT_TRUE(near(spa->sprites().faceBrush->getPosition(), {537, 400}, 0.5f)) << "the last of eight strokes";
     EXPECT_NEAR(mask->getPercentage(), 100, 0.01);
     stepTo(appliedAt + 2.95);
-    EXPECT_TRUE(near(spa->faceBrush->getPosition(), kFaceButtons[2], 0.5f));
-    EXPECT_FLOAT_EQ(spa->faceBrush->getScaleX(), 0);
-    EXPECT_TRUE(spa->clockFace->isVisible());
+    EXPECT_TRUE(near(spa->sprites().faceBrush->getPosition(), kFaceButtons[2], 0.5f));
+    EXPECT_FLOAT_EQ(spa->sprites().faceBrush->getScaleX(), 0);
+    EXPECT_TRUE(spa->sprites().clockFace->isVisible());
     stepTo(appliedAt + 4.55);
     for (size_t k = 0; k < 3; ++k) {
-        EXPECT_NEAR(spa->faceButtons[k]->getPositionX(), -100, 0.5f) << k;
-        EXPECT_FLOAT_EQ(spa->faceButtons[k]->getPositionY(), kFaceButtons[k].y) << k;
+        EXPECT_NEAR(spa->sprites().faceButtons[k]->getPositionX(), -100, 0.5f) << k;
+        EXPECT_FLOAT_EQ(spa->sprites().faceButtons[k]->getPositionY(), kFaceButtons[k].y) << k;
     }
     stepTo(appliedAt + 6.05);
-    EXPECT_TRUE(spa->faceMaskOn);
-    EXPECT_FALSE(spa->clockFace->isVisible());
-    EXPECT_TRUE(spa->hintHand->isVisible()) << "the washing hint, from the tools to the face";
-    EXPECT_NEAR(spa->hintHand->getPositionX(), 179, 25);
+    EXPECT_TRUE(spa->state().faceMaskOn);
+    EXPECT_FALSE(spa->sprites().clockFace->isVisible());
+    EXPECT_TRUE(spa->sprites().hintHand->isVisible()) << "the washing hint, from the tools to the face";
+    EXPECT_NEAR(spa->sprites().hintHand->getPositionX(), 179, 25);
 
     // Gone to x = -100: the buttons can no longer be reached.
     touchDown({0, kFaceButtons[0].y});
-    EXPECT_FALSE(spa->brushInHand);
+    EXPECT_FALSE(spa->state().brushInHand);
 }

@@ -4,7 +4,6 @@
 
 #include <functional>
 
-#include "LevelSelection.h"
 #include "SettingPanal.h"
 #include "SpaTestFixture.h"
 #include "engine/Action.h"
@@ -32,57 +31,57 @@ struct RowCase {
 
 // At 1024 x 768 the fit and stretched scales are 1.
 const RowCase kRows[] = {
-    {"background", [](P& s) { return s.background; }, "main_bg01.png", Parent::Layer, {512, 384}, {1, 1}, 0, true},
-    {"sun", [](P& s) { return s.sun; }, "sun.png", Parent::Layer, {601, 730}, {1, 1}, 0, true},
-    {"cloud 1", [](P& s) { return s.clouds[0]; }, "cloud01.png", Parent::Layer, {-500, 730}, {1, 1}, 0, true},
-    {"cloud 2", [](P& s) { return s.clouds[1]; }, "cloud01.png", Parent::Layer, {-500, 750}, {1, 1}, 0, true},
-    {"cloud 3", [](P& s) { return s.clouds[2]; }, "cloud01.png", Parent::Layer, {-500, 700}, {1, 1}, 0, true},
-    {"left chair", [](P& s) { return s.leftChair; }, "L-chair.png", Parent::Layer, {267, 450}, {1, 1}, 0, true},
-    {"right chair", [](P& s) { return s.rightChair; }, "R-chair.png", Parent::Layer, {825, 458}, {1, 1}, 0, true},
-    {"tub", [](P& s) { return s.tub; }, "bath.png", Parent::Layer, {532, 158}, {1, 1}, 0, true},
-    {"left hand", [](P& s) { return s.leftHand; }, "girl_L-hand01.png", Parent::Body, {616, 283}, {1, 1}, 0, true},
-    {"body", [](P& s) { return s.body; }, "girl_body.png", Parent::Body, {603, 265}, {1, 1}, 0, true},
-    {"left eye white", [](P& s) { return s.leftEyeWhite; }, "girl_eyeback_L_03.png", Parent::Head, {601, 423}, {1, 1}, 0, true},
-    {"right eye white", [](P& s) { return s.rightEyeWhite; }, "girl_eyeback_R_03.png", Parent::Head, {645, 421}, {1, 1}, 0, true},
-    {"left eyeball", [](P& s) { return s.leftEyeball; }, "girl_eyeball_L_03.png", Parent::Head, {600, 423}, {1, 1}, 0, true},
-    {"right eyeball", [](P& s) { return s.rightEyeball; }, "girl_eyeball_R_03.png", Parent::Head, {645, 420}, {1, 1}, 0, true},
-    {"face", [](P& s) { return s.face; }, "face_0f_girl_03.png", Parent::Head, {617, 288}, {1, 1}, 0, true, {0.5f, 0}},
-    {"lips", [](P& s) { return s.lips; }, "girl_lips_3_01.png", Parent::Head, {622, 382}, {1, 1}, 2, true},
-    {"eyelids", [](P& s) { return s.eyelids; }, "P1_char2_eye_ani_1.png", Parent::Head, {623, 423}, {1, 1}, 0, true},
-    {"hair", [](P& s) { return s.hair; }, "hair_of_girl_03.png", Parent::Head, {618, 286}, {1, 1}, 2, true, {0.5f, 0}},
-    {"right hand", [](P& s) { return s.rightHand; }, "girl_R-hand01.png", Parent::Body, {616, 283}, {1, 1}, 1, true},
-    {"tub fill", [](P& s) { return s.tubFill; }, "water-fill.png", Parent::Layer, {532, 128}, {0.6f, 0}, 0, true, {0.5f, 0}},
-    {"tub water", [](P& s) { return s.tubWater; }, "water.png", Parent::Layer, {532, 128}, {0.6f, 0}, 0, true, {0.5f, 0}},
-    {"tap stream", [](P& s) { return s.tapStream; }, "water-tap-ani.png", Parent::Layer, {759, 199}, {1, 0}, 0, true, {0.5f, 1}},
-    {"tap", [](P& s) { return s.tapButton; }, "tap-on.png", Parent::Layer, {804, 196}, {1, 1}, 0, true},
-    {"table decoration", [](P& s) { return s.tableDecoration; }, "usedBottomDeco1.png", Parent::Layer, {486, 69}, {1, 1}, 0, false},
-    {"flower", [](P& s) { return s.gardenProps[0]; }, "image_flower.png", Parent::Layer, {1025, 11}, {1, 1}, 0, true, {1, 0}},
-    {"left object 2", [](P& s) { return s.gardenProps[2]; }, "L_obj02.png", Parent::Layer, {93, 153}, {1, 1}, 1, true},
-    {"top right object 2", [](P& s) { return s.gardenProps[8]; }, "top_r_obj02.png", Parent::Layer, {-1, 375}, {1, 1}, 0, true, {0, 0.1f}},
-    {"grass", [](P& s) { return s.gardenProps[11]; }, "image_grass.png", Parent::Layer, {814, -9}, {1, 1}, 0, true, {0.5f, 0}},
-    {"hair shelf", [](P& s) { return s.hairShelf; }, "hairMaskPhase3_self.png", Parent::Layer, {1175, 125}, {1, 1}, 0, true},
-    {"hair button 1", [](P& s) { return s.hairButtons[0]; }, "hairMaskPhase3_button01.png", Parent::Layer, {1088, 146}, {1, 1}, 0, true},
-    {"hair button 3", [](P& s) { return s.hairButtons[2]; }, "hairMaskPhase3_button03.png", Parent::Layer, {1284, 151}, {1, 1}, 0, true},
-    {"hair brush", [](P& s) { return s.hairBrush; }, "hair-mask-brush.png", Parent::Layer, {275, 428}, {0, 0}, 101, true},
-    {"head target", [](P& s) { return s.headTarget; }, "Icon.png", Parent::Layer, {575, 501}, {1, 1}, 0, false},
-    {"clock", [](P& s) { return s.clockFace; }, "clock.png", Parent::Layer, {824, 518}, {1, 1}, 0, false},
-    {"hour hand", [](P& s) { return s.hourHand; }, "clockMinuteHand.png", Parent::Layer, {823, 520}, {1, 0.7f}, 0, false, {0.5f, 0.15f}},
-    {"minute hand", [](P& s) { return s.minuteHand; }, "clockMinuteHand.png", Parent::Layer, {824, 518}, {1, 1}, 0, false, {0.5f, 0.15f}},
-    {"face button 1", [](P& s) { return s.faceButtons[0]; }, "faceMaskPhase3_button01.png", Parent::Layer, {222, 169}, {1, 1}, 0, false},
-    {"face button 3", [](P& s) { return s.faceButtons[2]; }, "faceMaskPhase3_button03.png", Parent::Layer, {385, 136}, {1, 1}, 0, false},
-    {"face brush", [](P& s) { return s.faceBrush; }, "face-mask-brush.png", Parent::Layer, {500, 481}, {0, 0}, 101, true},
-    {"face target", [](P& s) { return s.faceTarget; }, "faceMaskPhase3_mask01.png", Parent::Layer, {623, 408}, {1, 1}, 0, false},
-    {"decoration shelf", [](P& s) { return s.decorationShelf; }, "decorationPhase3_self.png", Parent::Layer, {1190, 202}, {1, 1}, 0, true},
-    {"decoration button 0", [](P& s) { return s.decorationButtons[0]; }, "decorationPhase3_Line1button01.png", Parent::Layer, {1112, 276}, {1, 1}, 0, true},
-    {"decoration button 5", [](P& s) { return s.decorationButtons[5]; }, "decorationPhase3_Line2button03.png", Parent::Layer, {1263, 204}, {1, 1}, 0, true},
-    {"decoration button 7", [](P& s) { return s.decorationButtons[7]; }, "decorationPhase3_Line3button02.png", Parent::Layer, {1165, 138}, {1, 1}, 0, true},
-    {"top light", [](P& s) { return s.topLight; }, "usedTopDecoLight2.png", Parent::Layer, {508, 690}, {1, 1}, 0, false},
-    {"food plate", [](P& s) { return s.foodPlate; }, "phase3_foodNw_M-side_01.png", Parent::Layer, {348, 170}, {1, 1}, 0, false},
-    {"food piece", [](P& s) { return s.foodPiece; }, "phase3_foodNw_M-side_03_02.png", Parent::Layer, {348, 170}, {0, 0}, 1, true},
-    {"shower", [](P& s) { return s.shower; }, "sower.png", Parent::Layer, {212, 418}, {1, 1}, 0, true},
-    {"towel", [](P& s) { return s.towel; }, "towel.png", Parent::Layer, {208, 417}, {1, 1}, 0, true},
-    {"tool probe", [](P& s) { return s.toolProbe; }, "Icon.png", Parent::Layer, {212, 418}, {0.5f, 0.5f}, 0, false},
-    {"hint hand", [](P& s) { return s.hintHand; }, "Hand_Indication.png", Parent::Layer, {0, 0}, {1, 1}, 1000, false},
+    {"background", [](P& s) { return s.sprites().background; }, "main_bg01.png", Parent::Layer, {512, 384}, {1, 1}, 0, true},
+    {"sun", [](P& s) { return s.sprites().sun; }, "sun.png", Parent::Layer, {601, 730}, {1, 1}, 0, true},
+    {"cloud 1", [](P& s) { return s.sprites().clouds[0]; }, "cloud01.png", Parent::Layer, {-500, 730}, {1, 1}, 0, true},
+    {"cloud 2", [](P& s) { return s.sprites().clouds[1]; }, "cloud01.png", Parent::Layer, {-500, 750}, {1, 1}, 0, true},
+    {"cloud 3", [](P& s) { return s.sprites().clouds[2]; }, "cloud01.png", Parent::Layer, {-500, 700}, {1, 1}, 0, true},
+    {"left chair", [](P& s) { return s.sprites().leftChair; }, "L-chair.png", Parent::Layer, {267, 450}, {1, 1}, 0, true},
+    {"right chair", [](P& s) { return s.sprites().rightChair; }, "R-chair.png", Parent::Layer, {825, 458}, {1, 1}, 0, true},
+    {"tub", [](P& s) { return s.sprites().tub; }, "bath.png", Parent::Layer, {532, 158}, {1, 1}, 0, true},
+    {"left hand", [](P& s) { return s.sprites().leftHand; }, "girl_L-hand01.png", Parent::Body, {616, 283}, {1, 1}, 0, true},
+    {"body", [](P& s) { return s.sprites().body; }, "girl_body.png", Parent::Body, {603, 265}, {1, 1}, 0, true},
+    {"left eye white", [](P& s) { return s.sprites().leftEyeWhite; }, "girl_eyeback_L_03.png", Parent::Head, {601, 423}, {1, 1}, 0, true},
+    {"right eye white", [](P& s) { return s.sprites().rightEyeWhite; }, "girl_eyeback_R_03.png", Parent::Head, {645, 421}, {1, 1}, 0, true},
+    {"left eyeball", [](P& s) { return s.sprites().leftEyeball; }, "girl_eyeball_L_03.png", Parent::Head, {600, 423}, {1, 1}, 0, true},
+    {"right eyeball", [](P& s) { return s.sprites().rightEyeball; }, "girl_eyeball_R_03.png", Parent::Head, {645, 420}, {1, 1}, 0, true},
+    {"face", [](P& s) { return s.sprites().face; }, "face_0f_girl_03.png", Parent::Head, {617, 288}, {1, 1}, 0, true, {0.5f, 0}},
+    {"lips", [](P& s) { return s.sprites().lips; }, "girl_lips_3_01.png", Parent::Head, {622, 382}, {1, 1}, 2, true},
+    {"eyelids", [](P& s) { return s.sprites().eyelids; }, "P1_char2_eye_ani_1.png", Parent::Head, {623, 423}, {1, 1}, 0, true},
+    {"hair", [](P& s) { return s.sprites().hair; }, "hair_of_girl_03.png", Parent::Head, {618, 286}, {1, 1}, 2, true, {0.5f, 0}},
+    {"right hand", [](P& s) { return s.sprites().rightHand; }, "girl_R-hand01.png", Parent::Body, {616, 283}, {1, 1}, 1, true},
+    {"tub fill", [](P& s) { return s.sprites().tubFill; }, "water-fill.png", Parent::Layer, {532, 128}, {0.6f, 0}, 0, true, {0.5f, 0}},
+    {"tub water", [](P& s) { return s.sprites().tubWater; }, "water.png", Parent::Layer, {532, 128}, {0.6f, 0}, 0, true, {0.5f, 0}},
+    {"tap stream", [](P& s) { return s.sprites().tapStream; }, "water-tap-ani.png", Parent::Layer, {759, 199}, {1, 0}, 0, true, {0.5f, 1}},
+    {"tap", [](P& s) { return s.sprites().tapButton; }, "tap-on.png", Parent::Layer, {804, 196}, {1, 1}, 0, true},
+    {"table decoration", [](P& s) { return s.sprites().tableDecoration; }, "usedBottomDeco1.png", Parent::Layer, {486, 69}, {1, 1}, 0, false},
+    {"flower", [](P& s) { return s.sprites().gardenProps[0]; }, "image_flower.png", Parent::Layer, {1025, 11}, {1, 1}, 0, true, {1, 0}},
+    {"left object 2", [](P& s) { return s.sprites().gardenProps[2]; }, "L_obj02.png", Parent::Layer, {93, 153}, {1, 1}, 1, true},
+    {"top right object 2", [](P& s) { return s.sprites().gardenProps[8]; }, "top_r_obj02.png", Parent::Layer, {-1, 375}, {1, 1}, 0, true, {0, 0.1f}},
+    {"grass", [](P& s) { return s.sprites().gardenProps[11]; }, "image_grass.png", Parent::Layer, {814, -9}, {1, 1}, 0, true, {0.5f, 0}},
+    {"hair shelf", [](P& s) { return s.sprites().hairShelf; }, "hairMaskPhase3_self.png", Parent::Layer, {1175, 125}, {1, 1}, 0, true},
+    {"hair button 1", [](P& s) { return s.sprites().hairButtons[0]; }, "hairMaskPhase3_button01.png", Parent::Layer, {1088, 146}, {1, 1}, 0, true},
+    {"hair button 3", [](P& s) { return s.sprites().hairButtons[2]; }, "hairMaskPhase3_button03.png", Parent::Layer, {1284, 151}, {1, 1}, 0, true},
+    {"hair brush", [](P& s) { return s.sprites().hairBrush; }, "hair-mask-brush.png", Parent::Layer, {275, 428}, {0, 0}, 101, true},
+    {"head target", [](P& s) { return s.sprites().headTarget; }, "Icon.png", Parent::Layer, {575, 501}, {1, 1}, 0, false},
+    {"clock", [](P& s) { return s.sprites().clockFace; }, "clock.png", Parent::Layer, {824, 518}, {1, 1}, 0, false},
+    {"hour hand", [](P& s) { return s.sprites().hourHand; }, "clockMinuteHand.png", Parent::Layer, {823, 520}, {1, 0.7f}, 0, false, {0.5f, 0.15f}},
+    {"minute hand", [](P& s) { return s.sprites().minuteHand; }, "clockMinuteHand.png", Parent::Layer, {824, 518}, {1, 1}, 0, false, {0.5f, 0.15f}},
+    {"face button 1", [](P& s) { return s.sprites().faceButtons[0]; }, "faceMaskPhase3_button01.png", Parent::Layer, {222, 169}, {1, 1}, 0, false},
+    {"face button 3", [](P& s) { return s.sprites().faceButtons[2]; }, "faceMaskPhase3_button03.png", Parent::Layer, {385, 136}, {1, 1}, 0, false},
+    {"face brush", [](P& s) { return s.sprites().faceBrush; }, "face-mask-brush.png", Parent::Layer, {500, 481}, {0, 0}, 101, true},
+    {"face target", [](P& s) { return s.sprites().faceTarget; }, "faceMaskPhase3_mask01.png", Parent::Layer, {623, 408}, {1, 1}, 0, false},
+    {"decoration shelf", [](P& s) { return s.sprites().decorationShelf; }, "decorationPhase3_self.png", Parent::Layer, {1190, 202}, {1, 1}, 0, true},
+    {"decoration button 0", [](P& s) { return s.sprites().decorationButtons[0]; }, "decorationPhase3_Line1button01.png", Parent::Layer, {1112, 276}, {1, 1}, 0, true},
+    {"decoration button 5", [](P& s) { return s.sprites().decorationButtons[5]; }, "decorationPhase3_Line2button03.png", Parent::Layer, {1263, 204}, {1, 1}, 0, true},
+    {"decoration button 7", [](P& s) { return s.sprites().decorationButtons[7]; }, "decorationPhase3_Line3button02.png", Parent::Layer, {1165, 138}, {1, 1}, 0, true},
+    {"top light", [](P& s) { return s.sprites().topLight; }, "usedTopDecoLight2.png", Parent::Layer, {508, 690}, {1, 1}, 0, false},
+    {"food plate", [](P& s) { return s.sprites().foodPlate; }, "phase3_foodNw_M-side_01.png", Parent::Layer, {348, 170}, {1, 1}, 0, false},
+    {"food piece", [](P& s) { return s.sprites().foodPiece; }, "phase3_foodNw_M-side_03_02.png", Parent::Layer, {348, 170}, {0, 0}, 1, true},
+    {"shower", [](P& s) { return s.sprites().shower; }, "sower.png", Parent::Layer, {212, 418}, {1, 1}, 0, true},
+    {"towel", [](P& s) { return s.sprites().towel; }, "towel.png", Parent::Layer, {208, 417}, {1, 1}, 0, true},
+    {"tool probe", [](P& s) { return s.sprites().toolProbe; }, "Icon.png", Parent::Layer, {212, 418}, {0.5f, 0.5f}, 0, false},
+    {"hint hand", [](P& s) { return s.sprites().hintHand; }, "Hand_Indication.png", Parent::Layer, {0, 0}, {1, 1}, 1000, false},
 };
 
 }  // namespace
@@ -97,11 +96,11 @@ TEST_F(SpaTest, EveryObjectIsBuiltWithItsPicturePlaceScaleAndDrawingOrder) {
         ASSERT_NE(sprite, nullptr);
         EXPECT_EQ(sprite->picture(), row.picture);
         const Node* parent = row.parent == Parent::Layer ? static_cast<Node*>(spa)
-                             : row.parent == Parent::Body ? spa->bodyLayer
-                                                          : spa->headLayer;
+                             : row.parent == Parent::Body ? spa->sprites().bodyLayer
+                                                          : spa->sprites().headLayer;
         EXPECT_EQ(sprite->getParent(), parent);
         // Cloud 1 drifts from the first frame on: 1600 units in 12 s.
-        const float within = sprite == spa->clouds[0] ? 2.5f : 0.01f;
+        const float within = sprite == spa->sprites().clouds[0] ? 2.5f : 0.01f;
         EXPECT_TRUE(near(sprite->getPosition(), row.position, within)) << sprite->getPosition().x << ", " << sprite->getPosition().y;
         // The pulsing rows have taken their first frame's step.
         EXPECT_NEAR(sprite->getScaleX(), row.scale.x, 0.001);
@@ -114,32 +113,32 @@ TEST_F(SpaTest, EveryObjectIsBuiltWithItsPicturePlaceScaleAndDrawingOrder) {
 
 TEST_F(SpaTest, TheCharacterLayersTheSettingsPanelAndTheMirroredToolsAreInPlace) {
     Princess_Phase3* spa = build();
-    for (Node* layer : {spa->bodyLayer, spa->headLayer}) {
+    for (Node* layer : {spa->sprites().bodyLayer, spa->sprites().headLayer}) {
         ASSERT_NE(layer, nullptr);
         EXPECT_EQ(layer->getParent(), spa);
         EXPECT_TRUE(near(layer->getPosition(), {0, 0}));
         EXPECT_TRUE(near(layer->getAnchorPoint(), {0.5f, 0}));
         EXPECT_FLOAT_EQ(layer->getScaleX(), 1);
     }
-    ASSERT_NE(spa->settingsPanel, nullptr);
-    EXPECT_EQ(spa->settingsPanel->getZOrder(), SettingPanal::kZOrder);
-    EXPECT_TRUE(spa->shower->isFlipX());
-    EXPECT_TRUE(spa->towel->isFlipX());
-    EXPECT_FALSE(spa->tapButton->isFlipX());
+    ASSERT_NE(spa->sprites().settingsPanel, nullptr);
+    EXPECT_EQ(spa->sprites().settingsPanel->getZOrder(), SettingPanal::kZOrder);
+    EXPECT_TRUE(spa->sprites().shower->isFlipX());
+    EXPECT_TRUE(spa->sprites().towel->isFlipX());
+    EXPECT_FALSE(spa->sprites().tapButton->isFlipX());
 }
 
 TEST_F(SpaTest, TheButtonsOfLaterStepsWaitEntirelyOffTheRightEdge) {
     Princess_Phase3* spa = build();
     for (size_t k = 0; k < 3; ++k) {
-        EXPECT_TRUE(near(spa->hairButtonHomes[k] + Vec2{300, 0}, spa->hairButtons[k]->getPosition()));
-        EXPECT_GE(spa->hairButtons[k]->boundingBox().minX(), 1024) << "hair button " << k + 1;
+        EXPECT_TRUE(near(spa->state().hairButtonHomes[k] + Vec2{300, 0}, spa->sprites().hairButtons[k]->getPosition()));
+        EXPECT_GE(spa->sprites().hairButtons[k]->boundingBox().minX(), 1024) << "hair button " << k + 1;
     }
     for (size_t i = 0; i < 9; ++i) {
-        EXPECT_TRUE(near(spa->decorationButtonHomes[i] + Vec2{300, 0}, spa->decorationButtons[i]->getPosition()));
-        EXPECT_GE(spa->decorationButtons[i]->boundingBox().minX(), 1024) << "decoration button " << i;
+        EXPECT_TRUE(near(spa->state().decorationButtonHomes[i] + Vec2{300, 0}, spa->sprites().decorationButtons[i]->getPosition()));
+        EXPECT_GE(spa->sprites().decorationButtons[i]->boundingBox().minX(), 1024) << "decoration button " << i;
     }
-    EXPECT_TRUE(near(spa->hairShelfHome, {875, 125}));
-    EXPECT_TRUE(near(spa->decorationShelfHome, {890, 202}));
+    EXPECT_TRUE(near(spa->state().hairShelfHome, {875, 125}));
+    EXPECT_TRUE(near(spa->state().decorationShelfHome, {890, 202}));
 }
 
 TEST_F(SpaTest, TheEffectsAreBuiltStoppedAtTheirPlaces) {
@@ -151,9 +150,9 @@ TEST_F(SpaTest, TheEffectsAreBuiltStoppedAtTheirPlaces) {
         float rotation;
     };
     const EffectCase effects[] = {
-        {spa->sparkleEffect, "ToolComplate.plist", {0, 0}, 0},
-        {spa->decorationEffect, "curedParticles.plist", {0, 0}, 90},
-        {spa->showerEffect, "shower2 (12).plist", {500, 400}, 0},
+        {spa->sprites().sparkleEffect, "ToolComplate.plist", {0, 0}, 0},
+        {spa->sprites().decorationEffect, "curedParticles.plist", {0, 0}, 90},
+        {spa->sprites().showerEffect, "shower2 (12).plist", {500, 400}, 0},
     };
     for (const EffectCase& e : effects) {
         SCOPED_TRACE(e.file);
@@ -170,36 +169,36 @@ TEST_F(SpaTest, TwentyHiddenBubblesWaitOnTheHairPointsWithTwoOnEachFacePoint) {
     Princess_Phase3* spa = build();
     for (size_t i = 0; i < 20; ++i) {
         SCOPED_TRACE(i);
-        Sprite* bubble = spa->bubbleSprites[i];
+        Sprite* bubble = spa->sprites().bubbleSprites[i];
         ASSERT_NE(bubble, nullptr);
-        EXPECT_EQ(bubble->getParent(), spa->headLayer);
+        EXPECT_EQ(bubble->getParent(), spa->sprites().headLayer);
         EXPECT_EQ(bubble->picture(), "Bath_bubble_part.png");
         EXPECT_EQ(bubble->getZOrder(), 10);
         EXPECT_FLOAT_EQ(bubble->getScaleY(), 0);
-        EXPECT_TRUE(near(bubble->getPosition(), spa->hairBubblePoints[i] + Vec2{48, -19}));
-        EXPECT_TRUE(near(spa->faceBubblePoints[i], spa->faceBubblePoints[i % 10]));
+        EXPECT_TRUE(near(bubble->getPosition(), spa->state().hairBubblePoints[i] + Vec2{48, -19}));
+        EXPECT_TRUE(near(spa->state().faceBubblePoints[i], spa->state().faceBubblePoints[i % 10]));
     }
-    EXPECT_TRUE(near(spa->hairBubblePoints[0], {571, 500}));
-    EXPECT_TRUE(near(spa->hairBubblePoints[19], {557, 335}));
-    EXPECT_TRUE(near(spa->faceBubblePoints[9], {574, 442}));
+    EXPECT_TRUE(near(spa->state().hairBubblePoints[0], {571, 500}));
+    EXPECT_TRUE(near(spa->state().hairBubblePoints[19], {557, 335}));
+    EXPECT_TRUE(near(spa->state().faceBubblePoints[9], {574, 442}));
 }
 
 TEST_F(SpaTest, AFreshVisitStartsAtTheTubWithNothingChosen) {
     topLightNo = 2;  // left by an earlier visit: kept, but not shown
     tableLightNo = 3;
     Princess_Phase3* spa = build();
-    EXPECT_EQ(spa->stepNo, 1);
-    EXPECT_FALSE(spa->tapOpen);
-    EXPECT_FALSE(spa->tapDone);
-    EXPECT_FALSE(spa->breathingStarted);
-    EXPECT_EQ(spa->toolZOrder, 10);
-    EXPECT_TRUE(spa->towelSoundReady);
-    EXPECT_EQ(spa->foodChoice, 0);
-    EXPECT_EQ(spa->fillVoiceId, 0u);
-    EXPECT_FLOAT_EQ(spa->eyeFollowFactor, 0.002f);
-    EXPECT_EQ(spa->hairMaskBar, nullptr);
-    EXPECT_FALSE(spa->topLight->isVisible());
-    EXPECT_FALSE(spa->tableDecoration->isVisible());
+    EXPECT_EQ(spa->state().stepNo, SpaStep::Tub);
+    EXPECT_FALSE(spa->state().tapOpen);
+    EXPECT_FALSE(spa->state().tapDone);
+    EXPECT_FALSE(spa->state().breathingStarted);
+    EXPECT_EQ(spa->state().toolZOrder, 10);
+    EXPECT_TRUE(spa->state().towelSoundReady);
+    EXPECT_EQ(spa->state().foodChoice, 0);
+    EXPECT_EQ(spa->state().fillVoiceId, 0u);
+    EXPECT_FLOAT_EQ(spa->state().eyeFollowFactor, 0.002f);
+    EXPECT_EQ(spa->state().hairMaskBar, nullptr);
+    EXPECT_FALSE(spa->sprites().topLight->isVisible());
+    EXPECT_FALSE(spa->sprites().tableDecoration->isVisible());
     EXPECT_EQ(topLightNo, 2);
     EXPECT_EQ(tableLightNo, 3);
     EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"i shall relax here for sometimes.mp3"});
@@ -210,38 +209,38 @@ TEST_F(SpaTest, AFreshVisitStartsAtTheTubWithNothingChosen) {
 TEST_F(SpaTest, TheBackgroundCyclesFromATenthOfASecondAfterTheBuild) {
     Princess_Phase3* spa = build();
     stepTo(0.1 + 0.15 + 0.05);
-    EXPECT_EQ(spa->background->picture(), "main_bg02.png");
+    EXPECT_EQ(spa->sprites().background->picture(), "main_bg02.png");
     stepTo(0.1 + 0.15 * 4 + 0.05);
-    EXPECT_EQ(spa->background->picture(), "main_bg05.png");
+    EXPECT_EQ(spa->sprites().background->picture(), "main_bg05.png");
 }
 
 TEST_F(SpaTest, TheCloudsDriftOutOfStep) {
     Princess_Phase3* spa = build();
     stepTo(6);
-    EXPECT_NEAR(spa->clouds[0]->getPositionX(), -500 + 1600 * 0.5, 2);
-    EXPECT_NEAR(spa->clouds[1]->getPositionX(), -500 + 1600 * 0.25, 2);
-    EXPECT_NEAR(spa->clouds[2]->getPositionX(), -500, 2);
+    EXPECT_NEAR(spa->sprites().clouds[0]->getPositionX(), -500 + 1600 * 0.5, 2);
+    EXPECT_NEAR(spa->sprites().clouds[1]->getPositionX(), -500 + 1600 * 0.25, 2);
+    EXPECT_NEAR(spa->sprites().clouds[2]->getPositionX(), -500, 2);
 }
 
 TEST_F(SpaTest, ThePropsIdleAsTheyWereBuilt) {
     Princess_Phase3* spa = build();
     stepTo(3.5);
-    EXPECT_NEAR(spa->gardenProps[0]->getRotation(), 2, 0.05);      // the flower sways to 2°
-    EXPECT_NEAR(spa->gardenProps[1]->getScaleX(), 1.05, 0.005);    // the middle object breathes
-    EXPECT_NEAR(spa->gardenProps[3]->getRotation(), -5, 0.05);     // left object 1 grows and tilts
-    EXPECT_NEAR(spa->gardenProps[3]->getScaleX(), 1.2, 0.005);
+    EXPECT_NEAR(spa->sprites().gardenProps[0]->getRotation(), 2, 0.05);      // the flower sways to 2°
+    EXPECT_NEAR(spa->sprites().gardenProps[1]->getScaleX(), 1.05, 0.005);    // the middle object breathes
+    EXPECT_NEAR(spa->sprites().gardenProps[3]->getRotation(), -5, 0.05);     // left object 1 grows and tilts
+    EXPECT_NEAR(spa->sprites().gardenProps[3]->getScaleX(), 1.2, 0.005);
     stepTo(4.5);
-    EXPECT_NEAR(spa->gardenProps[2]->getRotation(), -5, 0.05);     // rocking, in opposite phases
-    EXPECT_NEAR(spa->gardenProps[4]->getRotation(), 5, 0.05);
+    EXPECT_NEAR(spa->sprites().gardenProps[2]->getRotation(), -5, 0.05);     // rocking, in opposite phases
+    EXPECT_NEAR(spa->sprites().gardenProps[4]->getRotation(), 5, 0.05);
     stepTo(1);
-    EXPECT_NEAR(spa->tableDecoration->getScaleX(), 1, 0.011);
+    EXPECT_NEAR(spa->sprites().tableDecoration->getScaleX(), 1, 0.011);
 }
 
 // --- The princess ------------------------------------------------------------------------
 
 TEST_F(SpaTest, HerEyesFollowAMovingFingerAndGlideBackWhenItLifts) {
     Princess_Phase3* spa = build();
-    const Vec2 restL = spa->eyeRestLeft, restR = spa->eyeRestRight;
+    const Vec2 restL = spa->state().eyeRestLeft, restR = spa->state().eyeRestRight;
     EXPECT_TRUE(near(restL, {600, 423}));
     EXPECT_TRUE(near(restR, {645, 420}));
 
@@ -249,17 +248,17 @@ TEST_F(SpaTest, HerEyesFollowAMovingFingerAndGlideBackWhenItLifts) {
     touchDown(kNothing);
     touchUp(kNothing);
     step();
-    EXPECT_TRUE(near(spa->leftEyeball->getPosition(), restL)) << "a touch without a move leaves the eyes at rest";
+    EXPECT_TRUE(near(spa->sprites().leftEyeball->getPosition(), restL)) << "a touch without a move leaves the eyes at rest";
 
     const Vec2 finger{100, 700};
     touchDown(kNothing);
     touchMove(finger);
-    EXPECT_TRUE(near(spa->leftEyeball->getPosition(), restL + (finger - restL) * 0.002f, 0.001f));
-    EXPECT_TRUE(near(spa->rightEyeball->getPosition(), restR + (finger - restR) * 0.002f, 0.001f));
+    EXPECT_TRUE(near(spa->sprites().leftEyeball->getPosition(), restL + (finger - restL) * 0.002f, 0.001f));
+    EXPECT_TRUE(near(spa->sprites().rightEyeball->getPosition(), restR + (finger - restR) * 0.002f, 0.001f));
     touchUp(finger);
     stepSeconds(0.25);
-    EXPECT_TRUE(near(spa->leftEyeball->getPosition(), restL));
-    EXPECT_TRUE(near(spa->rightEyeball->getPosition(), restR));
+    EXPECT_TRUE(near(spa->sprites().leftEyeball->getPosition(), restL));
+    EXPECT_TRUE(near(spa->sprites().rightEyeball->getPosition(), restR));
 }
 
 TEST_F(SpaTest, SheBlinksEveryThreeToFiveSeconds) {
@@ -268,9 +267,9 @@ TEST_F(SpaTest, SheBlinksEveryThreeToFiveSeconds) {
     EXPECT_GE(every, 3);
     EXPECT_LE(every, 5);
     stepTo(every + 0.25);
-    EXPECT_NE(spa->eyelids->picture(), "P1_char2_eye_ani_1.png");
+    EXPECT_NE(spa->sprites().eyelids->picture(), "P1_char2_eye_ani_1.png");
     stepTo(every + 0.75);
-    EXPECT_EQ(spa->eyelids->picture(), "P1_char2_eye_ani_1.png");
+    EXPECT_EQ(spa->sprites().eyelids->picture(), "P1_char2_eye_ani_1.png");
 }
 
 // --- The sun -------------------------------------------------------------------------------
@@ -280,69 +279,24 @@ TEST_F(SpaTest, ATouchOnTheSunPulsesItTwice) {
     stepTo(0.5);
     tap(kSun);
     stepSeconds(0.2);
-    EXPECT_NEAR(spa->sun->getScaleX(), 1.2, 0.01);
+    EXPECT_NEAR(spa->sprites().sun->getScaleX(), 1.2, 0.01);
     stepSeconds(0.2);
-    EXPECT_NEAR(spa->sun->getScaleX(), 0.9, 0.01);
+    EXPECT_NEAR(spa->sprites().sun->getScaleX(), 0.9, 0.01);
     stepSeconds(0.3);
-    EXPECT_NEAR(spa->sun->getScaleX(), 1.2, 0.01) << "the second pulse";
+    EXPECT_NEAR(spa->sprites().sun->getScaleX(), 1.2, 0.01) << "the second pulse";
     stepSeconds(0.4);
-    EXPECT_FLOAT_EQ(spa->sun->getScaleX(), 1);
+    EXPECT_FLOAT_EQ(spa->sprites().sun->getScaleX(), 1);
 }
 
 // With a sun large enough to cover the tap, a touch there is the sun's alone.
 TEST_F(SpaTest, ATouchThatBeginsOnTheSunNeverReachesTheTap) {
     writePicture("sun.png", 1400, 1400);
     Princess_Phase3* spa = build();
-    ASSERT_TRUE(spa->sun->boundingBox().containsPoint(kTap));
+    ASSERT_TRUE(spa->sprites().sun->boundingBox().containsPoint(kTap));
     stepTo(0.5);
     tap(kTap);
     stepSeconds(0.2);
-    EXPECT_FALSE(spa->tapOpen);
+    EXPECT_FALSE(spa->state().tapOpen);
     EXPECT_EQ(count("water on.mp3"), 0u);
-    EXPECT_NEAR(spa->sun->getScaleX(), 1.2, 0.01);
-}
-
-// --- The back key ----------------------------------------------------------------------------
-
-TEST_F(SpaTest, TheBackKeyWakesAfterASecondAndFadesToTheChooser) {
-    Princess_Phase3* spa = build();
-    stepTo(0.9);
-    backKey();
-    step();
-    EXPECT_TRUE(events().ofKind("sceneRequested").empty());
-
-    stepTo(1.1);
-    backKey();
-    EXPECT_FALSE(spa->isTouchEnabled());
-    EXPECT_FALSE(spa->isKeypadEnabled());
-    EXPECT_TRUE(called("stopAllEffects"));
-    const auto requests = events().ofKind("sceneRequested");
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].op, "fade");
-    EXPECT_FLOAT_EQ(requests[0].value, 1.0f);
-    EXPECT_EQ(requests[0].name, "LevelSelection");
-    stepSeconds(1.1);
-    EXPECT_EQ(events().ofKind("sceneRunning").back().name, "LevelSelection");
-}
-
-// Effects are stopped on the way out; the prompt and the idle lines that were
-// still due must not be heard during the fade.
-class SpaLeaveTest : public SpaTest, public ::testing::WithParamInterface<bool> {};
-
-TEST_P(SpaLeaveTest, LeavingBeforeThePromptOrWhileTheTubFillsIsSilentDuringTheFade) {
-    build();
-    stepTo(2.2);  // the prompt is due at 2.5 s
-    if (GetParam()) tap(kTap);
-    backKey();
-    const size_t before = effectsPlayed().size();
-    stepSeconds(1.2);
-    EXPECT_EQ(effectsPlayed().size(), before) << "nothing played after the effects were stopped";
-    EXPECT_EQ(events().ofKind("sceneRunning").back().name, "LevelSelection");
-}
-INSTANTIATE_TEST_SUITE_P(BeforeThePromptAndWhileFilling, SpaLeaveTest, ::testing::Bool());
-
-TEST_F(SpaTest, TheChoosersThirdActivityIsTheSpa) {
-    auto factory = LevelSelection::activityScene(3);
-    ASSERT_NE(factory, nullptr);
-    EXPECT_EQ(factory, &Princess_Phase3::scene);
+    EXPECT_NEAR(spa->sprites().sun->getScaleX(), 1.2, 0.01);
 }

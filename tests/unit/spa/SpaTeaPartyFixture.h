@@ -31,10 +31,10 @@ protected:
         Princess_Phase3* spa = build(seed);
         stepTo(openAt);
         spa->unschedule(&Princess_Phase3::handIndicationView);  // the build's tap hint
-        spa->tapDone = true;
-        spa->hairMaskChoice = 1;
-        spa->faceMaskChoice = 1;
-        spa->stepNo = 3;
+        spa->stateForSetUp().tapDone = true;
+        spa->stateForSetUp().hairMaskChoice = 1;
+        spa->stateForSetUp().faceMaskChoice = 1;
+        spa->stateForSetUp().stepNo = SpaStep::FaceMask;
         spa->decorationView();
         panelOpenedAt_ = now();
         return spa;

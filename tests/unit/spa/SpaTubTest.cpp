@@ -15,21 +15,21 @@ TEST_F(SpaTest, OpeningTheTapRunsTheWaterWithItsSoundsAndASparkle) {
     stepTo(0.5);
     clearRecords();
     tap(kTap);
-    EXPECT_TRUE(spa->tapOpen);
-    EXPECT_FALSE(spa->tapDone);
-    EXPECT_EQ(spa->stepNo, 1);
-    EXPECT_EQ(spa->tapButton->picture(), "tap-off.png");
+    EXPECT_TRUE(spa->state().tapOpen);
+    EXPECT_FALSE(spa->state().tapDone);
+    EXPECT_EQ(spa->state().stepNo, SpaStep::Tub);
+    EXPECT_EQ(spa->sprites().tapButton->picture(), "tap-off.png");
     ASSERT_GE(audio().calls.size(), 4u);
     EXPECT_EQ(audio().calls[0].op, "stopAllEffects");
     EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"water on.mp3", "GLARES.mp3", "bathtub fill with water.mp3"}));
     EXPECT_TRUE(audio().calls[3].loop) << "the filling sound loops";
-    EXPECT_TRUE(spa->sparkleEffect->isActive());
-    EXPECT_TRUE(near(spa->sparkleEffect->getPosition(), {759 + 60, 199}));
+    EXPECT_TRUE(spa->sprites().sparkleEffect->isActive());
+    EXPECT_TRUE(near(spa->sprites().sparkleEffect->getPosition(), {759 + 60, 199}));
     EXPECT_FALSE(spa->isScheduled(&Princess_Phase3::idleSound));
 
     stepSeconds(0.1);
-    EXPECT_FLOAT_EQ(spa->tapStream->getScaleY(), 1) << "the stream has grown down from the spout";
-    EXPECT_TRUE(near(spa->tapStream->getAnchorPoint(), {0.5f, 1}));
+    EXPECT_FLOAT_EQ(spa->sprites().tapStream->getScaleY(), 1) << "the stream has grown down from the spout";
+    EXPECT_TRUE(near(spa->sprites().tapStream->getAnchorPoint(), {0.5f, 1}));
 }
 
 // Both water pictures grow from (0.6, 0) to full over 2 s; the water picture
@@ -57,11 +57,11 @@ TEST_F(SpaTest, TheTubFillsOverTwoSecondsAsTheWaterTakesOverFromTheFillPicture) 
     for (const Moment& m : moments) {
         SCOPED_TRACE(m.at);
         stepTo(openedAt + m.at);
-        EXPECT_NEAR(spa->tubWater->getScaleY(), m.level, 0.01);
-        EXPECT_NEAR(spa->tubFill->getScaleY(), m.level, 0.01);
-        EXPECT_GE(spa->tubWater->getScaleX(), m.widthAtLeast - 0.001f);
-        EXPECT_NEAR(spa->tubWater->getOpacity(), m.waterOpacity, 4);
-        EXPECT_NEAR(spa->tubFill->getOpacity(), m.fillOpacity, 5);
+        EXPECT_NEAR(spa->sprites().tubWater->getScaleY(), m.level, 0.01);
+        EXPECT_NEAR(spa->sprites().tubFill->getScaleY(), m.level, 0.01);
+        EXPECT_GE(spa->sprites().tubWater->getScaleX(), m.widthAtLeast - 0.001f);
+        EXPECT_NEAR(spa->sprites().tubWater->getOpacity(), m.waterOpacity, 4);
+        EXPECT_NEAR(spa->sprites().tubFill->getOpacity(), m.fillOpacity, 5);
     }
 }
 
@@ -81,8 +81,8 @@ TEST_F(SpaTest, TheTapClosesOnlyOnceTheWaterIsNinetyPercentUp) {
         SCOPED_TRACE(t.after);
         stepTo(openedAt + t.after);
         tap(kTap);
-        EXPECT_EQ(spa->tapDone, t.closes);
-        EXPECT_EQ(spa->tapOpen, !t.closes);
+        EXPECT_EQ(spa->state().tapDone, t.closes);
+        EXPECT_EQ(spa->state().tapOpen, !t.closes);
     }
     EXPECT_EQ(count("water off.mp3"), 1u);
     EXPECT_EQ(count("water on.mp3"), 1u);
@@ -95,10 +95,10 @@ TEST_F(SpaTest, ClosingTheTapStopsTheWaterAndHandsOverToTheHairMasksASecondLater
     wait(2.5);
     clearRecords();
     tap(kTap);
-    EXPECT_FALSE(spa->tapOpen);
-    EXPECT_TRUE(spa->tapDone);
-    EXPECT_EQ(spa->tapButton->picture(), "tap-on.png");
-    EXPECT_FALSE(spa->hintHand->isVisible());
+    EXPECT_FALSE(spa->state().tapOpen);
+    EXPECT_TRUE(spa->state().tapDone);
+    EXPECT_EQ(spa->sprites().tapButton->picture(), "tap-on.png");
+    EXPECT_FALSE(spa->sprites().hintHand->isVisible());
     ASSERT_GE(audio().calls.size(), 2u);
     EXPECT_EQ(audio().calls[0].op, "stopAllEffects") << "the looping fill sound ends";
     EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"water off.mp3"});
@@ -107,14 +107,14 @@ TEST_F(SpaTest, ClosingTheTapStopsTheWaterAndHandsOverToTheHairMasksASecondLater
     EXPECT_LE(spa->idleInterval(), 6);
     EXPECT_TRUE(spa->isScheduled(&Princess_Phase3::hairView));
 
-    EXPECT_TRUE(near(spa->tapStream->getPosition(), {746, 185}));
-    EXPECT_TRUE(near(spa->tapStream->getAnchorPoint(), {0.5f, 0}));
+    EXPECT_TRUE(near(spa->sprites().tapStream->getPosition(), {746, 185}));
+    EXPECT_TRUE(near(spa->sprites().tapStream->getAnchorPoint(), {0.5f, 0}));
     stepSeconds(0.1);
-    EXPECT_FLOAT_EQ(spa->tapStream->getScaleY(), 0) << "the stream shrinks back up into the spout";
-    EXPECT_FLOAT_EQ(spa->tapStream->getScaleX(), 1);
+    EXPECT_FLOAT_EQ(spa->sprites().tapStream->getScaleY(), 0) << "the stream shrinks back up into the spout";
+    EXPECT_FLOAT_EQ(spa->sprites().tapStream->getScaleX(), 1);
     stepSeconds(0.95);
     EXPECT_FALSE(spa->isScheduled(&Princess_Phase3::hairView)) << "hairView ran 1 s after the close";
-    EXPECT_FLOAT_EQ(spa->tubWater->getScaleY(), 1) << "the water stays where it is";
+    EXPECT_FLOAT_EQ(spa->sprites().tubWater->getScaleY(), 1) << "the water stays where it is";
 }
 
 TEST_F(SpaTest, AClosedTapNoLongerReacts) {
@@ -126,12 +126,12 @@ TEST_F(SpaTest, AClosedTapNoLongerReacts) {
         tap(kTap);
         step(10);
     }
-    EXPECT_FALSE(spa->tapOpen);
-    EXPECT_TRUE(spa->tapDone);
-    EXPECT_EQ(spa->tapButton->picture(), "tap-on.png");
+    EXPECT_FALSE(spa->state().tapOpen);
+    EXPECT_TRUE(spa->state().tapDone);
+    EXPECT_EQ(spa->sprites().tapButton->picture(), "tap-on.png");
     EXPECT_EQ(count("water on.mp3") + count("water off.mp3"), 0u);
-    EXPECT_FLOAT_EQ(spa->tubWater->getScaleY(), 1);
-    EXPECT_FLOAT_EQ(spa->tapStream->getScaleY(), 0);
+    EXPECT_FLOAT_EQ(spa->sprites().tubWater->getScaleY(), 1);
+    EXPECT_FLOAT_EQ(spa->sprites().tapStream->getScaleY(), 0);
 }
 
 // Closed before the hint that the opening set: the hand must not come back
@@ -142,9 +142,9 @@ TEST_F(SpaTest, AHintStillDueFromTheOpeningIsCalledOffByTheClose) {
     tap(kTap);
     stepTo(3 + 1.9);
     tap(kTap);
-    ASSERT_TRUE(spa->tapDone);
+    ASSERT_TRUE(spa->state().tapDone);
     stepTo(3 + 2.5);
-    EXPECT_FALSE(spa->hintHand->isVisible());
+    EXPECT_FALSE(spa->sprites().hintHand->isVisible());
 }
 
 // --- Breathing -----------------------------------------------------------------------------
@@ -155,29 +155,29 @@ TEST_F(SpaTest, SheStartsBreathingOnceAsTheWaterPassesEightyPercent) {
     tap(kTap);
     const double openedAt = now();
     stepTo(openedAt + 1.55);
-    EXPECT_FALSE(spa->breathingStarted);
-    EXPECT_TRUE(near(spa->headLayer->getPosition(), {0, 0}));
+    EXPECT_FALSE(spa->state().breathingStarted);
+    EXPECT_TRUE(near(spa->sprites().headLayer->getPosition(), {0, 0}));
     stepTo(openedAt + 1.65);
-    EXPECT_TRUE(spa->breathingStarted);
+    EXPECT_TRUE(spa->state().breathingStarted);
 
     // Rise to (0, 3) and 1.01 over 2 s, settle over 3 s, forever, both layers
     // (started within the frame that passed the mark: a frame's tolerance).
     const double startedAt = now();
     stepTo(startedAt + 2);
-    for (Node* layer : {spa->bodyLayer, spa->headLayer}) {
+    for (Node* layer : {spa->sprites().bodyLayer, spa->sprites().headLayer}) {
         EXPECT_NEAR(layer->getPositionY(), 3, 0.1);
         EXPECT_NEAR(layer->getScaleX(), 1.01, 0.001);
     }
     stepTo(startedAt + 5);
-    EXPECT_NEAR(spa->headLayer->getPositionY(), 0, 0.1);
+    EXPECT_NEAR(spa->sprites().headLayer->getPositionY(), 0, 0.1);
     stepTo(startedAt + 7);
-    EXPECT_NEAR(spa->headLayer->getPositionY(), 3, 0.1) << "the second breath";
+    EXPECT_NEAR(spa->sprites().headLayer->getPositionY(), 3, 0.1) << "the second breath";
 }
 
 TEST_F(SpaTest, NoBreathingBeforeTheTubIsFilled) {
     Princess_Phase3* spa = build();
     stepTo(10);
-    EXPECT_FALSE(spa->breathingStarted);
-    EXPECT_TRUE(near(spa->bodyLayer->getPosition(), {0, 0}));
-    EXPECT_FLOAT_EQ(spa->bodyLayer->getScaleX(), 1);
+    EXPECT_FALSE(spa->state().breathingStarted);
+    EXPECT_TRUE(near(spa->sprites().bodyLayer->getPosition(), {0, 0}));
+    EXPECT_FLOAT_EQ(spa->sprites().bodyLayer->getScaleX(), 1);
 }

@@ -31,7 +31,7 @@ TEST_F(SpaMaskTest, TheShowerCanBePickedOnlyOnceTheMaskHasSetAndTheClockHasGone)
             wait(m.afterApplying);
         }
         touchDown(kShowerHandle);
-        EXPECT_EQ(spa->showerInHand, m.picked);
+        EXPECT_EQ(spa->state().showerInHand, m.picked);
         touchUp(kShowerHandle);
         step();
     }
@@ -40,22 +40,22 @@ TEST_F(SpaMaskTest, TheShowerCanBePickedOnlyOnceTheMaskHasSetAndTheClockHasGone)
 TEST_F(SpaMaskTest, PickingTheShowerRaisesItAndTurnsItOn) {
     Princess_Phase3* spa = buildWithHairMaskSet();
     touchDown(kShowerHandle);
-    ASSERT_TRUE(spa->showerInHand);
-    EXPECT_EQ(spa->toolZOrder, 11);
-    EXPECT_EQ(spa->shower->getZOrder(), 11);
-    EXPECT_TRUE(spa->showerEffect->isActive());
-    EXPECT_TRUE(near(spa->showerEffect->getPosition(), {10000, 10000}));
+    ASSERT_TRUE(spa->state().showerInHand);
+    EXPECT_EQ(spa->state().toolZOrder, 11);
+    EXPECT_EQ(spa->sprites().shower->getZOrder(), 11);
+    EXPECT_TRUE(spa->sprites().showerEffect->isActive());
+    EXPECT_TRUE(near(spa->sprites().showerEffect->getPosition(), {10000, 10000}));
     ASSERT_EQ(audio().calls.size(), 3u);
     EXPECT_EQ(audio().calls[0].op, "stopAllEffects");
     EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"tap button.mp3", "showerNew.mp3"}));
     EXPECT_TRUE(audio().calls[2].loop);
 
     touchMove(kShowerAway);
-    EXPECT_TRUE(near(spa->shower->getPosition(), kShowerAway + Vec2{45, 40}));
-    EXPECT_TRUE(near(spa->toolProbe->getPosition(), kShowerAway + Vec2{75, 50}));
-    EXPECT_TRUE(near(spa->showerEffect->getPosition(), kShowerAway + Vec2{65, 15}));
-    EXPECT_FALSE(spa->hintHand->isVisible());
-    EXPECT_TRUE(spa->hairMaskOn) << "away from the head nothing washes";
+    EXPECT_TRUE(near(spa->sprites().shower->getPosition(), kShowerAway + Vec2{45, 40}));
+    EXPECT_TRUE(near(spa->sprites().toolProbe->getPosition(), kShowerAway + Vec2{75, 50}));
+    EXPECT_TRUE(near(spa->sprites().showerEffect->getPosition(), kShowerAway + Vec2{65, 15}));
+    EXPECT_FALSE(spa->sprites().hintHand->isVisible());
+    EXPECT_TRUE(spa->state().hairMaskOn) << "away from the head nothing washes";
 }
 
 // --- The shower over the head ---------------------------------------------------------------------
@@ -65,7 +65,7 @@ TEST_F(SpaMaskTest, OneTouchOfTheShowerOnTheHeadLathersItAndFadesTheMask) {
     touchDown(kShowerHandle);
     step();
     touchMove(kShowerOnHead);
-    EXPECT_FALSE(spa->hairMaskOn);
+    EXPECT_FALSE(spa->state().hairMaskOn);
     EXPECT_FALSE(spa->isScheduled(&Princess_Phase3::idleSound));
     // Taken away at once: the lather and the fade go on by themselves.
     touchMove(kShowerAway);
@@ -76,11 +76,11 @@ TEST_F(SpaMaskTest, OneTouchOfTheShowerOnTheHeadLathersItAndFadesTheMask) {
     stepTo(washedAt + 1.55);
     for (size_t i = 0; i < 20; ++i) {
         EXPECT_NEAR(size(i), 0.4f, 0.001f) << i;
-        EXPECT_NEAR(spa->bubbleSprites[i]->getScaleX(), 0.4f, 0.001f) << i;
+        EXPECT_NEAR(spa->sprites().bubbleSprites[i]->getScaleX(), 0.4f, 0.001f) << i;
     }
     stepTo(washedAt + 2.05);
-    EXPECT_EQ(spa->hairMaskBar->getOpacity(), 0);
-    EXPECT_TRUE(spa->showerInHand) << "still held: it finishes on the next move";
+    EXPECT_EQ(spa->state().hairMaskBar->getOpacity(), 0);
+    EXPECT_TRUE(spa->state().showerInHand) << "still held: it finishes on the next move";
 }
 
 TEST_F(SpaMaskTest, TheShowerFinishesByItselfOnceTheLatherIsFullAndGoesHome) {
@@ -91,19 +91,19 @@ TEST_F(SpaMaskTest, TheShowerFinishesByItselfOnceTheLatherIsFullAndGoesHome) {
     const double washedAt = now();
     stepTo(washedAt + 1.25);
     touchMove(kShowerOnHead);
-    EXPECT_TRUE(spa->showerInHand) << "not every bubble is above 0.35 yet";
+    EXPECT_TRUE(spa->state().showerInHand) << "not every bubble is above 0.35 yet";
     stepTo(washedAt + 1.4);
     clearRecords();
     const Vec2 finger = kShowerOnHead + Vec2{1, 0};
     touchMove(finger);
-    EXPECT_FALSE(spa->showerInHand);
+    EXPECT_FALSE(spa->state().showerInHand);
     EXPECT_EQ(audio().calls.front().op, "stopAllEffects");
     EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"GLARES.mp3", "tap button.mp3"}));
-    EXPECT_TRUE(spa->sparkleEffect->isActive());
-    EXPECT_TRUE(near(spa->sparkleEffect->getPosition(), spa->headTarget->getPosition() + Vec2{0, -50}));
-    EXPECT_FALSE(spa->showerEffect->isActive());
-    EXPECT_TRUE(near(spa->showerEffect->getPosition(), finger + Vec2{70, 60}));
-    EXPECT_TRUE(near(spa->toolProbe->getPosition(), {121, 361}));
+    EXPECT_TRUE(spa->sprites().sparkleEffect->isActive());
+    EXPECT_TRUE(near(spa->sprites().sparkleEffect->getPosition(), spa->sprites().headTarget->getPosition() + Vec2{0, -50}));
+    EXPECT_FALSE(spa->sprites().showerEffect->isActive());
+    EXPECT_TRUE(near(spa->sprites().showerEffect->getPosition(), finger + Vec2{70, 60}));
+    EXPECT_TRUE(near(spa->sprites().toolProbe->getPosition(), {121, 361}));
     EXPECT_TRUE(spa->isScheduled(&Princess_Phase3::idleSound));
     EXPECT_FLOAT_EQ(spa->idleInterval(), 5);
     EXPECT_TRUE(spa->isScheduled(&Princess_Phase3::towelHandIndi));
@@ -112,12 +112,12 @@ TEST_F(SpaMaskTest, TheShowerFinishesByItselfOnceTheLatherIsFullAndGoesHome) {
     touchMove(kShowerAway);
     touchUp(kShowerAway);
     wait(0.55);
-    EXPECT_TRUE(near(spa->shower->getPosition(), kShower));
-    EXPECT_FLOAT_EQ(spa->shower->getScaleX(), 1);
+    EXPECT_TRUE(near(spa->sprites().shower->getPosition(), kShower));
+    EXPECT_FLOAT_EQ(spa->sprites().shower->getScaleX(), 1);
     wait(0.5);
-    EXPECT_TRUE(spa->hintHand->isVisible()) << "the towel's turn";
+    EXPECT_TRUE(spa->sprites().hintHand->isVisible()) << "the towel's turn";
     touchDown(kShowerHandle);
-    EXPECT_FALSE(spa->showerInHand) << "lathered: the shower no longer reacts";
+    EXPECT_FALSE(spa->state().showerInHand) << "lathered: the shower no longer reacts";
 }
 
 TEST_F(SpaMaskTest, TheShowerPutBackOrCancelledBeforeTheHeadLeavesTheMaskSet) {
@@ -133,19 +133,19 @@ TEST_F(SpaMaskTest, TheShowerPutBackOrCancelledBeforeTheHeadLeavesTheMaskSet) {
             touchCancel(kShowerAway);
         else
             touchUp(kShowerAway);
-        EXPECT_FALSE(spa->showerInHand);
+        EXPECT_FALSE(spa->state().showerInHand);
         EXPECT_TRUE(called("stopAllEffects")) << "the shower's sound ends";
-        EXPECT_FALSE(spa->showerEffect->isActive());
-        EXPECT_TRUE(near(spa->toolProbe->getPosition(), {121, 361}));
+        EXPECT_FALSE(spa->sprites().showerEffect->isActive());
+        EXPECT_TRUE(near(spa->sprites().toolProbe->getPosition(), {121, 361}));
         EXPECT_FLOAT_EQ(spa->idleInterval(), 5);
         EXPECT_FALSE(spa->isScheduled(&Princess_Phase3::towelHandIndi)) << "no lather to dry";
         wait(0.55);
-        EXPECT_TRUE(near(spa->shower->getPosition(), kShower));
-        EXPECT_TRUE(spa->hairMaskOn);
+        EXPECT_TRUE(near(spa->sprites().shower->getPosition(), kShower));
+        EXPECT_TRUE(spa->state().hairMaskOn);
 
         touchDown(kShowerHandle);
-        EXPECT_TRUE(spa->showerInHand) << "it can be picked again";
-        EXPECT_EQ(spa->toolZOrder, 12);
+        EXPECT_TRUE(spa->state().showerInHand) << "it can be picked again";
+        EXPECT_EQ(spa->state().toolZOrder, 12);
         touchUp(kShowerHandle);
         step();
     }
@@ -161,13 +161,13 @@ TEST_F(SpaMaskTest, TheLatherFinishesGrowingAfterTheShowerIsPutBackOffTheHead) {
     EXPECT_TRUE(spa->isScheduled(&Princess_Phase3::towelHandIndi)) << "lather is on the head";
     wait(1.6);
     EXPECT_TRUE(allBubbles(0.4f, 0.401f));
-    EXPECT_EQ(spa->hairMaskBar->getOpacity(), 0);
-    EXPECT_TRUE(spa->hintHand->isVisible());
+    EXPECT_EQ(spa->state().hairMaskBar->getOpacity(), 0);
+    EXPECT_TRUE(spa->sprites().hintHand->isVisible());
     touchDown(kShowerHandle);
-    EXPECT_FALSE(spa->showerInHand);
+    EXPECT_FALSE(spa->state().showerInHand);
     touchUp(kShowerHandle);
     touchDown(kTowel);
-    EXPECT_TRUE(spa->towelInHand);
+    EXPECT_TRUE(spa->state().towelInHand);
 }
 
 // Picked again while still gliding home, a tool follows the finger at once
@@ -181,7 +181,7 @@ TEST_F(SpaMaskTest, AToolPickedAgainOnItsWayHomeFollowsTheFinger) {
         SCOPED_TRACE(c.tool);
         Princess_Phase3* spa = buildWithHairMaskSet();
         if (c.towel) shower();
-        Sprite* tool = c.towel ? spa->towel : spa->shower;
+        Sprite* tool = c.towel ? spa->sprites().towel : spa->sprites().shower;
         const Vec2 held = c.towel ? Vec2{15, 60} : Vec2{45, 40};
         touchDown(c.towel ? kTowel : kShowerHandle);
         step();
@@ -191,7 +191,7 @@ TEST_F(SpaMaskTest, AToolPickedAgainOnItsWayHomeFollowsTheFinger) {
         step(3);
         // Where the tool is now, clear of the other one.
         touchDown(tool->getPosition() + Vec2{25, -10});
-        ASSERT_TRUE(c.towel ? spa->towelInHand : spa->showerInHand);
+        ASSERT_TRUE(c.towel ? spa->state().towelInHand : spa->state().showerInHand);
         touchMove({400, 250});
         step(10);
         EXPECT_TRUE(near(tool->getPosition(), Vec2{400, 250} + held, 0.5f));
@@ -205,7 +205,7 @@ TEST_F(SpaMaskTest, AToolPickedAgainOnItsWayHomeFollowsTheFinger) {
 TEST_F(SpaMaskTest, TheTowelCanBePickedOnlyOnceThereIsLatherToDry) {
     Princess_Phase3* spa = buildWithHairMaskSet();
     touchDown(kTowel);
-    EXPECT_FALSE(spa->towelInHand);
+    EXPECT_FALSE(spa->state().towelInHand);
     EXPECT_TRUE(effectsPlayed().empty());
     touchUp(kTowel);
     step();
@@ -213,11 +213,11 @@ TEST_F(SpaMaskTest, TheTowelCanBePickedOnlyOnceThereIsLatherToDry) {
     shower();
     clearRecords();
     touchDown(kTowel);
-    EXPECT_TRUE(spa->towelInHand);
+    EXPECT_TRUE(spa->state().towelInHand);
     EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"tap button.mp3"});
-    EXPECT_EQ(spa->toolZOrder, 12) << "the shower was 11";
-    EXPECT_EQ(spa->towel->getZOrder(), 12);
-    EXPECT_FALSE(spa->showerInHand) << "the towel lies over the shower and takes the touch";
+    EXPECT_EQ(spa->state().toolZOrder, 12) << "the shower was 11";
+    EXPECT_EQ(spa->sprites().towel->getZOrder(), 12);
+    EXPECT_FALSE(spa->state().showerInHand) << "the towel lies over the shower and takes the touch";
 }
 
 TEST_F(SpaMaskTest, TheTowelWipesOnlyTheBubblesUnderIt) {
@@ -227,8 +227,8 @@ TEST_F(SpaMaskTest, TheTowelWipesOnlyTheBubblesUnderIt) {
     step();
     clearRecords();
     touchMove(towelOver(0));
-    EXPECT_TRUE(near(spa->towel->getPosition(), towelOver(0) + Vec2{15, 60}));
-    EXPECT_TRUE(near(spa->toolProbe->getPosition(), spa->bubbleSprites[0]->getPosition(), 0.5f));
+    EXPECT_TRUE(near(spa->sprites().towel->getPosition(), towelOver(0) + Vec2{15, 60}));
+    EXPECT_TRUE(near(spa->sprites().toolProbe->getPosition(), spa->sprites().bubbleSprites[0]->getPosition(), 0.5f));
     EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"towel.mp3"});
     const auto logs = events().logLines();
     EXPECT_EQ(logs.size(), 20u);
@@ -239,8 +239,8 @@ TEST_F(SpaMaskTest, TheTowelWipesOnlyTheBubblesUnderIt) {
     size_t left = 0;
     for (size_t i = 0; i < 20; ++i) left += size(i) > 0.39f;
     EXPECT_GE(left, 10u) << "bubbles away from the towel stay";
-    EXPECT_TRUE(spa->towelInHand);
-    EXPECT_EQ(spa->stepNo, 2);
+    EXPECT_TRUE(spa->state().towelInHand);
+    EXPECT_EQ(spa->state().stepNo, SpaStep::HairMask);
 }
 
 TEST_F(SpaMaskTest, TheRubSoundPlaysAtMostOnceEveryThreeTenthsOfASecond) {
@@ -255,9 +255,9 @@ TEST_F(SpaMaskTest, TheRubSoundPlaysAtMostOnceEveryThreeTenthsOfASecond) {
         step();
     }
     EXPECT_EQ(count("towel.mp3"), 2u);
-    EXPECT_FALSE(spa->towelSoundReady);
+    EXPECT_FALSE(spa->state().towelSoundReady);
     wait(0.3);
-    EXPECT_TRUE(spa->towelSoundReady);
+    EXPECT_TRUE(spa->state().towelSoundReady);
 }
 
 TEST_F(SpaMaskTest, DryingTheLastBubbleOfTheHairBringsTheFaceStep) {
@@ -267,22 +267,22 @@ TEST_F(SpaMaskTest, DryingTheLastBubbleOfTheHairBringsTheFaceStep) {
     rubAll();
     wait(0.25);
     touchMove(towelOver(0));
-    EXPECT_FALSE(spa->towelInHand);
+    EXPECT_FALSE(spa->state().towelInHand);
     EXPECT_EQ(audio().calls.back().file, "GLARES.mp3");
-    EXPECT_TRUE(near(spa->sparkleEffect->getPosition(), spa->headTarget->getPosition() + Vec2{0, -50}));
+    EXPECT_TRUE(near(spa->sprites().sparkleEffect->getPosition(), spa->sprites().headTarget->getPosition() + Vec2{0, -50}));
     EXPECT_TRUE(spa->isScheduled(&Princess_Phase3::faceView));
-    const Vec2 probe = spa->toolProbe->getPosition();
+    const Vec2 probe = spa->sprites().toolProbe->getPosition();
     touchUp(towelOver(0));
-    EXPECT_TRUE(near(spa->toolProbe->getPosition(), probe)) << "the hair's towel leaves the probe where it was";
+    EXPECT_TRUE(near(spa->sprites().toolProbe->getPosition(), probe)) << "the hair's towel leaves the probe where it was";
     wait(0.55);
-    EXPECT_TRUE(near(spa->towel->getPosition(), kTowel));
-    EXPECT_EQ(spa->stepNo, 2);
+    EXPECT_TRUE(near(spa->sprites().towel->getPosition(), kTowel));
+    EXPECT_EQ(spa->state().stepNo, SpaStep::HairMask);
     wait(0.5);
-    EXPECT_EQ(spa->stepNo, 3);
+    EXPECT_EQ(spa->state().stepNo, SpaStep::FaceMask);
     EXPECT_EQ(count("2.sparcle for dangling light.mp3"), 1u);
     EXPECT_TRUE(allBubbles(0, 0.0001f));
     touchDown(kTowel);
-    EXPECT_FALSE(spa->towelInHand);
+    EXPECT_FALSE(spa->state().towelInHand);
 }
 
 TEST_F(SpaMaskTest, DryingTheFaceBringsTheDecorations) {
@@ -290,25 +290,25 @@ TEST_F(SpaMaskTest, DryingTheFaceBringsTheDecorations) {
     shower();
     dry();
     wait(1.1);
-    ASSERT_EQ(spa->stepNo, 3);
+    ASSERT_EQ(spa->state().stepNo, SpaStep::FaceMask);
     wait(2);
     brushFaceMask(2);
     wait(6.1);
-    ASSERT_TRUE(spa->faceMaskOn);
+    ASSERT_TRUE(spa->state().faceMaskOn);
     shower();
-    EXPECT_FALSE(spa->faceMaskOn);
+    EXPECT_FALSE(spa->state().faceMaskOn);
     wait(0.7);
-    EXPECT_EQ(spa->faceMaskBar->getOpacity(), 0);
+    EXPECT_EQ(spa->state().faceMaskBar->getOpacity(), 0);
     for (size_t i = 0; i < 20; ++i)
-        EXPECT_TRUE(near(spa->bubbleSprites[i]->getPosition(), spa->faceBubblePoints[i] + Vec2{48, -19})) << i;
+        EXPECT_TRUE(near(spa->sprites().bubbleSprites[i]->getPosition(), spa->state().faceBubblePoints[i] + Vec2{48, -19})) << i;
     clearRecords();
     dry();
     EXPECT_EQ(count("GLARES.mp3"), 1u);
-    EXPECT_TRUE(near(spa->toolProbe->getPosition(), kShower)) << "the face's towel puts the probe at the shower";
+    EXPECT_TRUE(near(spa->sprites().toolProbe->getPosition(), kShower)) << "the face's towel puts the probe at the shower";
     EXPECT_TRUE(spa->isScheduled(&Princess_Phase3::decorationView));
     wait(1.05);
     EXPECT_FALSE(spa->isScheduled(&Princess_Phase3::decorationView));
-    EXPECT_EQ(spa->stepNo, 4);
+    EXPECT_EQ(spa->state().stepNo, SpaStep::Decoration);
 }
 
 TEST_F(SpaMaskTest, TheTowelLiftedMidwayGoesHomeAndPickingItAgainGoesOnDrying) {
@@ -326,10 +326,10 @@ TEST_F(SpaMaskTest, TheTowelLiftedMidwayGoesHomeAndPickingItAgainGoesOnDrying) {
             touchCancel(towelOver(9));
         else
             touchUp(towelOver(9));
-        EXPECT_FALSE(spa->towelInHand);
-        EXPECT_TRUE(near(spa->toolProbe->getPosition(), {121, 361}));
+        EXPECT_FALSE(spa->state().towelInHand);
+        EXPECT_TRUE(near(spa->sprites().toolProbe->getPosition(), {121, 361}));
         wait(0.55);
-        EXPECT_TRUE(near(spa->towel->getPosition(), kTowel));
+        EXPECT_TRUE(near(spa->sprites().towel->getPosition(), kTowel));
         EXPECT_FALSE(spa->isScheduled(&Princess_Phase3::faceView));
 
         dry();
@@ -349,7 +349,7 @@ TEST_F(SpaMaskTest, TheTowelLiftedAsTheLastBubbleGoesStillFinishesTheStep) {
     EXPECT_TRUE(spa->isScheduled(&Princess_Phase3::faceView));
     EXPECT_EQ(count("GLARES.mp3"), 2u) << "the shower's, then the drying's";
     wait(1);
-    EXPECT_EQ(spa->stepNo, 3);
+    EXPECT_EQ(spa->state().stepNo, SpaStep::FaceMask);
 }
 
 // --- Masks applied more than once ------------------------------------------------------------------
@@ -360,10 +360,10 @@ TEST_F(SpaMaskTest, WashingFadesEveryWipeOfAMaskAppliedTwice) {
     wait(1);
     brushHairMask(2);
     wait(6);
-    ASSERT_EQ(spa->hairMaskWipes.size(), 2u);
+    ASSERT_EQ(spa->state().hairMaskWipes.size(), 2u);
     shower();
     wait(2);
-    for (ProgressBar* wipe : spa->hairMaskWipes) EXPECT_EQ(wipe->getOpacity(), 0);
+    for (ProgressBar* wipe : spa->state().hairMaskWipes) EXPECT_EQ(wipe->getOpacity(), 0);
 }
 
 // Applied again after the first clock has gone, the mask gets a second clock
@@ -379,14 +379,14 @@ protected:
         brushHairMask(1);
         firstAt_ = now() - 2.0 / 60;
         stepTo(firstAt_ + 3.6);
-        const Vec2 leaving = spa->hairButtons[0]->getPosition();
+        const Vec2 leaving = spa->sprites().hairButtons[0]->getPosition();
         pickAndDrag(leaving, kBrushOnHead);
         touchUp(kBrushOnHead);
         step();
-        EXPECT_EQ(spa->hairMaskWipes.size(), 2u);
+        EXPECT_EQ(spa->state().hairMaskWipes.size(), 2u);
         stepTo(firstAt_ + 6.03);
-        EXPECT_TRUE(spa->hairMaskOn);
-        EXPECT_FALSE(spa->clockFace->isVisible());
+        EXPECT_TRUE(spa->state().hairMaskOn);
+        EXPECT_FALSE(spa->sprites().clockFace->isVisible());
         EXPECT_TRUE(spa->isScheduled(&Princess_Phase3::clockRun));
         return spa;
     }
@@ -400,29 +400,29 @@ TEST_F(SpaLateClockTest, ALaterClockIsCalledOffOnceTheWashingStarts) {
     EXPECT_FALSE(spa->isScheduled(&Princess_Phase3::clockStop));
     dry();
     wait(1.1);
-    ASSERT_EQ(spa->stepNo, 3);
+    ASSERT_EQ(spa->state().stepNo, SpaStep::FaceMask);
     wait(8);
-    EXPECT_FALSE(spa->hairMaskOn);
-    EXPECT_FALSE(spa->faceMaskOn) << "no face mask has been put on";
-    EXPECT_FALSE(spa->clockFace->isVisible());
+    EXPECT_FALSE(spa->state().hairMaskOn);
+    EXPECT_FALSE(spa->state().faceMaskOn) << "no face mask has been put on";
+    EXPECT_FALSE(spa->sprites().clockFace->isVisible());
 }
 
 TEST_F(SpaLateClockTest, ALaterClockShowingWhenTheWashingStartsIsHiddenAndFallsSilent) {
     Princess_Phase3* spa = buildWithLateClock();
     touchDown(kShowerHandle);
-    ASSERT_TRUE(spa->showerInHand) << "picked between the two clocks";
+    ASSERT_TRUE(spa->state().showerInHand) << "picked between the two clocks";
     step();
     stepTo(firstAt_ + 6.3);
-    ASSERT_TRUE(spa->clockFace->isVisible());
+    ASSERT_TRUE(spa->sprites().clockFace->isVisible());
     clearRecords();
     touchMove(kShowerOnHead);
-    EXPECT_FALSE(spa->hairMaskOn);
-    EXPECT_FALSE(spa->clockFace->isVisible());
-    EXPECT_FALSE(spa->minuteHand->isVisible());
+    EXPECT_FALSE(spa->state().hairMaskOn);
+    EXPECT_FALSE(spa->sprites().clockFace->isVisible());
+    EXPECT_FALSE(spa->sprites().minuteHand->isVisible());
     EXPECT_TRUE(called("stopEffect")) << "the ticking is stopped";
     wait(4);
-    EXPECT_FALSE(spa->hairMaskOn);
-    EXPECT_FALSE(spa->clockFace->isVisible());
+    EXPECT_FALSE(spa->state().hairMaskOn);
+    EXPECT_FALSE(spa->sprites().clockFace->isVisible());
 }
 
 // --- Leaving in the middle of a step ----------------------------------------------------------------
@@ -461,13 +461,13 @@ TEST_F(SpaMaskTest, LeavingWhileAStepIsStillDueIsSilentDuringTheFade) {
                 break;
         }
         Princess_Phase3* spa = spa_;
-        const int stepBefore = spa->stepNo;
+        const int stepBefore = spa->state().stepNo;
         backKey();
         const size_t before = effectsPlayed().size();
         step(54);  // most of the fade: the spa still runs under it
         EXPECT_EQ(effectsPlayed().size(), before) << "nothing played after the effects were stopped";
-        EXPECT_EQ(spa->stepNo, stepBefore);
-        EXPECT_FALSE(spa->clockFace->isVisible());
+        EXPECT_EQ(spa->state().stepNo, stepBefore);
+        EXPECT_FALSE(spa->sprites().clockFace->isVisible());
         stepSeconds(0.3);
         EXPECT_EQ(effectsPlayed().size(), before);
         EXPECT_EQ(events().ofKind("sceneRunning").back().name, "LevelSelection");
