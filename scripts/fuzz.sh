@@ -52,7 +52,7 @@ done
 for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 for t in "${targets[@]}"; do
   log=$build/fuzz-work/$t/log.txt
-  runs=$(grep -m1 '^stat::number_of_executed_units' "$log" | awk '{print $2}')
+  runs=$(grep -m1 '^stat::number_of_executed_units' "$log" | awk '{print $2}' || true)
   found=$(ls "$build/fuzz-work/$t" | grep -E '^(crash|leak|timeout|oom)-' || true)
   echo "$t: ${runs:-?} runs in ${seconds} s, corpus $(ls "$build/fuzz-work/$t/corpus" | wc -l) inputs, findings: ${found:-none}"
 done
