@@ -28,7 +28,8 @@ if ! command -v godot3-server >/dev/null; then
   fi
 fi
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+launcher=(); command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
 cmake --build "$build" -j6 --target StormBench ScreenBench EngineBench asset_pack >/dev/null
 cmake --build "$build" -j6 --target RenderBench >/dev/null 2>&1 || true
 
