@@ -86,7 +86,6 @@ public:
         done_ = true;
         return left;
     }
-    bool isDone() const override { return done_; }
     void stop() override {
         if (index_ < steps_.size()) stopIfRunning(*steps_[index_]);
         Action::stop();
@@ -103,7 +102,6 @@ public:
 private:
     std::vector<ActionPtr> steps_;
     size_t index_ = 0;
-    bool done_ = false;
 };
 
 class Spawn final : public Action {
@@ -131,7 +129,6 @@ public:
         stopChildren();
         return left;
     }
-    bool isDone() const override { return done_; }
     void stop() override {
         stopChildren();
         Action::stop();
@@ -150,7 +147,6 @@ private:
         for (auto& a : together_) stopIfRunning(*a);
     }
     std::vector<ActionPtr> together_;
-    bool done_ = false;
 };
 
 class Repeat final : public Action {
@@ -179,7 +175,6 @@ public:
             if (inner_->duration() > 0 && left <= 0) return 0;
         }
     }
-    bool isDone() const override { return done_; }
     void stop() override {
         stopIfRunning(*inner_);
         Action::stop();
@@ -192,7 +187,6 @@ private:
     ActionPtr inner_;
     unsigned times_;
     unsigned count_ = 0;
-    bool done_ = false;
 };
 
 class RepeatForever final : public Action {
@@ -216,7 +210,6 @@ public:
         }
         return 0;
     }
-    bool isDone() const override { return false; }
     void stop() override {
         stopIfRunning(*inner_);
         Action::stop();
@@ -260,11 +253,9 @@ public:
         }
         return dt;
     }
-    bool isDone() const override { return done_; }
 
 private:
     std::function<void(Node*)> fn_;
-    bool done_ = false;
 };
 
 }  // namespace

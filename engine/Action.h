@@ -26,9 +26,10 @@ public:
 
     // Captures the target's start values. Called when the action is run.
     virtual void start(Node* target);
-    // Advances by dt; returns the time left over once finished (0 if not finished).
+    // Advances by dt; returns the time left over once finished (0 if not
+    // finished). A step that finishes the action marks it done.
     virtual float step(float dt) = 0;
-    virtual bool isDone() const = 0;
+    bool isDone() const { return done_; }
     virtual void stop() { target_ = nullptr; }
     // Total duration; repeat-forever reports a negative value.
     virtual float duration() const { return 0; }
@@ -42,6 +43,14 @@ public:
 protected:
     Node* target_ = nullptr;
     int tag_ = -1;
+    bool done_ = false;
+
+private:
+    friend class ActionManager;
+    // Where the action manager keeps a running action: its place in the
+    // frame's order, and the next action run on the same target.
+    size_t slot_ = 0;
+    Action* nextOfTarget_ = nullptr;
 };
 
 // A timed action maps elapsed time to t in [0, 1] and calls update(t);
@@ -51,7 +60,6 @@ public:
     explicit IntervalAction(float duration) : duration_(duration) {}
     void start(Node* target) override;
     float step(float dt) override;
-    bool isDone() const override { return done_; }
     float duration() const override { return duration_; }
     virtual void update(float t) = 0;
     float elapsed() const { return float(elapsed_); }
@@ -59,7 +67,6 @@ public:
 protected:
     float duration_;
     double elapsed_ = 0;  // double, so 60 frames of 1/60 s make exactly 1 s
-    bool done_ = false;
 };
 
 // --- Frame animation -------------------------------------------------------
@@ -156,6 +163,9 @@ ActionPtr call(T* object, void (T::*fn)(Node*)) {
 }
 
 // Steps every running action once a frame, in the order they were run.
+// Each target's actions are also listed from the target, so what concerns one
+// node is found without a walk over every action; stopped actions are
+// destroyed by the next tick's sweep.
 class ActionManager {
 public:
     Action* add(ActionPtr action, Node* target, bool paused);
@@ -163,6 +173,8 @@ public:
     // Everything about a target that is going away, its paused mark included.
     void forgetTarget(const Node* target);
     void remove(Action* action);
+    // The same for an action known to run on `target` (found among its own).
+    void remove(Node* target, Action* action);
     void removeByTag(Node* target, int tag);
     Action* getByTag(const Node* target, int tag) const;
     size_t count(const Node* target) const;
@@ -173,7 +185,7 @@ public:
     void beginFrame();
     // Actions run during this frame first advance in the next frame.
     void tick(float dt);
-    size_t totalCount() const;
+    size_t totalCount() const { return live_; }
 
 private:
     struct Running {
@@ -181,13 +193,14 @@ private:
         Node* target;
         unsigned long long frame;  // the frame it was run in
         bool removed;
+        bool held;  // its target is on hold
     };
     std::vector<Running> running_;
-    PausedTargets paused_;
+    size_t live_ = 0;
+    size_t retired_ = 0;
     FrameCounter frames_;
-    bool ticking_ = false;
     void retire(Running& r);
-    void sweepUnlessTicking();
+    void hold(Node* target, bool on);
     void sweep();
 };
 

@@ -1,37 +1,54 @@
 #include <algorithm>
 
 #include "engine/Action.h"
+#include "engine/Node.h"
 
 namespace engine {
 
 Action* ActionManager::add(ActionPtr action, Node* target, bool paused) {
     if (!action || !target) return nullptr;
     Action* raw = action.get();
-    if (paused) paused_.pause(target);
-    running_.push_back({std::move(action), target, frames_.current(), false});
+    if (paused) hold(target, true);
+    raw->slot_ = running_.size();
+    raw->nextOfTarget_ = nullptr;
+    Action** last = &target->firstAction_;
+    while (*last) last = &(*last)->nextOfTarget_;
+    *last = raw;
+    running_.push_back({std::move(action), target, frames_.current(), false, target->actionsHeld_});
+    ++live_;
     raw->start(target);
     return raw;
 }
 
-// Stopped now, destroyed in the sweep: outside a tick at once, during one at its end.
+// Stopped and off its target's list now; destroyed in the next tick's sweep.
 void ActionManager::retire(Running& r) {
     r.removed = true;
-    r.action->stop();
+    --live_;
+    ++retired_;
+    Action* action = r.action.get();
+    for (Action** link = &r.target->firstAction_; *link; link = &(*link)->nextOfTarget_) {
+        if (*link == action) {
+            *link = action->nextOfTarget_;
+            break;
+        }
+    }
+    action->nextOfTarget_ = nullptr;
+    action->stop();
 }
 
-void ActionManager::sweepUnlessTicking() {
-    if (!ticking_) sweep();
+void ActionManager::hold(Node* target, bool on) {
+    target->actionsHeld_ = on;
+    for (Action* a = target->firstAction_; a; a = a->nextOfTarget_) running_[a->slot_].held = on;
 }
 
 void ActionManager::removeAll(Node* target) {
-    for (auto& r : running_)
-        if (r.target == target && !r.removed) retire(r);
-    sweepUnlessTicking();
+    while (Action* first = target->firstAction_) retire(running_[first->slot_]);
 }
 
 void ActionManager::forgetTarget(const Node* target) {
-    removeAll(const_cast<Node*>(target));
-    paused_.resume(target);
+    Node* node = const_cast<Node*>(target);
+    removeAll(node);
+    node->actionsHeld_ = false;
 }
 
 void ActionManager::remove(Action* action) {
@@ -41,59 +58,73 @@ void ActionManager::remove(Action* action) {
             break;
         }
     }
-    sweepUnlessTicking();
+}
+
+void ActionManager::remove(Node* target, Action* action) {
+    for (Action* a = target->firstAction_; a; a = a->nextOfTarget_) {
+        if (a == action) {
+            retire(running_[a->slot_]);
+            return;
+        }
+    }
 }
 
 void ActionManager::removeByTag(Node* target, int tag) {
-    for (auto& r : running_) {
-        if (r.target == target && !r.removed && r.action->tag() == tag) {
-            retire(r);
-            break;
+    for (Action* a = target->firstAction_; a; a = a->nextOfTarget_) {
+        if (a->tag() == tag) {
+            retire(running_[a->slot_]);
+            return;
         }
     }
-    sweepUnlessTicking();
 }
 
 Action* ActionManager::getByTag(const Node* target, int tag) const {
-    for (const auto& r : running_)
-        if (r.target == target && !r.removed && r.action->tag() == tag) return r.action.get();
+    for (Action* a = target->firstAction_; a; a = a->nextOfTarget_)
+        if (a->tag() == tag) return a;
     return nullptr;
 }
 
 size_t ActionManager::count(const Node* target) const {
-    return size_t(std::count_if(running_.begin(), running_.end(),
-                                [target](const Running& r) { return r.target == target && !r.removed; }));
+    size_t n = 0;
+    for (Action* a = target->firstAction_; a; a = a->nextOfTarget_) ++n;
+    return n;
 }
 
-size_t ActionManager::totalCount() const {
-    return size_t(std::count_if(running_.begin(), running_.end(), [](const Running& r) { return !r.removed; }));
-}
+void ActionManager::pauseTarget(Node* target) { hold(target, true); }
 
-void ActionManager::pauseTarget(Node* target) { paused_.pause(target); }
-
-void ActionManager::resumeTarget(Node* target) { paused_.resume(target); }
+void ActionManager::resumeTarget(Node* target) { hold(target, false); }
 
 void ActionManager::beginFrame() { frames_.beginFrame(); }
 
 void ActionManager::tick(float dt) {
     frames_.beginTick();
-    ticking_ = true;
     // By index: callbacks may run more actions (appended, fresh, skipped this frame)
     // or stop any action, this one included (marked, destroyed in the sweep).
     for (size_t i = 0; i < running_.size(); ++i) {
-        if (running_[i].removed || frames_.isFresh(running_[i].frame) || paused_.isPaused(running_[i].target)) continue;
+        {
+            const Running& r = running_[i];
+            if (r.removed || r.held || frames_.isFresh(r.frame)) continue;
+        }
         Action* action = running_[i].action.get();
         action->step(dt);
         Running& r = running_[i];  // looked up again: the step may have run more actions
         if (!r.removed && action->isDone()) retire(r);
     }
-    ticking_ = false;
-    sweep();
+    if (retired_) sweep();
 }
 
 void ActionManager::sweep() {
-    running_.erase(std::remove_if(running_.begin(), running_.end(), [](const Running& r) { return r.removed; }),
-                   running_.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < running_.size(); ++i) {
+        if (running_[i].removed) continue;
+        if (kept != i) {
+            running_[kept] = std::move(running_[i]);
+            running_[kept].action->slot_ = kept;
+        }
+        ++kept;
+    }
+    running_.erase(running_.begin() + long(kept), running_.end());
+    retired_ = 0;
 }
 
 }  // namespace engine

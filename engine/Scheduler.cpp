@@ -26,17 +26,20 @@ Scheduler::Timer* Scheduler::find(const Node* target, TimerKey key) const {
 void Scheduler::cancel(Timer* t) {
     if (t->cancelled) return;
     t->cancelled = true;
+    --liveTimers_;
     live_.erase({t->target, t->key});
+    if (t->previousOfTarget) t->previousOfTarget->nextOfTarget = t->nextOfTarget;
+    else t->target->firstTimer_ = t->nextOfTarget;
+    if (t->nextOfTarget) t->nextOfTarget->previousOfTarget = t->previousOfTarget;
+    t->previousOfTarget = t->nextOfTarget = nullptr;
 }
 
-void Scheduler::cancelUpdates(const Node* target) {
+void Scheduler::cancelUpdates(Node* target) {
+    if (!target->updateScheduled_) return;
+    target->updateScheduled_ = false;
     for (auto& u : updates_)
         if (u.target == target) u.cancelled = true;
-}
-
-// Cancelled entries go at once outside a tick, at its end during one.
-void Scheduler::sweepUnlessTicking() {
-    if (!ticking_) sweep();
+    if (!ticking_) sweepUpdates();
 }
 
 void Scheduler::schedule(Node* target, TimerKey key, std::function<void()> fn, float interval, bool repeat) {
@@ -52,47 +55,53 @@ void Scheduler::schedule(Node* target, TimerKey key, std::function<void()> fn, f
     timer->interval = std::max(0.0f, interval);
     timer->repeat = repeat;
     timer->frame = frames_.current();
+    timer->held = target->timersHeld_;
+    timer->nextOfTarget = target->firstTimer_;
+    if (target->firstTimer_) target->firstTimer_->previousOfTarget = timer.get();
+    target->firstTimer_ = timer.get();
     live_[{target, key}] = timer.get();
+    ++liveTimers_;
     timers_.push_back(std::move(timer));
 }
 
 void Scheduler::unschedule(Node* target, TimerKey key) {
     if (Timer* t = find(target, key)) cancel(t);
-    sweepUnlessTicking();
 }
 
 void Scheduler::unscheduleAll(Node* target) {
-    for (auto& t : timers_)
-        if (t->target == target) cancel(t.get());
+    while (target->firstTimer_) cancel(target->firstTimer_);
     cancelUpdates(target);
-    sweepUnlessTicking();
 }
 
 void Scheduler::forgetTarget(const Node* target) {
-    unscheduleAll(const_cast<Node*>(target));
-    paused_.resume(target);
+    Node* node = const_cast<Node*>(target);
+    unscheduleAll(node);
+    node->timersHeld_ = false;
 }
 
 bool Scheduler::isScheduled(const Node* target, TimerKey key) const { return find(target, key) != nullptr; }
 
 void Scheduler::scheduleUpdate(Node* target) {
-    if (isUpdateScheduled(target)) return;
+    if (target->updateScheduled_) return;
+    target->updateScheduled_ = true;
     updates_.push_back({target, false, frames_.current()});
 }
 
-void Scheduler::unscheduleUpdate(Node* target) {
-    cancelUpdates(target);
-    sweepUnlessTicking();
+void Scheduler::unscheduleUpdate(Node* target) { cancelUpdates(target); }
+
+bool Scheduler::isUpdateScheduled(const Node* target) const { return target->updateScheduled_; }
+
+void Scheduler::pauseTarget(Node* target) {
+    target->timersHeld_ = true;
+    for (Timer* t = target->firstTimer_; t; t = t->nextOfTarget) t->held = true;
 }
 
-bool Scheduler::isUpdateScheduled(const Node* target) const {
-    return std::any_of(updates_.begin(), updates_.end(),
-                       [target](const Update& u) { return !u.cancelled && u.target == target; });
+void Scheduler::resumeTarget(Node* target) {
+    target->timersHeld_ = false;
+    for (Timer* t = target->firstTimer_; t; t = t->nextOfTarget) t->held = false;
 }
 
-void Scheduler::pauseTarget(Node* target) { paused_.pause(target); }
-
-void Scheduler::resumeTarget(Node* target) { paused_.resume(target); }
+bool Scheduler::isTargetPaused(const Node* target) const { return target->timersHeld_; }
 
 void Scheduler::beginFrame() { frames_.beginFrame(); }
 
@@ -103,38 +112,44 @@ void Scheduler::tick(float dt) {
     // Index loops: callbacks may schedule more (appended, and fresh, so skipped).
     for (size_t i = 0; i < updates_.size(); ++i) {
         const Update u = updates_[i];
-        if (u.cancelled || frames_.isFresh(u.frame) || paused_.isPaused(u.target)) continue;
+        if (u.cancelled || frames_.isFresh(u.frame) || u.target->timersHeld_) continue;
         u.target->update(dt);
     }
 
+    // One pass runs the due timers and drops the cancelled ones; a timer is
+    // destroyed only here, once its callback has returned.
+    size_t kept = 0;
     for (size_t i = 0; i < timers_.size(); ++i) {
         Timer* t = timers_[i].get();
-        if (t->cancelled || frames_.isFresh(t->frame) || paused_.isPaused(t->target)) continue;
-        t->elapsed += dt;
-        if (t->elapsed + kTimeEpsilon < t->interval) continue;
-        if (t->repeat) {
-            t->elapsed -= t->interval;  // keeps the remainder; at most once a frame
-            if (t->elapsed < 0) t->elapsed = 0;
-        } else {
-            // Gone before it runs, so the callback may schedule the same operation again.
-            cancel(t);
+        if (!t->cancelled && !t->held && !frames_.isFresh(t->frame)) {
+            t->elapsed += dt;
+            if (t->elapsed + kTimeEpsilon >= t->interval) {
+                if (t->repeat) {
+                    t->elapsed -= t->interval;  // keeps the remainder; at most once a frame
+                    if (t->elapsed < 0) t->elapsed = 0;
+                } else {
+                    // Gone before it runs, so the callback may schedule the same operation again.
+                    cancel(t);
+                }
+                t->fn();
+            }
         }
-        t->fn();  // the Timer stays alive until the sweep, even if the callback unschedules it
+        if (t->cancelled) {
+            timers_[i].reset();
+            continue;
+        }
+        if (kept != i) timers_[kept] = std::move(timers_[i]);
+        ++kept;
     }
+    timers_.resize(kept);
 
     ticking_ = false;
-    sweep();
+    sweepUpdates();
 }
 
-void Scheduler::sweep() {
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const auto& t) { return t->cancelled; }),
-                  timers_.end());
+void Scheduler::sweepUpdates() {
     updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const Update& u) { return u.cancelled; }),
                    updates_.end());
-}
-
-size_t Scheduler::timerCount() const {
-    return size_t(std::count_if(timers_.begin(), timers_.end(), [](const auto& t) { return !t->cancelled; }));
 }
 
 }  // namespace engine

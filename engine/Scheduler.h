@@ -15,7 +15,6 @@
 namespace engine {
 
 class Node;
-
 // Identifies an operation: the bytes of a member-function pointer, or a
 // caller-chosen number for operations that are not member functions.
 struct TimerKey {
@@ -37,6 +36,22 @@ struct TimerKey {
     bool operator==(const TimerKey&) const = default;
 };
 
+// One pending timer. Each target's timers also form a list that starts at the
+// target, so everything about one target is found without a walk over all.
+struct ScheduledTimer {
+    Node* target;
+    TimerKey key;
+    std::function<void()> fn;
+    double interval;
+    double elapsed = 0;
+    unsigned long long frame = 0;  // the frame it was scheduled in
+    bool repeat;
+    bool cancelled = false;
+    bool held = false;  // its target is on hold
+    ScheduledTimer* previousOfTarget = nullptr;
+    ScheduledTimer* nextOfTarget = nullptr;
+};
+
 class Scheduler {
 public:
     // One-shot (repeat false) or repeating timer. See TimerKey for the rule.
@@ -54,7 +69,7 @@ public:
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
 
-    bool isTargetPaused(const Node* target) const { return paused_.isPaused(target); }
+    bool isTargetPaused(const Node* target) const;
 
     // Marks the start of a frame: what is scheduled from here on (in any phase
     // of this frame) first advances in the next frame. The director calls it;
@@ -64,27 +79,21 @@ public:
     // Timers scheduled during this frame first advance in the next frame.
     void tick(float dt);
 
-    size_t timerCount() const;
+    size_t timerCount() const { return liveTimers_; }
     bool isUpdateScheduled(const Node* target) const;
 
 private:
-    struct Timer {
-        Node* target;
-        TimerKey key;
-        std::function<void()> fn;
-        double interval;
-        double elapsed = 0;
-        bool repeat;
-        bool cancelled = false;
-        unsigned long long frame = 0;  // the frame it was scheduled in
-    };
+    using Timer = ScheduledTimer;
     struct Update {
         Node* target;
         bool cancelled = false;
         unsigned long long frame = 0;
     };
-    // Timers live on the heap so a callback that schedules more cannot move the running one.
+    // In order of scheduling. Timers live on the heap so a callback that
+    // schedules more cannot move the running one; cancelled ones are dropped
+    // by the next tick's pass.
     std::vector<std::unique_ptr<Timer>> timers_;
+    size_t liveTimers_ = 0;
     // The one live (not cancelled) timer of each (target, operation), so that
     // scheduling again while pending is a lookup, not a walk over every timer.
     struct Slot {
@@ -97,15 +106,14 @@ private:
     };
     std::unordered_map<Slot, Timer*, SlotHash> live_;
     std::vector<Update> updates_;
-    PausedTargets paused_;
     FrameCounter frames_;
     bool ticking_ = false;
 
     void cancel(Timer* t);
-    void cancelUpdates(const Node* target);
+    void cancelUpdates(Node* target);
     Timer* find(const Node* target, TimerKey key) const;
-    void sweepUnlessTicking();
-    void sweep();
+    void sweepUpdates();
 };
+
 
 }  // namespace engine
