@@ -5,8 +5,10 @@
 // Inside a sequence, time left over by a finished step goes to the next one,
 // and a zero-duration step takes effect in the frame the sequence reaches it.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -19,10 +21,47 @@ class Node;
 class Action;
 using ActionPtr = std::unique_ptr<Action>;
 
+// A tree of actions moved into one block of memory when it is run, so a
+// frame's step over it reads one run of memory (see ActionManager::add).
+class ActionBlock {
+public:
+    // Room for an action of type T, with the padding that keeps the next aligned.
+    template <class T>
+    static constexpr size_t sizeOf(const T&) {
+        return (sizeof(T) + kAlign - 1) / kAlign * kAlign;
+    }
+    explicit ActionBlock(std::byte* memory) : next_(memory) {}
+    // Moves `action` into the block; the copy there does not free its memory.
+    template <class T>
+    T* place(T&& action);
+    // Moves a child tree into the block.
+    ActionPtr pack(ActionPtr child);
+    // Room for n child pointers (constructed by the caller).
+    ActionPtr* arrayOf(size_t n) {
+        auto* at = reinterpret_cast<ActionPtr*>(next_);
+        next_ += arraySize(n);
+        return at;
+    }
+    static constexpr size_t arraySize(size_t n) { return (n * sizeof(ActionPtr) + kAlign - 1) / kAlign * kAlign; }
+
+private:
+    static constexpr size_t kAlign = alignof(std::max_align_t);
+    std::byte* next_;
+};
+
 class Action {
 public:
+    Action() = default;
+    Action(Action&&) = default;
     virtual ~Action() = default;
     virtual ActionPtr clone() const = 0;
+    // Deleting an action in a block destroys it and leaves the memory to the
+    // block, which its root frees.
+    void operator delete(Action* action, std::destroying_delete_t);
+
+    // The bytes this action and its children take in a block, and the move into one.
+    virtual size_t packedSize() const = 0;
+    virtual Action* packInto(ActionBlock& block) = 0;
 
     // Captures the target's start values. Called when the action is run.
     virtual void start(Node* target);
@@ -47,6 +86,8 @@ protected:
 
 private:
     friend class ActionManager;
+    friend class ActionBlock;
+    bool ownsMemory_ = true;  // false inside a block, but for its root
     // Where the action manager keeps a running action: its place in the
     // frame's order, and the next action run on the same target.
     size_t slot_ = 0;
@@ -68,6 +109,14 @@ protected:
     float duration_;
     double elapsed_ = 0;  // double, so 60 frames of 1/60 s make exactly 1 s
 };
+
+template <class T>
+T* ActionBlock::place(T&& action) {
+    T* copy = new (next_) T(std::move(action));
+    copy->ownsMemory_ = false;
+    next_ += sizeOf(*copy);
+    return copy;
+}
 
 // --- Frame animation -------------------------------------------------------
 struct Animation {
@@ -192,6 +241,7 @@ private:
         ActionPtr action;
         Node* target;
         unsigned long long frame;  // the frame it was run in
+        unsigned bytes;  // of its block
         bool removed;
         bool held;  // its target is on hold
     };

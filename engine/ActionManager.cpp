@@ -5,16 +5,29 @@
 
 namespace engine {
 
+namespace {
+
+// How far ahead of the action it steps the tick asks for the memory of the next ones.
+constexpr size_t kPrefetchAhead = 6;
+constexpr unsigned kCacheLine = 64;
+
+}  // namespace
+
+// The tree moves into one block of memory, in the order its step reads it.
 Action* ActionManager::add(ActionPtr action, Node* target, bool paused) {
     if (!action || !target) return nullptr;
-    Action* raw = action.get();
+    const size_t bytes = action->packedSize();
+    ActionBlock block(static_cast<std::byte*>(::operator new(bytes)));
+    Action* raw = action->packInto(block);
+    raw->ownsMemory_ = true;  // the root sits at the start of the block and frees it
+    action.reset(raw);
     if (paused) hold(target, true);
     raw->slot_ = running_.size();
     raw->nextOfTarget_ = nullptr;
     Action** last = &target->firstAction_;
     while (*last) last = &(*last)->nextOfTarget_;
     *last = raw;
-    running_.push_back({std::move(action), target, frames_.current(), false, target->actionsHeld_});
+    running_.push_back({std::move(action), target, frames_.current(), unsigned(bytes), false, target->actionsHeld_});
     ++live_;
     raw->start(target);
     return raw;
@@ -101,6 +114,13 @@ void ActionManager::tick(float dt) {
     // By index: callbacks may run more actions (appended, fresh, skipped this frame)
     // or stop any action, this one included (marked, destroyed in the sweep).
     for (size_t i = 0; i < running_.size(); ++i) {
+        if (i + kPrefetchAhead < running_.size()) {
+            const Running& ahead = running_[i + kPrefetchAhead];
+            const char* tree = reinterpret_cast<const char*>(ahead.action.get());
+            for (unsigned at = 0; at < ahead.bytes; at += kCacheLine) __builtin_prefetch(tree + at);
+            __builtin_prefetch(ahead.target);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead.target) + kCacheLine);
+        }
         {
             const Running& r = running_[i];
             if (r.removed || r.held || frames_.isFresh(r.frame)) continue;

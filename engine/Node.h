@@ -204,6 +204,10 @@ private:
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
     float skewX_ = 0, skewY_ = 0;
+    // Next to the geometry they follow: the transforms of the last drawing
+    // walk are dirty until recomputed.
+    mutable bool localDirty_ = true;
+    mutable bool worldDirty_ = true;
     bool visible_ = true;
     bool ignoreAnchorForPosition_ = false;
     bool cascadeOpacity_ = false;
@@ -224,11 +228,8 @@ private:
     bool running_ = false;
     bool paused_ = false;
 
-    // The transforms of the last drawing walk; dirty until recomputed.
     mutable Affine local_;
     mutable Affine world_;
-    mutable bool localDirty_ = true;
-    mutable bool worldDirty_ = true;
 
     // Kept by the action manager and the scheduler: this node's running
     // actions and timers, and whether they are on hold.
