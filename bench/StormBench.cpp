@@ -7,7 +7,7 @@
 //   sprite_storm/N             one frame step (actions and timers)
 //   sprite_storm_queue/N       one frame step and the render-queue walk
 //   sprite_storm_enter_exit/N  a prepared layer of N storm sprites entering the
-//                              running scene, then removed and destroyed
+//                              running scene, then removed, destroyed and swept
 //
 // "per_sprite" is the time of one frame divided by N.
 
@@ -144,6 +144,8 @@ void SpriteStormEnterExit(benchmark::State& state) {
         storm.director().runningScene()->addChild(std::move(layer));
         const auto entered = Clock::now();
         raw->removeFromParent();
+        // The frame that destroys it, and the next, whose step sweeps its actions and timers.
+        storm.director().stepFrame(kFrame);
         storm.director().stepFrame(kFrame);
         const auto gone = Clock::now();
         const double enter = std::chrono::duration<double>(entered - start).count();

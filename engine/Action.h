@@ -249,7 +249,7 @@ private:
     size_t live_ = 0;
     size_t retired_ = 0;
     FrameCounter frames_;
-    void retire(Running& r);
+    void retire(Running& r, bool stop = true);
     void hold(Node* target, bool on);
     void sweep();
 };

@@ -33,8 +33,9 @@ Action* ActionManager::add(ActionPtr action, Node* target, bool paused) {
     return raw;
 }
 
-// Stopped and off its target's list now; destroyed in the next tick's sweep.
-void ActionManager::retire(Running& r) {
+// Stopped (unless its target is going away) and off its target's list now;
+// destroyed in the next tick's sweep.
+void ActionManager::retire(Running& r, bool stop) {
     r.removed = true;
     --live_;
     ++retired_;
@@ -46,7 +47,7 @@ void ActionManager::retire(Running& r) {
         }
     }
     action->nextOfTarget_ = nullptr;
-    action->stop();
+    if (stop) action->stop();
 }
 
 void ActionManager::hold(Node* target, bool on) {
@@ -58,9 +59,11 @@ void ActionManager::removeAll(Node* target) {
     while (Action* first = target->firstAction_) retire(running_[first->slot_]);
 }
 
+// Nothing steps or reads these actions again before the sweep destroys them,
+// so they are not stopped one by one.
 void ActionManager::forgetTarget(const Node* target) {
     Node* node = const_cast<Node*>(target);
-    removeAll(node);
+    while (Action* first = node->firstAction_) retire(running_[first->slot_], false);
     node->actionsHeld_ = false;
 }
 
@@ -136,6 +139,7 @@ void ActionManager::tick(float dt) {
 void ActionManager::sweep() {
     size_t kept = 0;
     for (size_t i = 0; i < running_.size(); ++i) {
+        if (i + kPrefetchAhead < running_.size()) __builtin_prefetch(running_[i + kPrefetchAhead].action.get());
         if (running_[i].removed) continue;
         if (kept != i) {
             running_[kept] = std::move(running_[i]);

@@ -18,6 +18,10 @@ namespace engine {
 namespace {
 // Siblings of equal z are drawn in the order they were added or reordered.
 unsigned nextOrderOfArrival = 0;
+// Walks over many children ask for the memory of the children ahead: the
+// node itself, and a little later what it leads to (its actions and timers).
+constexpr size_t kPrefetchAhead = 8;
+constexpr size_t kPrefetchTheirsAhead = 4;
 }  // namespace
 
 // The children taken from a node while a walk over its children runs: the
@@ -34,9 +38,21 @@ void Node::forEachChildStillHere(F&& fn) {
     const std::vector<Node*> snapshot = childrenView_;
     ChildWalk walk{walks_, {}};
     walks_ = &walk;
-    for (Node* child : snapshot)
+    for (size_t i = 0; i < snapshot.size(); ++i) {
+        prefetchAhead(snapshot, i);
+        Node* child = snapshot[i];
         if (walk.taken.empty() || walk.taken.count(child) == 0) fn(child);
+    }
     walks_ = walk.outer;
+}
+
+void Node::prefetchAhead(const std::vector<Node*>& nodes, size_t i) {
+    if (i + kPrefetchAhead < nodes.size()) __builtin_prefetch(nodes[i + kPrefetchAhead]);
+    if (i + kPrefetchTheirsAhead < nodes.size()) {
+        const Node* soon = nodes[i + kPrefetchTheirsAhead];
+        __builtin_prefetch(soon->firstAction_);
+        __builtin_prefetch(soon->firstTimer_);
+    }
 }
 
 Node::Node() = default;
@@ -44,6 +60,10 @@ Node::Node() = default;
 Node::~Node() {
     // Children first, while this node is still whole.
     for (auto& child : children_) child->parent_ = nullptr;
+    for (size_t i = 0; i < childrenView_.size(); ++i) {
+        prefetchAhead(childrenView_, i);
+        children_[i].reset();
+    }
     children_.clear();
     childrenView_.clear();
     drawOrder_.clear();

@@ -190,6 +190,7 @@ private:
     Node* takeChild(Node* child, std::unique_ptr<Node>& out);
     template <class F>
     void forEachChildStillHere(F&& fn);
+    static void prefetchAhead(const std::vector<Node*>& nodes, size_t i);
     void transformChanged() {
         localDirty_ = true;
         worldDirty_ = true;
@@ -235,6 +236,8 @@ private:
     // actions and timers, and whether they are on hold.
     Action* firstAction_ = nullptr;
     ScheduledTimer* firstTimer_ = nullptr;
+    unsigned timerCount_ = 0;
+    bool timersIndexed_ = false;  // its timers are also in the scheduler's index
     bool actionsHeld_ = false;
     bool timersHeld_ = false;
     bool updateScheduled_ = false;

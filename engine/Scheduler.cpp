@@ -1,6 +1,8 @@
 #include "engine/Scheduler.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/Node.h"
 
@@ -9,25 +11,45 @@ namespace engine {
 namespace {
 // 60 frames of 1/60 s must make exactly 1 s.
 constexpr double kTimeEpsilon = 1e-6;
+// The pass over the timers asks for the memory of a timer this far ahead.
+constexpr size_t kPrefetchAhead = 8;
 }  // namespace
 
 size_t Scheduler::SlotHash::operator()(const Slot& s) const {
-    // FNV-1a over the key's bytes, mixed with the target's address.
-    size_t h = std::hash<const void*>()(s.target);
-    for (unsigned char b : s.key.bytes) h = (h ^ b) * 1099511628211ull;
-    return h;
+    // The key's two words and the target's address, each mixed in by a multiply.
+    uint64_t words[2];
+    std::memcpy(words, s.key.bytes.data(), sizeof words);
+    uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(s.target)) * 0x9E3779B97F4A7C15ull;
+    h = (h ^ words[0]) * 0xBF58476D1CE4E5B9ull;
+    h = (h ^ words[1]) * 0x94D049BB133111EBull;
+    return size_t(h ^ (h >> 31));
 }
 
 Scheduler::Timer* Scheduler::find(const Node* target, TimerKey key) const {
-    auto it = live_.find({target, key});
-    return it == live_.end() ? nullptr : it->second;
+    if (target->timersIndexed_) {
+        auto it = live_.find({target, key});
+        return it == live_.end() ? nullptr : it->second;
+    }
+    for (Timer* t = target->firstTimer_; t; t = t->nextOfTarget)
+        if (t->key == key) return t;
+    return nullptr;
+}
+
+void Scheduler::index(Node* target) {
+    target->timersIndexed_ = true;
+    for (Timer* t = target->firstTimer_; t; t = t->nextOfTarget) live_[{target, t->key}] = t;
 }
 
 void Scheduler::cancel(Timer* t) {
     if (t->cancelled) return;
     t->cancelled = true;
     --liveTimers_;
-    live_.erase({t->target, t->key});
+    Node* target = t->target;
+    if (target->timersIndexed_) {
+        live_.erase({target, t->key});
+        if (target->timerCount_ == 1) target->timersIndexed_ = false;
+    }
+    --target->timerCount_;
     if (t->previousOfTarget) t->previousOfTarget->nextOfTarget = t->nextOfTarget;
     else t->target->firstTimer_ = t->nextOfTarget;
     if (t->nextOfTarget) t->nextOfTarget->previousOfTarget = t->previousOfTarget;
@@ -59,7 +81,9 @@ void Scheduler::schedule(Node* target, TimerKey key, std::function<void()> fn, f
     timer->nextOfTarget = target->firstTimer_;
     if (target->firstTimer_) target->firstTimer_->previousOfTarget = timer.get();
     target->firstTimer_ = timer.get();
-    live_[{target, key}] = timer.get();
+    ++target->timerCount_;
+    if (target->timersIndexed_) live_[{target, key}] = timer.get();
+    else if (target->timerCount_ > kListedTimers) index(target);
     ++liveTimers_;
     timers_.push_back(std::move(timer));
 }
@@ -120,6 +144,7 @@ void Scheduler::tick(float dt) {
     // destroyed only here, once its callback has returned.
     size_t kept = 0;
     for (size_t i = 0; i < timers_.size(); ++i) {
+        if (i + kPrefetchAhead < timers_.size()) __builtin_prefetch(timers_[i + kPrefetchAhead].get());
         Timer* t = timers_[i].get();
         if (!t->cancelled && !t->held && !frames_.isFresh(t->frame)) {
             t->elapsed += dt;

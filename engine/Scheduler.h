@@ -94,8 +94,9 @@ private:
     // by the next tick's pass.
     std::vector<std::unique_ptr<Timer>> timers_;
     size_t liveTimers_ = 0;
-    // The one live (not cancelled) timer of each (target, operation), so that
-    // scheduling again while pending is a lookup, not a walk over every timer.
+    // A target's live timers are found on its own list; for a target with
+    // more than a few, an index of (target, operation) makes scheduling
+    // again while pending a lookup, not a walk over all of them.
     struct Slot {
         const Node* target;
         TimerKey key;
@@ -109,7 +110,9 @@ private:
     FrameCounter frames_;
     bool ticking_ = false;
 
+    static constexpr unsigned kListedTimers = 8;
     void cancel(Timer* t);
+    void index(Node* target);
     void cancelUpdates(Node* target);
     Timer* find(const Node* target, TimerKey key) const;
     void sweepUpdates();
