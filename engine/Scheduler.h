@@ -39,15 +39,16 @@ struct TimerKey {
 // One pending timer. Each target's timers also form a list that starts at the
 // target, so everything about one target is found without a walk over all.
 struct ScheduledTimer {
-    Node* target;
-    TimerKey key;
-    std::function<void()> fn;
-    double interval;
+    // What every frame reads comes first, so it shares one cache line.
     double elapsed = 0;
+    double interval;
     unsigned long long frame = 0;  // the frame it was scheduled in
     bool repeat;
     bool cancelled = false;
     bool held = false;  // its target is on hold
+    Node* target;
+    TimerKey key;
+    std::function<void()> fn;
     ScheduledTimer* previousOfTarget = nullptr;
     ScheduledTimer* nextOfTarget = nullptr;
 };
