@@ -185,6 +185,25 @@ TEST_F(SchedulerTest, RemovedNodeTakesItsTimersAndUpdateWithIt) {
     step(60);  // nothing left that points at it (ASan would see it)
 }
 
+// A one-shot effect that removes itself when it ends, from its own update:
+// its timer due in the same frame is held, and it goes at the end of the frame.
+TEST_F(SchedulerTest, ANodeThatRemovesItselfFromItsUpdateGoesAtTheEndOfTheFrame) {
+    class Effect : public Probe {
+    public:
+        void update(float) override { removeFromParent(); }
+    };
+    int fired = 0;
+    Effect* effect = director().runningScene()->addChild(std::make_unique<Effect>());
+    effect->scheduleUpdate();
+    effect->scheduleTimer(TimerKey::number(1), [&fired] { ++fired; }, 1.0f / 60, false);
+    step();
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(director().runningScene()->getChildrenCount(), 1u);  // the probe alone
+    EXPECT_EQ(engine().scheduler().timerCount(), 0u);
+    step(10);
+    EXPECT_EQ(fired, 0);
+}
+
 TEST_F(SchedulerTest, KeysByNumberAreSeparateFromMemberFunctions) {
     int calls = 0;
     probe->scheduleTimer(TimerKey::number(7), [&] { ++calls; }, 0.5f, false);
