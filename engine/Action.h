@@ -45,7 +45,8 @@ public:
     static constexpr size_t arraySize(size_t n) { return (n * sizeof(ActionPtr) + kAlign - 1) / kAlign * kAlign; }
 
 private:
-    static constexpr size_t kAlign = alignof(std::max_align_t);
+    // Every action type holds nothing aligned wider than a pointer or a double.
+    static constexpr size_t kAlign = alignof(double) > alignof(void*) ? alignof(double) : alignof(void*);
     std::byte* next_;
 };
 
@@ -112,6 +113,7 @@ protected:
 
 template <class T>
 T* ActionBlock::place(T&& action) {
+    static_assert(alignof(T) <= kAlign);
     T* copy = new (next_) T(std::move(action));
     copy->ownsMemory_ = false;
     next_ += sizeOf(*copy);
