@@ -15,6 +15,14 @@ constexpr double kTimeEpsilon = 1e-6;
 
 void Action::start(Node* target) { target_ = target; }
 
+void Action::operator delete(Action* action, std::destroying_delete_t) {
+    const bool owns = action->ownsMemory_;
+    action->~Action();
+    if (owns) ::operator delete(static_cast<void*>(action));
+}
+
+ActionPtr ActionBlock::pack(ActionPtr child) { return ActionPtr(child->packInto(*this)); }
+
 // --- IntervalAction -------------------------------------------------------------
 
 void IntervalAction::start(Node* target) {
@@ -49,7 +57,60 @@ std::vector<ActionPtr> withoutNulls(std::vector<ActionPtr> actions) {
     return actions;
 }
 
-std::vector<ActionPtr> cloneAll(const std::vector<ActionPtr>& actions) {
+// The children of a sequence or a spawn: in a vector until the tree is
+// packed, then in an array in the tree's block, right after their parent.
+class Children {
+public:
+    explicit Children(std::vector<ActionPtr> actions) : vector_(std::move(actions)) { refer(); }
+    Children(Children&& other) noexcept
+        : vector_(std::move(other.vector_)), items_(other.items_), size_(other.size_), inBlock_(other.inBlock_) {
+        if (!inBlock_) refer();
+        other.vector_.clear();
+        other.refer();
+        other.inBlock_ = false;
+    }
+    Children& operator=(Children&&) = delete;
+    ~Children() {
+        if (inBlock_)
+            for (size_t i = 0; i < size_; ++i) items_[i].~ActionPtr();
+    }
+
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    ActionPtr& operator[](size_t i) { return items_[i]; }
+    const ActionPtr& operator[](size_t i) const { return items_[i]; }
+    ActionPtr* begin() { return items_; }
+    ActionPtr* end() { return items_ + size_; }
+    const ActionPtr* begin() const { return items_; }
+    const ActionPtr* end() const { return items_ + size_; }
+
+    size_t packedSize() const {
+        size_t total = ActionBlock::arraySize(size_);
+        for (const auto& a : *this) total += a->packedSize();
+        return total;
+    }
+    void packInto(ActionBlock& block) {
+        ActionPtr* array = block.arrayOf(size_);
+        for (size_t i = 0; i < size_; ++i) new (&array[i]) ActionPtr();
+        for (size_t i = 0; i < size_; ++i) array[i] = block.pack(std::move(items_[i]));
+        vector_.clear();
+        vector_.shrink_to_fit();
+        items_ = array;
+        inBlock_ = true;
+    }
+
+private:
+    void refer() {
+        items_ = vector_.data();
+        size_ = vector_.size();
+    }
+    std::vector<ActionPtr> vector_;
+    ActionPtr* items_ = nullptr;
+    size_t size_ = 0;
+    bool inBlock_ = false;
+};
+
+std::vector<ActionPtr> cloneAll(const Children& actions) {
     std::vector<ActionPtr> copies;
     for (const auto& a : actions) copies.push_back(a->clone());
     return copies;
@@ -64,6 +125,12 @@ class Sequence final : public Action {
 public:
     explicit Sequence(std::vector<ActionPtr> steps) : steps_(withoutNulls(std::move(steps))) {}
     ActionPtr clone() const override { return std::make_unique<Sequence>(cloneAll(steps_)); }
+    size_t packedSize() const override { return ActionBlock::sizeOf(*this) + steps_.packedSize(); }
+    Action* packInto(ActionBlock& block) override {
+        Sequence* copy = block.place(std::move(*this));
+        copy->steps_.packInto(block);
+        return copy;
+    }
     void start(Node* target) override {
         Action::start(target);
         index_ = 0;
@@ -86,7 +153,6 @@ public:
         done_ = true;
         return left;
     }
-    bool isDone() const override { return done_; }
     void stop() override {
         if (index_ < steps_.size()) stopIfRunning(*steps_[index_]);
         Action::stop();
@@ -101,15 +167,20 @@ public:
     }
 
 private:
-    std::vector<ActionPtr> steps_;
+    Children steps_;
     size_t index_ = 0;
-    bool done_ = false;
 };
 
 class Spawn final : public Action {
 public:
     explicit Spawn(std::vector<ActionPtr> together) : together_(withoutNulls(std::move(together))) {}
     ActionPtr clone() const override { return std::make_unique<Spawn>(cloneAll(together_)); }
+    size_t packedSize() const override { return ActionBlock::sizeOf(*this) + together_.packedSize(); }
+    Action* packInto(ActionBlock& block) override {
+        Spawn* copy = block.place(std::move(*this));
+        copy->together_.packInto(block);
+        return copy;
+    }
     void start(Node* target) override {
         Action::start(target);
         done_ = together_.empty();
@@ -131,7 +202,6 @@ public:
         stopChildren();
         return left;
     }
-    bool isDone() const override { return done_; }
     void stop() override {
         stopChildren();
         Action::stop();
@@ -149,14 +219,19 @@ private:
     void stopChildren() {
         for (auto& a : together_) stopIfRunning(*a);
     }
-    std::vector<ActionPtr> together_;
-    bool done_ = false;
+    Children together_;
 };
 
 class Repeat final : public Action {
 public:
     Repeat(ActionPtr inner, unsigned times) : inner_(std::move(inner)), times_(times) {}
     ActionPtr clone() const override { return std::make_unique<Repeat>(inner_->clone(), times_); }
+    size_t packedSize() const override { return ActionBlock::sizeOf(*this) + inner_->packedSize(); }
+    Action* packInto(ActionBlock& block) override {
+        Repeat* copy = block.place(std::move(*this));
+        copy->inner_ = block.pack(std::move(copy->inner_));
+        return copy;
+    }
     void start(Node* target) override {
         Action::start(target);
         count_ = 0;
@@ -179,7 +254,6 @@ public:
             if (inner_->duration() > 0 && left <= 0) return 0;
         }
     }
-    bool isDone() const override { return done_; }
     void stop() override {
         stopIfRunning(*inner_);
         Action::stop();
@@ -192,13 +266,18 @@ private:
     ActionPtr inner_;
     unsigned times_;
     unsigned count_ = 0;
-    bool done_ = false;
 };
 
 class RepeatForever final : public Action {
 public:
     explicit RepeatForever(ActionPtr inner) : inner_(std::move(inner)) {}
     ActionPtr clone() const override { return std::make_unique<RepeatForever>(inner_->clone()); }
+    size_t packedSize() const override { return ActionBlock::sizeOf(*this) + inner_->packedSize(); }
+    Action* packInto(ActionBlock& block) override {
+        RepeatForever* copy = block.place(std::move(*this));
+        copy->inner_ = block.pack(std::move(copy->inner_));
+        return copy;
+    }
     void start(Node* target) override {
         Action::start(target);
         inner_->start(target);
@@ -216,7 +295,6 @@ public:
         }
         return 0;
     }
-    bool isDone() const override { return false; }
     void stop() override {
         stopIfRunning(*inner_);
         Action::stop();
@@ -249,6 +327,8 @@ class Instant final : public Action {
 public:
     explicit Instant(std::function<void(Node*)> fn) : fn_(std::move(fn)) {}
     ActionPtr clone() const override { return std::make_unique<Instant>(fn_); }
+    size_t packedSize() const override { return ActionBlock::sizeOf(*this); }
+    Action* packInto(ActionBlock& block) override { return block.place(std::move(*this)); }
     void start(Node* target) override {
         Action::start(target);
         done_ = false;
@@ -260,11 +340,9 @@ public:
         }
         return dt;
     }
-    bool isDone() const override { return done_; }
 
 private:
     std::function<void(Node*)> fn_;
-    bool done_ = false;
 };
 
 }  // namespace

@@ -5,8 +5,10 @@
 // Inside a sequence, time left over by a finished step goes to the next one,
 // and a zero-duration step takes effect in the frame the sequence reaches it.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -19,16 +21,55 @@ class Node;
 class Action;
 using ActionPtr = std::unique_ptr<Action>;
 
+// A tree of actions moved into one block of memory when it is run, so a
+// frame's step over it reads one run of memory (see ActionManager::add).
+class ActionBlock {
+public:
+    // Room for an action of type T, with the padding that keeps the next aligned.
+    template <class T>
+    static constexpr size_t sizeOf(const T&) {
+        return (sizeof(T) + kAlign - 1) / kAlign * kAlign;
+    }
+    explicit ActionBlock(std::byte* memory) : next_(memory) {}
+    // Moves `action` into the block; the copy there does not free its memory.
+    template <class T>
+    T* place(T&& action);
+    // Moves a child tree into the block.
+    ActionPtr pack(ActionPtr child);
+    // Room for n child pointers (constructed by the caller).
+    ActionPtr* arrayOf(size_t n) {
+        auto* at = reinterpret_cast<ActionPtr*>(next_);
+        next_ += arraySize(n);
+        return at;
+    }
+    static constexpr size_t arraySize(size_t n) { return (n * sizeof(ActionPtr) + kAlign - 1) / kAlign * kAlign; }
+
+private:
+    // Every action type holds nothing aligned wider than a pointer or a double.
+    static constexpr size_t kAlign = alignof(double) > alignof(void*) ? alignof(double) : alignof(void*);
+    std::byte* next_;
+};
+
 class Action {
 public:
+    Action() = default;
+    Action(Action&&) = default;
     virtual ~Action() = default;
     virtual ActionPtr clone() const = 0;
+    // Deleting an action in a block destroys it and leaves the memory to the
+    // block, which its root frees.
+    void operator delete(Action* action, std::destroying_delete_t);
+
+    // The bytes this action and its children take in a block, and the move into one.
+    virtual size_t packedSize() const = 0;
+    virtual Action* packInto(ActionBlock& block) = 0;
 
     // Captures the target's start values. Called when the action is run.
     virtual void start(Node* target);
-    // Advances by dt; returns the time left over once finished (0 if not finished).
+    // Advances by dt; returns the time left over once finished (0 if not
+    // finished). A step that finishes the action marks it done.
     virtual float step(float dt) = 0;
-    virtual bool isDone() const = 0;
+    bool isDone() const { return done_; }
     virtual void stop() { target_ = nullptr; }
     // Total duration; repeat-forever reports a negative value.
     virtual float duration() const { return 0; }
@@ -42,6 +83,16 @@ public:
 protected:
     Node* target_ = nullptr;
     int tag_ = -1;
+    bool done_ = false;
+
+private:
+    friend class ActionManager;
+    friend class ActionBlock;
+    bool ownsMemory_ = true;  // false inside a block, but for its root
+    // Where the action manager keeps a running action: its place in the
+    // frame's order, and the next action run on the same target.
+    size_t slot_ = 0;
+    Action* nextOfTarget_ = nullptr;
 };
 
 // A timed action maps elapsed time to t in [0, 1] and calls update(t);
@@ -51,7 +102,6 @@ public:
     explicit IntervalAction(float duration) : duration_(duration) {}
     void start(Node* target) override;
     float step(float dt) override;
-    bool isDone() const override { return done_; }
     float duration() const override { return duration_; }
     virtual void update(float t) = 0;
     float elapsed() const { return float(elapsed_); }
@@ -59,8 +109,16 @@ public:
 protected:
     float duration_;
     double elapsed_ = 0;  // double, so 60 frames of 1/60 s make exactly 1 s
-    bool done_ = false;
 };
+
+template <class T>
+T* ActionBlock::place(T&& action) {
+    static_assert(alignof(T) <= kAlign);
+    T* copy = new (next_) T(std::move(action));
+    copy->ownsMemory_ = false;
+    next_ += sizeOf(*copy);
+    return copy;
+}
 
 // --- Frame animation -------------------------------------------------------
 struct Animation {
@@ -156,6 +214,9 @@ ActionPtr call(T* object, void (T::*fn)(Node*)) {
 }
 
 // Steps every running action once a frame, in the order they were run.
+// Each target's actions are also listed from the target, so what concerns one
+// node is found without a walk over every action; stopped actions are
+// destroyed by the next tick's sweep.
 class ActionManager {
 public:
     Action* add(ActionPtr action, Node* target, bool paused);
@@ -163,6 +224,8 @@ public:
     // Everything about a target that is going away, its paused mark included.
     void forgetTarget(const Node* target);
     void remove(Action* action);
+    // The same for an action known to run on `target` (found among its own).
+    void remove(Node* target, Action* action);
     void removeByTag(Node* target, int tag);
     Action* getByTag(const Node* target, int tag) const;
     size_t count(const Node* target) const;
@@ -173,21 +236,23 @@ public:
     void beginFrame();
     // Actions run during this frame first advance in the next frame.
     void tick(float dt);
-    size_t totalCount() const;
+    size_t totalCount() const { return live_; }
 
 private:
     struct Running {
         ActionPtr action;
         Node* target;
         unsigned long long frame;  // the frame it was run in
+        unsigned bytes;  // of its block
         bool removed;
+        bool held;  // its target is on hold
     };
     std::vector<Running> running_;
-    PausedTargets paused_;
+    size_t live_ = 0;
+    size_t retired_ = 0;
     FrameCounter frames_;
-    bool ticking_ = false;
-    void retire(Running& r);
-    void sweepUnlessTicking();
+    void retire(Running& r, bool stop = true);
+    void hold(Node* target, bool on);
     void sweep();
 };
 

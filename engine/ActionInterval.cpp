@@ -25,6 +25,8 @@ class PairTween final : public IntervalAction {
 public:
     PairTween(float d, Vec2 v, bool relative) : IntervalAction(d), v_(v), relative_(relative) {}
     ActionPtr clone() const override { return std::make_unique<PairTween>(duration_, v_, relative_); }
+    size_t packedSize() const override { return ActionBlock::sizeOf(*this); }
+    Action* packInto(ActionBlock& block) override { return block.place(std::move(*this)); }
     void start(Node* t) override {
         IntervalAction::start(t);
         from_ = Pair::get(*t);
@@ -68,6 +70,8 @@ class RotateTo final : public IntervalAction {
 public:
     RotateTo(float d, float deg) : IntervalAction(d), to_(deg) {}
     ActionPtr clone() const override { return std::make_unique<RotateTo>(duration_, to_); }
+    size_t packedSize() const override { return ActionBlock::sizeOf(*this); }
+    Action* packInto(ActionBlock& block) override { return block.place(std::move(*this)); }
     void start(Node* t) override {
         IntervalAction::start(t);
         // Whole turns do not count, and the shorter way round is taken.
@@ -88,6 +92,8 @@ class RotateBy final : public IntervalAction {
 public:
     RotateBy(float d, float deg) : IntervalAction(d), by_(deg) {}
     ActionPtr clone() const override { return std::make_unique<RotateBy>(duration_, by_); }
+    size_t packedSize() const override { return ActionBlock::sizeOf(*this); }
+    Action* packInto(ActionBlock& block) override { return block.place(std::move(*this)); }
     void start(Node* t) override {
         IntervalAction::start(t);
         from_ = t->getRotation();
@@ -105,6 +111,8 @@ public:
     Jump(float d, Vec2 v, float height, int jumps, bool relative)
         : IntervalAction(d), v_(v), height_(height), jumps_(jumps), relative_(relative) {}
     ActionPtr clone() const override { return std::make_unique<Jump>(duration_, v_, height_, jumps_, relative_); }
+    size_t packedSize() const override { return ActionBlock::sizeOf(*this); }
+    Action* packInto(ActionBlock& block) override { return block.place(std::move(*this)); }
     void start(Node* t) override {
         IntervalAction::start(t);
         from_ = t->getPosition();
@@ -133,6 +141,8 @@ class FadeTo final : public IntervalAction {
 public:
     FadeTo(float d, uint8_t to) : IntervalAction(d), to_(to) {}
     ActionPtr clone() const override { return std::make_unique<FadeTo>(duration_, to_); }
+    size_t packedSize() const override { return ActionBlock::sizeOf(*this); }
+    Action* packInto(ActionBlock& block) override { return block.place(std::move(*this)); }
     void start(Node* t) override {
         IntervalAction::start(t);
         from_ = t->getOpacity();
@@ -149,6 +159,8 @@ class TintTo final : public IntervalAction {
 public:
     TintTo(float d, Color3 to) : IntervalAction(d), to_(to) {}
     ActionPtr clone() const override { return std::make_unique<TintTo>(duration_, to_); }
+    size_t packedSize() const override { return ActionBlock::sizeOf(*this); }
+    Action* packInto(ActionBlock& block) override { return block.place(std::move(*this)); }
     void start(Node* t) override {
         IntervalAction::start(t);
         from_ = t->getColor();
@@ -171,6 +183,8 @@ class Progress final : public IntervalAction {
 public:
     Progress(float d, float from, float to, bool hasFrom) : IntervalAction(d), from_(from), to_(to), hasFrom_(hasFrom) {}
     ActionPtr clone() const override { return std::make_unique<Progress>(duration_, from_, to_, hasFrom_); }
+    size_t packedSize() const override { return ActionBlock::sizeOf(*this); }
+    Action* packInto(ActionBlock& block) override { return block.place(std::move(*this)); }
     void start(Node* t) override {
         IntervalAction::start(t);
         bar_ = dynamic_cast<ProgressBar*>(t);
@@ -191,6 +205,8 @@ class Delay final : public IntervalAction {
 public:
     explicit Delay(float d) : IntervalAction(d) {}
     ActionPtr clone() const override { return std::make_unique<Delay>(duration_); }
+    size_t packedSize() const override { return ActionBlock::sizeOf(*this); }
+    Action* packInto(ActionBlock& block) override { return block.place(std::move(*this)); }
     void update(float) override {}
 };
 
@@ -199,6 +215,8 @@ public:
     explicit Animate(const Animation& a)
         : IntervalAction(a.delayPerFrame * float(a.frames.size()) * float(std::max(1, a.loops))), animation_(a) {}
     ActionPtr clone() const override { return std::make_unique<Animate>(animation_); }
+    size_t packedSize() const override { return ActionBlock::sizeOf(*this); }
+    Action* packInto(ActionBlock& block) override { return block.place(std::move(*this)); }
     void start(Node* t) override {
         IntervalAction::start(t);
         sprite_ = dynamic_cast<Sprite*>(t);
@@ -327,6 +345,13 @@ public:
         interval_ = dynamic_cast<IntervalAction*>(inner_.get());
     }
     ActionPtr clone() const override { return std::make_unique<Ease>(inner_->clone(), curve_, param_); }
+    size_t packedSize() const override { return ActionBlock::sizeOf(*this) + inner_->packedSize(); }
+    Action* packInto(ActionBlock& block) override {
+        Ease* copy = block.place(std::move(*this));
+        copy->inner_ = block.pack(std::move(copy->inner_));
+        copy->interval_ = dynamic_cast<IntervalAction*>(copy->inner_.get());
+        return copy;
+    }
     void start(Node* t) override {
         IntervalAction::start(t);
         inner_->start(t);

@@ -1,37 +1,70 @@
 #include <algorithm>
 
 #include "engine/Action.h"
+#include "engine/Node.h"
 
 namespace engine {
 
+namespace {
+
+// How far ahead of the action it steps the tick asks for the memory of the next ones.
+constexpr size_t kPrefetchAhead = 6;
+constexpr unsigned kCacheLine = 64;
+
+}  // namespace
+
+// The tree moves into one block of memory, in the order its step reads it.
 Action* ActionManager::add(ActionPtr action, Node* target, bool paused) {
     if (!action || !target) return nullptr;
-    Action* raw = action.get();
-    if (paused) paused_.pause(target);
-    running_.push_back({std::move(action), target, frames_.current(), false});
+    const size_t bytes = action->packedSize();
+    ActionBlock block(static_cast<std::byte*>(::operator new(bytes)));
+    Action* raw = action->packInto(block);
+    raw->ownsMemory_ = true;  // the root sits at the start of the block and frees it
+    action.reset(raw);
+    if (paused) hold(target, true);
+    raw->slot_ = running_.size();
+    raw->nextOfTarget_ = nullptr;
+    Action** last = &target->firstAction_;
+    while (*last) last = &(*last)->nextOfTarget_;
+    *last = raw;
+    running_.push_back({std::move(action), target, frames_.current(), unsigned(bytes), false, target->actionsHeld_});
+    ++live_;
     raw->start(target);
     return raw;
 }
 
-// Stopped now, destroyed in the sweep: outside a tick at once, during one at its end.
-void ActionManager::retire(Running& r) {
+// Stopped (unless its target is going away) and off its target's list now;
+// destroyed in the next tick's sweep.
+void ActionManager::retire(Running& r, bool stop) {
     r.removed = true;
-    r.action->stop();
+    --live_;
+    ++retired_;
+    Action* action = r.action.get();
+    for (Action** link = &r.target->firstAction_; *link; link = &(*link)->nextOfTarget_) {
+        if (*link == action) {
+            *link = action->nextOfTarget_;
+            break;
+        }
+    }
+    action->nextOfTarget_ = nullptr;
+    if (stop) action->stop();
 }
 
-void ActionManager::sweepUnlessTicking() {
-    if (!ticking_) sweep();
+void ActionManager::hold(Node* target, bool on) {
+    target->actionsHeld_ = on;
+    for (Action* a = target->firstAction_; a; a = a->nextOfTarget_) running_[a->slot_].held = on;
 }
 
 void ActionManager::removeAll(Node* target) {
-    for (auto& r : running_)
-        if (r.target == target && !r.removed) retire(r);
-    sweepUnlessTicking();
+    while (Action* first = target->firstAction_) retire(running_[first->slot_]);
 }
 
+// Nothing steps or reads these actions again before the sweep destroys them,
+// so they are not stopped one by one.
 void ActionManager::forgetTarget(const Node* target) {
-    removeAll(const_cast<Node*>(target));
-    paused_.resume(target);
+    Node* node = const_cast<Node*>(target);
+    while (Action* first = node->firstAction_) retire(running_[first->slot_], false);
+    node->actionsHeld_ = false;
 }
 
 void ActionManager::remove(Action* action) {
@@ -41,59 +74,81 @@ void ActionManager::remove(Action* action) {
             break;
         }
     }
-    sweepUnlessTicking();
+}
+
+void ActionManager::remove(Node* target, Action* action) {
+    for (Action* a = target->firstAction_; a; a = a->nextOfTarget_) {
+        if (a == action) {
+            retire(running_[a->slot_]);
+            return;
+        }
+    }
 }
 
 void ActionManager::removeByTag(Node* target, int tag) {
-    for (auto& r : running_) {
-        if (r.target == target && !r.removed && r.action->tag() == tag) {
-            retire(r);
-            break;
+    for (Action* a = target->firstAction_; a; a = a->nextOfTarget_) {
+        if (a->tag() == tag) {
+            retire(running_[a->slot_]);
+            return;
         }
     }
-    sweepUnlessTicking();
 }
 
 Action* ActionManager::getByTag(const Node* target, int tag) const {
-    for (const auto& r : running_)
-        if (r.target == target && !r.removed && r.action->tag() == tag) return r.action.get();
+    for (Action* a = target->firstAction_; a; a = a->nextOfTarget_)
+        if (a->tag() == tag) return a;
     return nullptr;
 }
 
 size_t ActionManager::count(const Node* target) const {
-    return size_t(std::count_if(running_.begin(), running_.end(),
-                                [target](const Running& r) { return r.target == target && !r.removed; }));
+    size_t n = 0;
+    for (Action* a = target->firstAction_; a; a = a->nextOfTarget_) ++n;
+    return n;
 }
 
-size_t ActionManager::totalCount() const {
-    return size_t(std::count_if(running_.begin(), running_.end(), [](const Running& r) { return !r.removed; }));
-}
+void ActionManager::pauseTarget(Node* target) { hold(target, true); }
 
-void ActionManager::pauseTarget(Node* target) { paused_.pause(target); }
-
-void ActionManager::resumeTarget(Node* target) { paused_.resume(target); }
+void ActionManager::resumeTarget(Node* target) { hold(target, false); }
 
 void ActionManager::beginFrame() { frames_.beginFrame(); }
 
 void ActionManager::tick(float dt) {
     frames_.beginTick();
-    ticking_ = true;
     // By index: callbacks may run more actions (appended, fresh, skipped this frame)
     // or stop any action, this one included (marked, destroyed in the sweep).
     for (size_t i = 0; i < running_.size(); ++i) {
-        if (running_[i].removed || frames_.isFresh(running_[i].frame) || paused_.isPaused(running_[i].target)) continue;
+        if (i + kPrefetchAhead < running_.size()) {
+            const Running& ahead = running_[i + kPrefetchAhead];
+            const char* tree = reinterpret_cast<const char*>(ahead.action.get());
+            for (unsigned at = 0; at < ahead.bytes; at += kCacheLine) __builtin_prefetch(tree + at);
+            __builtin_prefetch(ahead.target);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead.target) + kCacheLine);
+        }
+        {
+            const Running& r = running_[i];
+            if (r.removed || r.held || frames_.isFresh(r.frame)) continue;
+        }
         Action* action = running_[i].action.get();
         action->step(dt);
         Running& r = running_[i];  // looked up again: the step may have run more actions
         if (!r.removed && action->isDone()) retire(r);
     }
-    ticking_ = false;
-    sweep();
+    if (retired_) sweep();
 }
 
 void ActionManager::sweep() {
-    running_.erase(std::remove_if(running_.begin(), running_.end(), [](const Running& r) { return r.removed; }),
-                   running_.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < running_.size(); ++i) {
+        if (i + kPrefetchAhead < running_.size()) __builtin_prefetch(running_[i + kPrefetchAhead].action.get());
+        if (running_[i].removed) continue;
+        if (kept != i) {
+            running_[kept] = std::move(running_[i]);
+            running_[kept].action->slot_ = kept;
+        }
+        ++kept;
+    }
+    running_.erase(running_.begin() + long(kept), running_.end());
+    retired_ = 0;
 }
 
 }  // namespace engine

@@ -1,13 +1,8 @@
 #pragma once
 // What the scheduler and the action manager keep alike: the frame count that
-// makes "added in frame N, first advances in frame N + 1" hold, and the
-// targets whose work is on hold.
-
-#include <unordered_set>
+// makes "added in frame N, first advances in frame N + 1" hold.
 
 namespace engine {
-
-class Node;
 
 class FrameCounter {
 public:
@@ -28,16 +23,6 @@ public:
 private:
     unsigned long long frame_ = 0;
     bool open_ = false;
-};
-
-class PausedTargets {
-public:
-    void pause(const Node* target) { targets_.insert(target); }
-    void resume(const Node* target) { targets_.erase(target); }
-    bool isPaused(const Node* target) const { return targets_.count(target) != 0; }
-
-private:
-    std::unordered_set<const Node*> targets_;
 };
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <typeinfo>
+#include <unordered_set>
 
 #include "engine/Action.h"
 #include "engine/Engine.h"
@@ -16,15 +18,41 @@ namespace engine {
 namespace {
 // Siblings of equal z are drawn in the order they were added or reordered.
 unsigned nextOrderOfArrival = 0;
+// Walks over many children ask for the memory of the children ahead: the
+// node itself, and a little later what it leads to (its actions and timers).
+constexpr size_t kPrefetchAhead = 8;
+constexpr size_t kPrefetchTheirsAhead = 4;
 }  // namespace
+
+// The children taken from a node while a walk over its children runs: the
+// walk skips them, without touching them (a taken child may be gone already).
+struct Node::ChildWalk {
+    ChildWalk* outer;
+    std::unordered_set<const Node*> taken;
+};
 
 // Over a copy of the children, skipping any that an earlier call removed:
 // a child's lifecycle callback may add or remove its siblings.
 template <class F>
 void Node::forEachChildStillHere(F&& fn) {
     const std::vector<Node*> snapshot = childrenView_;
-    for (Node* child : snapshot)
-        if (std::find(childrenView_.begin(), childrenView_.end(), child) != childrenView_.end()) fn(child);
+    ChildWalk walk{walks_, {}};
+    walks_ = &walk;
+    for (size_t i = 0; i < snapshot.size(); ++i) {
+        prefetchAhead(snapshot, i);
+        Node* child = snapshot[i];
+        if (walk.taken.empty() || walk.taken.count(child) == 0) fn(child);
+    }
+    walks_ = walk.outer;
+}
+
+void Node::prefetchAhead(const std::vector<Node*>& nodes, size_t i) {
+    if (i + kPrefetchAhead < nodes.size()) __builtin_prefetch(nodes[i + kPrefetchAhead]);
+    if (i + kPrefetchTheirsAhead < nodes.size()) {
+        const Node* soon = nodes[i + kPrefetchTheirsAhead];
+        __builtin_prefetch(soon->firstAction_);
+        __builtin_prefetch(soon->firstTimer_);
+    }
 }
 
 Node::Node() = default;
@@ -32,6 +60,10 @@ Node::Node() = default;
 Node::~Node() {
     // Children first, while this node is still whole.
     for (auto& child : children_) child->parent_ = nullptr;
+    for (size_t i = 0; i < childrenView_.size(); ++i) {
+        prefetchAhead(childrenView_, i);
+        children_[i].reset();
+    }
     children_.clear();
     childrenView_.clear();
     drawOrder_.clear();
@@ -55,7 +87,9 @@ std::string Node::className() const {
 
 // --- Geometry ----------------------------------------------------------------
 
-Affine Node::nodeToParentTransform() const {
+const Affine& Node::localTransform() const {
+    if (!localDirty_) return local_;
+    localDirty_ = false;
     const Vec2 anchor = getAnchorPointInPoints();
     Affine t = Affine::translation(-anchor.x, -anchor.y);
     if (skewX_ != 0 || skewY_ != 0) {
@@ -71,7 +105,8 @@ Affine Node::nodeToParentTransform() const {
     }
     Vec2 offset = position_;
     if (ignoreAnchorForPosition_) offset += anchor;
-    return Affine::translation(offset.x, offset.y).after(t);
+    local_ = Affine::translation(offset.x, offset.y).after(t);
+    return local_;
 }
 
 Affine Node::nodeToWorldTransform() const {
@@ -103,6 +138,8 @@ Node* Node::addChild(std::unique_ptr<Node> child, int z, int tag) {
     raw->z_ = z;
     if (tag != kNoTag) raw->tag_ = tag;
     raw->orderOfArrival_ = ++nextOrderOfArrival;
+    raw->worldDirty_ = true;  // placed under a new parent
+    for (ChildWalk* walk = walks_; walk; walk = walk->outer) walk->taken.erase(raw);
     children_.push_back(std::move(child));
     childrenView_.push_back(raw);
     drawOrderDirty_ = true;
@@ -125,6 +162,7 @@ Node* Node::takeChild(Node* child, std::unique_ptr<Node>& out) {
     childrenView_.erase(std::find(childrenView_.begin(), childrenView_.end(), child));
     drawOrderDirty_ = true;
     child->parent_ = nullptr;
+    for (ChildWalk* walk = walks_; walk; walk = walk->outer) walk->taken.insert(child);
     return child;
 }
 
@@ -226,7 +264,7 @@ void Node::stopAllActions() {
 }
 
 void Node::stopAction(Action* action) {
-    if (action && Engine::exists()) Engine::current().actions().remove(action);
+    if (action && Engine::exists()) Engine::current().actions().remove(this, action);
 }
 
 void Node::stopActionByTag(int tag) {
@@ -288,17 +326,45 @@ void Node::update(float) {}
 
 // --- Drawing -------------------------------------------------------------------
 
+// Entered from outside a walk (the director, a transition, a render target):
+// the node's world transform is worked out afresh, and its subtree keeps the
+// transforms of the last walk when that transform is what the last walk had.
 void Node::visit(RenderQueue& queue, const Affine& parentToWorld, float parentOpacity) const {
     if (!visible_) return;
-    const Affine world = parentToWorld.after(nodeToParentTransform());
+    const Affine world = parentToWorld.after(localTransform());
+    const bool moved = worldDirty_ || std::memcmp(&world, &world_, sizeof world) != 0;
+    world_ = world;
+    worldDirty_ = false;
+    drawPlaced(queue, moved, parentOpacity);
+    // Placed here under another transform than its parent's: the walk from the
+    // parent works it out again.
+    if (parent_) worldDirty_ = true;
+}
+
+// A child in its parent's walk: its world transform is recomputed only when
+// it or an ancestor moved since the last walk.
+void Node::visitPlaced(RenderQueue& queue, const Affine& parentToWorld, bool parentMoved, float parentOpacity) const {
+    if (!visible_) {
+        if (parentMoved) worldDirty_ = true;  // for when it shows again
+        return;
+    }
+    const bool moved = parentMoved || worldDirty_;
+    if (moved) {
+        world_ = parentToWorld.after(localTransform());
+        worldDirty_ = false;
+    }
+    drawPlaced(queue, moved, parentOpacity);
+}
+
+void Node::drawPlaced(RenderQueue& queue, bool moved, float parentOpacity) const {
     const float opacity = parentOpacity * float(opacity_) / 255.0f;
     const float childOpacity = cascadeOpacity_ ? opacity : 1.0f;
     // Drawing changes no tree, so the cached order stays put during the walk.
     const std::vector<Node*>& sorted = drawOrder();
     size_t i = 0;
-    for (; i < sorted.size() && sorted[i]->z_ < 0; ++i) sorted[i]->visit(queue, world, childOpacity);
-    draw(queue, world, opacity);
-    for (; i < sorted.size(); ++i) sorted[i]->visit(queue, world, childOpacity);
+    for (; i < sorted.size() && sorted[i]->z_ < 0; ++i) sorted[i]->visitPlaced(queue, world_, moved, childOpacity);
+    draw(queue, world_, opacity);
+    for (; i < sorted.size(); ++i) sorted[i]->visitPlaced(queue, world_, moved, childOpacity);
 }
 
 void Node::draw(RenderQueue&, const Affine&, float) const {}

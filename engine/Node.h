@@ -33,39 +33,39 @@ public:
     std::string className() const;
 
     // --- Geometry -----------------------------------------------------------
-    void setPosition(Vec2 p) { position_ = p; }
-    void setPosition(float x, float y) { position_ = {x, y}; }
+    void setPosition(Vec2 p) { position_ = p; transformChanged(); }
+    void setPosition(float x, float y) { position_ = {x, y}; transformChanged(); }
     Vec2 getPosition() const { return position_; }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
-    void setPositionX(float x) { position_.x = x; }
-    void setPositionY(float y) { position_.y = y; }
+    void setPositionX(float x) { position_.x = x; transformChanged(); }
+    void setPositionY(float y) { position_.y = y; transformChanged(); }
 
     // Normalised: (0, 0) bottom-left of the content, (1, 1) top-right.
-    void setAnchorPoint(Vec2 a) { anchor_ = a; }
+    void setAnchorPoint(Vec2 a) { anchor_ = a; transformChanged(); }
     Vec2 getAnchorPoint() const { return anchor_; }
     Vec2 getAnchorPointInPoints() const { return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height}; }
     // Layers and scenes: the position is the bottom-left corner, the anchor is
     // only the centre of scaling and rotation.
-    void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorForPosition_ = ignore; }
+    void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorForPosition_ = ignore; transformChanged(); }
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorForPosition_; }
 
-    virtual void setContentSize(Size s) { contentSize_ = s; }
+    virtual void setContentSize(Size s) { contentSize_ = s; transformChanged(); }
     Size getContentSize() const { return contentSize_; }
 
-    void setScale(float s) { scaleX_ = scaleY_ = s; }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
-    void setScaleX(float s) { scaleX_ = s; }
-    void setScaleY(float s) { scaleY_ = s; }
+    void setScale(float s) { scaleX_ = scaleY_ = s; transformChanged(); }
+    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; transformChanged(); }
+    void setScaleX(float s) { scaleX_ = s; transformChanged(); }
+    void setScaleY(float s) { scaleY_ = s; transformChanged(); }
     float getScale() const { return scaleX_; }  // the x scale when they differ
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
 
     // Degrees, clockwise.
-    void setRotation(float deg) { rotation_ = deg; }
+    void setRotation(float deg) { rotation_ = deg; transformChanged(); }
     float getRotation() const { return rotation_; }
-    void setSkewX(float deg) { skewX_ = deg; }
-    void setSkewY(float deg) { skewY_ = deg; }
+    void setSkewX(float deg) { skewX_ = deg; transformChanged(); }
+    void setSkewY(float deg) { skewY_ = deg; transformChanged(); }
     float getSkewX() const { return skewX_; }
     float getSkewY() const { return skewY_; }
 
@@ -79,8 +79,9 @@ public:
     void setTag(int tag) { tag_ = tag; }
     int getTag() const { return tag_; }
 
-    // Content space -> parent space (anchor, scale, rotation and skew included).
-    Affine nodeToParentTransform() const;
+    // Content space -> parent space (anchor, scale, rotation and skew included);
+    // kept until the node's geometry changes.
+    Affine nodeToParentTransform() const { return localTransform(); }
     Affine nodeToWorldTransform() const;
     Affine worldToNodeTransform() const;
     Vec2 convertToNodeSpace(Vec2 world) const;
@@ -167,6 +168,9 @@ public:
     // --- Drawing ------------------------------------------------------------
     // Walks the subtree in drawing order and queues what each node shows.
     void visit(RenderQueue& queue, const Affine& parentToWorld, float parentOpacity) const;
+    // Content space -> world space as the last drawing walk placed the node:
+    // recomputed only when the node or one of its ancestors changed.
+    const Affine& drawTransform() const { return world_; }
     // What this node itself shows (nothing for a plain node).
     virtual void draw(RenderQueue& queue, const Affine& nodeToWorld, float opacity) const;
     // Children are multiplied by this node's opacity when set (off by default).
@@ -177,6 +181,8 @@ public:
     unsigned orderOfArrival() const { return orderOfArrival_; }
 
 private:
+    friend class ActionManager;
+    friend class Scheduler;
     // Actions and timers advance only while the node is running and not paused.
     bool isHeld() const { return paused_ || !running_; }
     void applyHold();
@@ -184,6 +190,14 @@ private:
     Node* takeChild(Node* child, std::unique_ptr<Node>& out);
     template <class F>
     void forEachChildStillHere(F&& fn);
+    static void prefetchAhead(const std::vector<Node*>& nodes, size_t i);
+    void transformChanged() {
+        localDirty_ = true;
+        worldDirty_ = true;
+    }
+    const Affine& localTransform() const;
+    void visitPlaced(RenderQueue& queue, const Affine& parentToWorld, bool parentMoved, float parentOpacity) const;
+    void drawPlaced(RenderQueue& queue, bool moved, float opacity) const;
 
     Vec2 position_;
     Vec2 anchor_;
@@ -191,6 +205,10 @@ private:
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
     float skewX_ = 0, skewY_ = 0;
+    // Next to the geometry they follow: the transforms of the last drawing
+    // walk are dirty until recomputed.
+    mutable bool localDirty_ = true;
+    mutable bool worldDirty_ = true;
     bool visible_ = true;
     bool ignoreAnchorForPosition_ = false;
     bool cascadeOpacity_ = false;
@@ -210,6 +228,23 @@ private:
 
     bool running_ = false;
     bool paused_ = false;
+
+    mutable Affine local_;
+    mutable Affine world_;
+
+    // Kept by the action manager and the scheduler: this node's running
+    // actions and timers, and whether they are on hold.
+    Action* firstAction_ = nullptr;
+    ScheduledTimer* firstTimer_ = nullptr;
+    unsigned timerCount_ = 0;
+    bool timersIndexed_ = false;  // its timers are also in the scheduler's index
+    bool actionsHeld_ = false;
+    bool timersHeld_ = false;
+    bool updateScheduled_ = false;
+
+    // Walks over the children in progress on this node (see forEachChildStillHere).
+    struct ChildWalk;
+    ChildWalk* walks_ = nullptr;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/Scheduler.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/Node.h"
 
@@ -9,34 +11,57 @@ namespace engine {
 namespace {
 // 60 frames of 1/60 s must make exactly 1 s.
 constexpr double kTimeEpsilon = 1e-6;
+// The pass over the timers asks for the memory of a timer this far ahead.
+constexpr size_t kPrefetchAhead = 16;
 }  // namespace
 
 size_t Scheduler::SlotHash::operator()(const Slot& s) const {
-    // FNV-1a over the key's bytes, mixed with the target's address.
-    size_t h = std::hash<const void*>()(s.target);
-    for (unsigned char b : s.key.bytes) h = (h ^ b) * 1099511628211ull;
-    return h;
+    // The key's two words and the target's address, each mixed in by a multiply.
+    uint64_t words[2];
+    std::memcpy(words, s.key.bytes.data(), sizeof words);
+    uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(s.target)) * 0x9E3779B97F4A7C15ull;
+    h = (h ^ words[0]) * 0xBF58476D1CE4E5B9ull;
+    h = (h ^ words[1]) * 0x94D049BB133111EBull;
+    return size_t(h ^ (h >> 31));
 }
 
 Scheduler::Timer* Scheduler::find(const Node* target, TimerKey key) const {
-    auto it = live_.find({target, key});
-    return it == live_.end() ? nullptr : it->second;
+    if (target->timersIndexed_) {
+        auto it = live_.find({target, key});
+        return it == live_.end() ? nullptr : it->second;
+    }
+    for (Timer* t = target->firstTimer_; t; t = t->nextOfTarget)
+        if (t->key == key) return t;
+    return nullptr;
+}
+
+void Scheduler::index(Node* target) {
+    target->timersIndexed_ = true;
+    for (Timer* t = target->firstTimer_; t; t = t->nextOfTarget) live_[{target, t->key}] = t;
 }
 
 void Scheduler::cancel(Timer* t) {
     if (t->cancelled) return;
     t->cancelled = true;
-    live_.erase({t->target, t->key});
+    --liveTimers_;
+    Node* target = t->target;
+    if (target->timersIndexed_) {
+        live_.erase({target, t->key});
+        if (target->timerCount_ == 1) target->timersIndexed_ = false;
+    }
+    --target->timerCount_;
+    if (t->previousOfTarget) t->previousOfTarget->nextOfTarget = t->nextOfTarget;
+    else t->target->firstTimer_ = t->nextOfTarget;
+    if (t->nextOfTarget) t->nextOfTarget->previousOfTarget = t->previousOfTarget;
+    t->previousOfTarget = t->nextOfTarget = nullptr;
 }
 
-void Scheduler::cancelUpdates(const Node* target) {
+void Scheduler::cancelUpdates(Node* target) {
+    if (!target->updateScheduled_) return;
+    target->updateScheduled_ = false;
     for (auto& u : updates_)
         if (u.target == target) u.cancelled = true;
-}
-
-// Cancelled entries go at once outside a tick, at its end during one.
-void Scheduler::sweepUnlessTicking() {
-    if (!ticking_) sweep();
+    if (!ticking_) sweepUpdates();
 }
 
 void Scheduler::schedule(Node* target, TimerKey key, std::function<void()> fn, float interval, bool repeat) {
@@ -52,47 +77,55 @@ void Scheduler::schedule(Node* target, TimerKey key, std::function<void()> fn, f
     timer->interval = std::max(0.0f, interval);
     timer->repeat = repeat;
     timer->frame = frames_.current();
-    live_[{target, key}] = timer.get();
+    timer->held = target->timersHeld_;
+    timer->nextOfTarget = target->firstTimer_;
+    if (target->firstTimer_) target->firstTimer_->previousOfTarget = timer.get();
+    target->firstTimer_ = timer.get();
+    ++target->timerCount_;
+    if (target->timersIndexed_) live_[{target, key}] = timer.get();
+    else if (target->timerCount_ > kListedTimers) index(target);
+    ++liveTimers_;
     timers_.push_back(std::move(timer));
 }
 
 void Scheduler::unschedule(Node* target, TimerKey key) {
     if (Timer* t = find(target, key)) cancel(t);
-    sweepUnlessTicking();
 }
 
 void Scheduler::unscheduleAll(Node* target) {
-    for (auto& t : timers_)
-        if (t->target == target) cancel(t.get());
+    while (target->firstTimer_) cancel(target->firstTimer_);
     cancelUpdates(target);
-    sweepUnlessTicking();
 }
 
 void Scheduler::forgetTarget(const Node* target) {
-    unscheduleAll(const_cast<Node*>(target));
-    paused_.resume(target);
+    Node* node = const_cast<Node*>(target);
+    unscheduleAll(node);
+    node->timersHeld_ = false;
 }
 
 bool Scheduler::isScheduled(const Node* target, TimerKey key) const { return find(target, key) != nullptr; }
 
 void Scheduler::scheduleUpdate(Node* target) {
-    if (isUpdateScheduled(target)) return;
+    if (target->updateScheduled_) return;
+    target->updateScheduled_ = true;
     updates_.push_back({target, false, frames_.current()});
 }
 
-void Scheduler::unscheduleUpdate(Node* target) {
-    cancelUpdates(target);
-    sweepUnlessTicking();
+void Scheduler::unscheduleUpdate(Node* target) { cancelUpdates(target); }
+
+bool Scheduler::isUpdateScheduled(const Node* target) const { return target->updateScheduled_; }
+
+void Scheduler::pauseTarget(Node* target) {
+    target->timersHeld_ = true;
+    for (Timer* t = target->firstTimer_; t; t = t->nextOfTarget) t->held = true;
 }
 
-bool Scheduler::isUpdateScheduled(const Node* target) const {
-    return std::any_of(updates_.begin(), updates_.end(),
-                       [target](const Update& u) { return !u.cancelled && u.target == target; });
+void Scheduler::resumeTarget(Node* target) {
+    target->timersHeld_ = false;
+    for (Timer* t = target->firstTimer_; t; t = t->nextOfTarget) t->held = false;
 }
 
-void Scheduler::pauseTarget(Node* target) { paused_.pause(target); }
-
-void Scheduler::resumeTarget(Node* target) { paused_.resume(target); }
+bool Scheduler::isTargetPaused(const Node* target) const { return target->timersHeld_; }
 
 void Scheduler::beginFrame() { frames_.beginFrame(); }
 
@@ -103,38 +136,45 @@ void Scheduler::tick(float dt) {
     // Index loops: callbacks may schedule more (appended, and fresh, so skipped).
     for (size_t i = 0; i < updates_.size(); ++i) {
         const Update u = updates_[i];
-        if (u.cancelled || frames_.isFresh(u.frame) || paused_.isPaused(u.target)) continue;
+        if (u.cancelled || frames_.isFresh(u.frame) || u.target->timersHeld_) continue;
         u.target->update(dt);
     }
 
+    // One pass runs the due timers and drops the cancelled ones; a timer is
+    // destroyed only here, once its callback has returned.
+    size_t kept = 0;
     for (size_t i = 0; i < timers_.size(); ++i) {
+        if (i + kPrefetchAhead < timers_.size()) __builtin_prefetch(timers_[i + kPrefetchAhead].get());
         Timer* t = timers_[i].get();
-        if (t->cancelled || frames_.isFresh(t->frame) || paused_.isPaused(t->target)) continue;
-        t->elapsed += dt;
-        if (t->elapsed + kTimeEpsilon < t->interval) continue;
-        if (t->repeat) {
-            t->elapsed -= t->interval;  // keeps the remainder; at most once a frame
-            if (t->elapsed < 0) t->elapsed = 0;
-        } else {
-            // Gone before it runs, so the callback may schedule the same operation again.
-            cancel(t);
+        if (!t->cancelled && !t->held && !frames_.isFresh(t->frame)) {
+            t->elapsed += dt;
+            if (t->elapsed + kTimeEpsilon >= t->interval) {
+                if (t->repeat) {
+                    t->elapsed -= t->interval;  // keeps the remainder; at most once a frame
+                    if (t->elapsed < 0) t->elapsed = 0;
+                } else {
+                    // Gone before it runs, so the callback may schedule the same operation again.
+                    cancel(t);
+                }
+                t->fn();
+            }
         }
-        t->fn();  // the Timer stays alive until the sweep, even if the callback unschedules it
+        if (t->cancelled) {
+            timers_[i].reset();
+            continue;
+        }
+        if (kept != i) timers_[kept] = std::move(timers_[i]);
+        ++kept;
     }
+    timers_.resize(kept);
 
     ticking_ = false;
-    sweep();
+    sweepUpdates();
 }
 
-void Scheduler::sweep() {
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const auto& t) { return t->cancelled; }),
-                  timers_.end());
+void Scheduler::sweepUpdates() {
     updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const Update& u) { return u.cancelled; }),
                    updates_.end());
-}
-
-size_t Scheduler::timerCount() const {
-    return size_t(std::count_if(timers_.begin(), timers_.end(), [](const auto& t) { return !t->cancelled; }));
 }
 
 }  // namespace engine

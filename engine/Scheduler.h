@@ -15,7 +15,6 @@
 namespace engine {
 
 class Node;
-
 // Identifies an operation: the bytes of a member-function pointer, or a
 // caller-chosen number for operations that are not member functions.
 struct TimerKey {
@@ -37,6 +36,23 @@ struct TimerKey {
     bool operator==(const TimerKey&) const = default;
 };
 
+// One pending timer. Each target's timers also form a list that starts at the
+// target, so everything about one target is found without a walk over all.
+struct ScheduledTimer {
+    // What every frame reads comes first, so it shares one cache line.
+    double elapsed = 0;
+    double interval;
+    unsigned long long frame = 0;  // the frame it was scheduled in
+    bool repeat;
+    bool cancelled = false;
+    bool held = false;  // its target is on hold
+    Node* target;
+    TimerKey key;
+    std::function<void()> fn;
+    ScheduledTimer* previousOfTarget = nullptr;
+    ScheduledTimer* nextOfTarget = nullptr;
+};
+
 class Scheduler {
 public:
     // One-shot (repeat false) or repeating timer. See TimerKey for the rule.
@@ -54,7 +70,7 @@ public:
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
 
-    bool isTargetPaused(const Node* target) const { return paused_.isPaused(target); }
+    bool isTargetPaused(const Node* target) const;
 
     // Marks the start of a frame: what is scheduled from here on (in any phase
     // of this frame) first advances in the next frame. The director calls it;
@@ -64,29 +80,24 @@ public:
     // Timers scheduled during this frame first advance in the next frame.
     void tick(float dt);
 
-    size_t timerCount() const;
+    size_t timerCount() const { return liveTimers_; }
     bool isUpdateScheduled(const Node* target) const;
 
 private:
-    struct Timer {
-        Node* target;
-        TimerKey key;
-        std::function<void()> fn;
-        double interval;
-        double elapsed = 0;
-        bool repeat;
-        bool cancelled = false;
-        unsigned long long frame = 0;  // the frame it was scheduled in
-    };
+    using Timer = ScheduledTimer;
     struct Update {
         Node* target;
         bool cancelled = false;
         unsigned long long frame = 0;
     };
-    // Timers live on the heap so a callback that schedules more cannot move the running one.
+    // In order of scheduling. Timers live on the heap so a callback that
+    // schedules more cannot move the running one; cancelled ones are dropped
+    // by the next tick's pass.
     std::vector<std::unique_ptr<Timer>> timers_;
-    // The one live (not cancelled) timer of each (target, operation), so that
-    // scheduling again while pending is a lookup, not a walk over every timer.
+    size_t liveTimers_ = 0;
+    // A target's live timers are found on its own list; for a target with
+    // more than a few, an index of (target, operation) makes scheduling
+    // again while pending a lookup, not a walk over all of them.
     struct Slot {
         const Node* target;
         TimerKey key;
@@ -97,15 +108,16 @@ private:
     };
     std::unordered_map<Slot, Timer*, SlotHash> live_;
     std::vector<Update> updates_;
-    PausedTargets paused_;
     FrameCounter frames_;
     bool ticking_ = false;
 
+    static constexpr unsigned kListedTimers = 8;
     void cancel(Timer* t);
-    void cancelUpdates(const Node* target);
+    void index(Node* target);
+    void cancelUpdates(Node* target);
     Timer* find(const Node* target, TimerKey key) const;
-    void sweepUnlessTicking();
-    void sweep();
+    void sweepUpdates();
 };
+
 
 }  // namespace engine

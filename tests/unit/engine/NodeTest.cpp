@@ -4,6 +4,10 @@
 #include "engine/RenderQueue.h"
 #include "engine/Sprite.h"
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
 using namespace engine;
 
 namespace {
@@ -139,6 +143,77 @@ TEST_F(NodeTest, TheDrawingOrderFollowsAddsRemovalsAndReordersBetweenWalks) {
     step();
 }
 
+// What the walk without kept transforms drew: each level's transform after its parent's.
+Affine placedFromTheTop(const Node* node, const Affine& top = Affine::identity()) {
+    std::vector<const Node*> chain;
+    for (const Node* n = node; n; n = n->getParent()) chain.insert(chain.begin(), n);
+    Affine world = top;
+    for (const Node* n : chain) world = world.after(n->nodeToParentTransform());
+    return world;
+}
+
+// Transforms are kept between walks; every change above a sprite must still
+// move it, to the same bits as working them out afresh.
+TEST_F(NodeTest, ADrawnSpriteFollowsEveryChangeAboveIt) {
+    writePicture("p.png", 8, 4);
+    struct Case {
+        const char* what;
+        std::function<void(Node& top, Node& middle, Sprite& leaf, Node& other)> change;
+    };
+    const Case cases[] = {
+        {"the top moved", [](Node& top, Node&, Sprite&, Node&) { top.setPosition(31.3f, -7.1f); }},
+        {"the middle scaled and rotated",
+         [](Node&, Node& middle, Sprite&, Node&) {
+             middle.setScale(1.7f, 0.3f);
+             middle.setRotation(33);
+         }},
+        {"the leaf skewed", [](Node&, Node&, Sprite& leaf, Node&) { leaf.setSkewX(12); }},
+        {"the top moved while the middle was hidden",
+         [](Node& top, Node& middle, Sprite&, Node&) {
+             middle.setVisible(false);
+             top.setRotation(-21);
+             RenderQueue whileHidden;
+             top.visit(whileHidden, Affine::identity(), 1);
+         }},
+        {"the leaf moved to another parent",
+         [](Node&, Node&, Sprite& leaf, Node& other) {
+             std::unique_ptr<Node> owned = leaf.detachFromParent();
+             other.addChild(std::move(owned));
+         }},
+        {"the middle drawn under another transform",
+         [](Node&, Node& middle, Sprite&, Node&) {
+             RenderQueue elsewhere;
+             middle.visit(elsewhere, Affine{2, 0, 0, 2, 100, 50}, 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        auto top = Node::create();
+        top->setPosition(10, 20);
+        Node* middle = top->addChild(Node::create());
+        middle->setPosition(5, 5);
+        middle->setRotation(10);
+        Node* other = top->addChild(Node::create(), 1);
+        other->setPosition(-40, 3);
+        other->setScale(2);
+        Sprite* leaf = middle->addChild(Sprite::create("p.png"));
+        leaf->setPosition(3, 4);
+        RenderQueue queue;
+        top->visit(queue, Affine::identity(), 1);
+        c.change(*top, *middle, *leaf, *other);
+        middle->setVisible(true);
+        RenderQueue again;
+        top->visit(again, Affine::identity(), 1);
+        ASSERT_EQ(again.quads().size(), 1u) << c.what;
+        const Affine expected = placedFromTheTop(leaf);
+        const Quad& q = again.quads()[0];
+        EXPECT_EQ(q.corners[0], expected.apply({0, 0})) << c.what;
+        EXPECT_EQ(q.corners[3], expected.apply({8, 4})) << c.what;
+        const Affine& kept = leaf->drawTransform();
+        EXPECT_EQ(std::memcmp(&kept, &expected, sizeof kept), 0) << c.what;
+    }
+    step();
+}
+
 TEST_F(NodeTest, OpacityCascadesOnlyWhenAsked) {
     writePicture("p.png", 4, 4);
     auto parent = Sprite::create("p.png");
@@ -182,6 +257,36 @@ TEST_F(NodeTest, AddingToARunningParentEntersTheWholeSubtree) {
     outer->addChild(std::make_unique<JournalLayer>(journal, "inner"));
     director().runningScene()->addChild(std::move(outer));
     EXPECT_EQ(*journal, (Journal{"outer enter", "inner enter", "outer entered", "inner entered"}));
+}
+
+// Entering walks a copy of the children: one that a sibling's entry took
+// away (and destroyed) is not entered, one taken and put back enters once.
+TEST_F(NodeTest, EnteringSkipsTheChildrenASiblingTookAway) {
+    class Taker : public JournalLayer {
+    public:
+        using JournalLayer::JournalLayer;
+        std::function<void()> onEnterDo;
+        void onEnter() override {
+            JournalLayer::onEnter();
+            if (onEnterDo) onEnterDo();
+        }
+    };
+    JournalPtr journal = makeJournal();
+    runScene(Scene::create());
+    auto parent = Node::create();
+    auto* taker = parent->addChild(std::make_unique<Taker>(journal, "taker"));
+    Node* gone = parent->addChild(std::make_unique<JournalLayer>(journal, "gone"));
+    Node* back = parent->addChild(std::make_unique<JournalLayer>(journal, "back"));
+    taker->onEnterDo = [&] {
+        gone->detachFromParent().reset();
+        Node* p = back->getParent();
+        p->addChild(back->detachFromParent());
+    };
+    director().runningScene()->addChild(std::move(parent));
+    EXPECT_EQ(std::count(journal->begin(), journal->end(), "gone enter"), 0);
+    EXPECT_EQ(std::count(journal->begin(), journal->end(), "gone destroyed"), 1);
+    EXPECT_EQ(std::count(journal->begin(), journal->end(), "back enter"), 1);
+    EXPECT_TRUE(back->isRunning());
 }
 
 TEST_F(NodeTest, DetachHandsOwnershipBack) {

@@ -1,4 +1,5 @@
 // Timers on the simulated clock: keyed by (target, operation), at most one per key.
+#include <algorithm>
 #include <functional>
 
 #include "EngineTestFixture.h"
@@ -184,6 +185,25 @@ TEST_F(SchedulerTest, RemovedNodeTakesItsTimersAndUpdateWithIt) {
     step(60);  // nothing left that points at it (ASan would see it)
 }
 
+// A one-shot effect that removes itself when it ends, from its own update:
+// its timer due in the same frame is held, and it goes at the end of the frame.
+TEST_F(SchedulerTest, ANodeThatRemovesItselfFromItsUpdateGoesAtTheEndOfTheFrame) {
+    class Effect : public Probe {
+    public:
+        void update(float) override { removeFromParent(); }
+    };
+    int fired = 0;
+    Effect* effect = director().runningScene()->addChild(std::make_unique<Effect>());
+    effect->scheduleUpdate();
+    effect->scheduleTimer(TimerKey::number(1), [&fired] { ++fired; }, 1.0f / 60, false);
+    step();
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(director().runningScene()->getChildrenCount(), 1u);  // the probe alone
+    EXPECT_EQ(engine().scheduler().timerCount(), 0u);
+    step(10);
+    EXPECT_EQ(fired, 0);
+}
+
 TEST_F(SchedulerTest, KeysByNumberAreSeparateFromMemberFunctions) {
     int calls = 0;
     probe->scheduleTimer(TimerKey::number(7), [&] { ++calls; }, 0.5f, false);
@@ -194,6 +214,37 @@ TEST_F(SchedulerTest, KeysByNumberAreSeparateFromMemberFunctions) {
     step(30);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(probe->fires.size(), 1u);
+}
+
+// A node with many timers finds them through an index instead of its own
+// list; the rule of one timer per operation holds on both sides of the switch.
+TEST_F(SchedulerTest, ANodeWithManyTimersKeepsOneTimerPerOperation) {
+    std::vector<int> fired;
+    auto arm = [&](int k, float delay) {
+        probe->scheduleTimer(TimerKey::number(k), [&fired, k] { fired.push_back(k); }, delay, false);
+    };
+    for (int k = 0; k < 20; ++k) arm(k, 0.5f);
+    arm(3, 0.1f);  // pending: its first time stays
+    probe->unscheduleTimer(TimerKey::number(5));
+    EXPECT_EQ(engine().scheduler().timerCount(), 19u);
+    EXPECT_FALSE(probe->isTimerScheduled(TimerKey::number(5)));
+    EXPECT_TRUE(probe->isTimerScheduled(TimerKey::number(19)));
+    probe->pauseSchedulerAndActions();
+    step(60);
+    EXPECT_TRUE(fired.empty());
+    probe->resumeSchedulerAndActions();
+    step(30);
+    EXPECT_EQ(fired.size(), 19u);
+    EXPECT_EQ(std::count(fired.begin(), fired.end(), 3), 1);
+    // Down to a few, then many again: the same operation is still found.
+    for (int k = 0; k < 12; ++k) arm(k, 1.0f);
+    for (int k = 0; k < 10; ++k) probe->unscheduleTimer(TimerKey::number(k));
+    for (int k = 0; k < 12; ++k) arm(k, 1.0f);
+    EXPECT_EQ(engine().scheduler().timerCount(), 12u);
+    probe->unscheduleAllTimers();
+    EXPECT_EQ(engine().scheduler().timerCount(), 0u);
+    step(120);
+    EXPECT_EQ(fired.size(), 19u);
 }
 
 }  // namespace
