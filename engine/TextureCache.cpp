@@ -77,6 +77,12 @@ bool TextureCache::decode(Texture* t) {
     return true;
 }
 
+size_t TextureCache::decodedBytes() const {
+    size_t bytes = 0;
+    for (const auto& entry : textures_) bytes += entry.second->rgba.size();
+    return bytes;
+}
+
 void TextureCache::removeAll() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->users > 0) {

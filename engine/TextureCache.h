@@ -51,6 +51,8 @@ public:
     // Forgets every picture nobody shows; the ones still shown stay loaded.
     void removeAll();
     size_t size() const { return textures_.size(); }
+    // Decoded pixels held in memory, in bytes.
+    size_t decodedBytes() const;
     // Called by the renderer's backend to free GL names of dropped textures.
     void setReleaseHook(void (*hook)(unsigned glName)) { releaseHook_ = hook; }
     // Every picture name asked for, for the missing-asset report.
