@@ -65,6 +65,8 @@ public:
     void resetSystem();  // start again from nothing
     void stopSystem();   // stop emitting; live particles fade out
     Texture* texture() const { return texture_; }
+    // Shows `to` where it showed `from`: the same picture, placed on another page.
+    void swapTexture(Texture* from, Texture* to);
     bool isActive() const { return active_; }
     size_t particleCount() const { return particles_.size(); }
     const std::vector<Particle>& particles() const { return particles_; }

@@ -103,8 +103,32 @@ bool placeOnLastRow(AtlasPage* page, Texture* t) {
     t->page = page;
     t->x = x + kAtlasBorder;
     t->y = y + kAtlasBorder;
+    t->roomWidth = f.width;
+    t->roomHeight = f.height;
     t->uploaded = false;
     page->members.push_back(t);
+    return true;
+}
+
+// Into the place of a picture nobody shows, the smallest that is large enough.
+bool takeUnusedPlace(AtlasPage* page, Texture* t) {
+    if (page->single) return false;
+    const Footprint f = footprintOf(t);
+    Texture* best = nullptr;
+    for (Texture* other : page->members)
+        if (other->users == 0 && other != t && other->roomWidth >= f.width && other->roomHeight >= f.height &&
+            (!best || long(other->roomWidth) * other->roomHeight < long(best->roomWidth) * best->roomHeight))
+            best = other;
+    if (!best) return false;
+    t->page = page;
+    t->x = best->x;
+    t->y = best->y;
+    t->roomWidth = best->roomWidth;
+    t->roomHeight = best->roomHeight;
+    t->uploaded = false;
+    std::replace(page->members.begin(), page->members.end(), best, t);
+    best->page = nullptr;
+    best->uploaded = false;
     return true;
 }
 }  // namespace
@@ -245,10 +269,12 @@ void TextureCache::releasePixels(Texture* t) {
 size_t TextureCache::decodedBytes() const {
     size_t bytes = 0;
     for (const auto& entry : textures_) bytes += entry.second->rgba.size();
+    for (const auto& t : retired_) bytes += t->rgba.size();
     return bytes;
 }
 
 void TextureCache::removeAll() {
+    dropRetired();
     for (auto it = textures_.begin(); it != textures_.end();) {
         Texture* t = it->second.get();
         if (t->users > 0) {
@@ -319,6 +345,8 @@ std::vector<AtlasPage*> TextureCache::placeTogether(const std::vector<Texture*>&
                 run[i]->page = page;
                 run[i]->x = layout.corners[i].x + kAtlasBorder;
                 run[i]->y = layout.corners[i].y + kAtlasBorder;
+                run[i]->roomWidth = footprintOf(run[i]).width;
+                run[i]->roomHeight = footprintOf(run[i]).height;
                 run[i]->uploaded = false;
             }
             page->members = run;
@@ -330,8 +358,11 @@ std::vector<AtlasPage*> TextureCache::placeTogether(const std::vector<Texture*>&
         run.clear();
     };
 
-    // Pictures join the run while the run still fits one page.
+    // Pictures join the run while the run still fits one page and leaves a
+    // fifth of it for pictures the screen swaps in later.
     std::vector<Texture*> run;
+    long runArea = 0;
+    const long roomyArea = long(kAtlasPageSide) * kAtlasPageSide / 5 * 4;
     for (Texture* t : items) {
         if (!fitsAPage(t)) {
             AtlasPage* page = open(t->width, t->height, true);
@@ -341,18 +372,24 @@ std::vector<AtlasPage*> TextureCache::placeTogether(const std::vector<Texture*>&
             page->members.push_back(t);
             continue;
         }
+        const long area = long(footprintOf(t).width) * footprintOf(t).height;
         run.push_back(t);
-        if (layOut(run, kAtlasPageSide, kAtlasPageSide, nullptr)) continue;
+        if (runArea + area <= roomyArea && layOut(run, kAtlasPageSide, kAtlasPageSide, nullptr)) {
+            runArea += area;
+            continue;
+        }
         run.pop_back();
         close(run, false);
         run.push_back(t);
+        runArea = area;
     }
     close(run, inDrawingOrder.size() > 1);
     return made;
 }
 
-AtlasPage* TextureCache::placeLate(Texture* t) {
+AtlasPage* TextureCache::placeLate(Texture* t, AtlasPage* near) {
     if (!t || t->page || !t->hasPixels()) return nullptr;
+    if (fitsAPage(t) && near && (placeOnLastRow(near, t) || takeUnusedPlace(near, t))) return nullptr;
     if (fitsAPage(t))
         for (auto it = pages_.rbegin(); it != pages_.rend(); ++it)
             if (placeOnLastRow(it->get(), t)) return nullptr;
@@ -367,7 +404,35 @@ AtlasPage* TextureCache::placeLate(Texture* t) {
     return page;
 }
 
+Texture* TextureCache::twin(Texture* t) {
+    auto it = t ? textures_.find(t->name) : textures_.end();
+    if (it == textures_.end() || it->second.get() != t) return t;
+    auto copy = std::make_unique<Texture>();
+    copy->name = t->name;
+    copy->path = t->path;
+    copy->embedded = t->embedded;
+    copy->width = t->width;
+    copy->height = t->height;
+    Texture* raw = copy.get();
+    retired_.push_back(std::move(it->second));
+    it->second = std::move(copy);
+    std::replace(requestedSinceMark_.begin(), requestedSinceMark_.end(), t, raw);
+    return raw;
+}
+
+void TextureCache::dropRetired() {
+    for (auto it = retired_.begin(); it != retired_.end();) {
+        if ((*it)->users > 0) {
+            ++it;
+            continue;
+        }
+        unplace(it->get());
+        it = retired_.erase(it);
+    }
+}
+
 void TextureCache::dropUnusedPages(const std::vector<AtlasPage*>& keep) {
+    dropRetired();
     std::vector<AtlasPage*> unused;
     for (const auto& page : pages_)
         if (std::find(keep.begin(), keep.end(), page.get()) == keep.end() &&

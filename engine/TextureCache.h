@@ -28,7 +28,8 @@ struct Texture {
     // Where it sits on its atlas page: its top-left pixel. Null page: not placed yet.
     AtlasPage* page = nullptr;
     int x = 0, y = 0;
-    bool uploaded = false;  // its pixels are on the page's GL texture
+    int roomWidth = 0, roomHeight = 0;  // the place it holds, frame included (a later picture may take it)
+    bool uploaded = false;              // its pixels are on the page's GL texture
 
     bool hasPixels() const { return width > 0 && height > 0 && (!path.empty() || !embedded.empty()); }
 };
@@ -111,9 +112,16 @@ public:
     // close in the order share a page. Pictures already placed move, so a
     // screen's pictures sit on its own pages. Returns the new pages.
     std::vector<AtlasPage*> placeTogether(const std::vector<Texture*>& inDrawingOrder);
-    // Places one picture that a screen shows late: on the newest page with
-    // room, or on a new page (returned; null when it went onto a page already there).
-    AtlasPage* placeLate(Texture* t);
+    // Places one picture that a screen shows late: on `near` (the page of the
+    // pictures drawn next to it) if it has room, or in the place of a picture
+    // on it that nobody shows any more and that is at least as large; else on
+    // the newest page with room, or on a new page (returned; null when it
+    // went onto a page already there).
+    AtlasPage* placeLate(Texture* t, AtlasPage* near = nullptr);
+    // A second texture for the same picture, for a screen that shows it while
+    // another still draws the first from that screen's page: the cache hands
+    // out the twin from now on, and keeps the first until nobody shows it.
+    Texture* twin(Texture* t);
     // Pages none of whose pictures are shown any more are dropped; their
     // pictures are placed again when next shown. Pages in `keep` stay.
     void dropUnusedPages(const std::vector<AtlasPage*>& keep = {});
@@ -124,7 +132,10 @@ private:
     void dropPage(AtlasPage* page);
     void remember(Texture* t);
 
+    void dropRetired();
+
     std::map<std::string, std::unique_ptr<Texture>> textures_;
+    std::vector<std::unique_ptr<Texture>> retired_;  // replaced by a twin, still shown
     std::vector<std::unique_ptr<AtlasPage>> pages_;
     std::vector<Texture*> requestedSinceMark_;
     std::vector<std::string> requested_;

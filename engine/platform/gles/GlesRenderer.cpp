@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -14,6 +16,9 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/ParticleSystem.h"
+#include "engine/ProgressBar.h"
+#include "engine/Sprite.h"
 #include "engine/RenderQueue.h"
 #include "engine/TextureCache.h"
 #include "engine/platform/gles/TextureTarget.h"
@@ -168,20 +173,56 @@ public:
     void onSceneRequested(const char*, float, Scene* destination) override {
         if (!engine_ || !destination || !ensureResources()) return;
         TextureCache& cache = engine_->textures();
-        std::vector<Texture*> order;
-        scratch_.clear();
-        destination->visit(scratch_, Affine::identity(), 1.0f);
-        for (const QuadState& q : scratch_.states())
-            if (q.texture) order.push_back(q.texture);
-        scratch_.clear();
-        const std::vector<Texture*> requested = cache.takeRequestedSinceMark();
-        order.insert(order.end(), requested.begin(), requested.end());
+        const std::vector<Texture*> order = prepareOrder(destination);
         const std::vector<AtlasPage*> made = cache.placeTogether(order);
         cache.dropUnusedPages(made);
         uploadPages(made);
     }
 
 private:
+    std::vector<Texture*> texturesDrawnBy(const Node& root) {
+        std::vector<Texture*> drawn;
+        scratch_.clear();
+        root.visit(scratch_, Affine::identity(), 1.0f);
+        for (const QuadState& q : scratch_.states())
+            if (q.texture) drawn.push_back(q.texture);
+        scratch_.clear();
+        return drawn;
+    }
+
+    // The incoming screen's pictures in the order it draws them, then those it
+    // asked for and does not show yet. A picture the outgoing screen still
+    // draws from its page gets a twin for the incoming one, so that each
+    // screen draws from its own pages while the transition shows both.
+    std::vector<Texture*> prepareOrder(Scene* destination) {
+        TextureCache& cache = engine_->textures();
+        std::vector<Texture*> order = texturesDrawnBy(*destination);
+        const std::vector<Texture*> requested = cache.takeRequestedSinceMark();
+        order.insert(order.end(), requested.begin(), requested.end());
+        Scene* outgoing = engine_->director().runningScene();
+        if (!outgoing || outgoing == destination) return order;
+        std::vector<Texture*> shown = texturesDrawnBy(*outgoing);
+        std::sort(shown.begin(), shown.end());
+        std::vector<std::pair<Texture*, Texture*>> twins;
+        for (Texture*& t : order) {
+            if (!t->page || !std::binary_search(shown.begin(), shown.end(), t)) continue;
+            auto known = std::find_if(twins.begin(), twins.end(), [&](const auto& p) { return p.first == t; });
+            if (known == twins.end()) known = twins.insert(twins.end(), {t, cache.twin(t)});
+            t = known->second;
+        }
+        if (!twins.empty()) showTwins(*destination, twins);
+        return order;
+    }
+
+    static void showTwins(Node& node, const std::vector<std::pair<Texture*, Texture*>>& twins) {
+        for (const auto& [from, to] : twins) {
+            if (auto* sprite = dynamic_cast<Sprite*>(&node)) sprite->swapTexture(from, to);
+            if (auto* bar = dynamic_cast<ProgressBar*>(&node)) bar->sprite()->swapTexture(from, to);
+            if (auto* particles = dynamic_cast<ParticleSystem*>(&node)) particles->swapTexture(from, to);
+        }
+        for (Node* child : node.getChildren()) showTwins(*child, twins);
+    }
+
     static void releaseFromCache(unsigned glName) {
         if (!Engine::exists()) return;
         if (auto* self = dynamic_cast<GlesRenderer*>(&Engine::current().renderer())) self->releasePage(glName);
@@ -438,14 +479,22 @@ private:
     // uploaded now, and their quads pointed at their pages.
     void makeReady(RenderQueue& queue) {
         std::vector<Texture*> unplaced;
+        std::vector<AtlasPage*> near;  // the page drawn just before each (or just after)
+        AtlasPage* previous = nullptr;
         bool missing = false;
         for (const QuadState& q : queue.states()) {
             Texture* t = q.texture;
             if (!t || !t->hasPixels()) continue;
             if (!t->page) {
-                if (std::find(unplaced.begin(), unplaced.end(), t) == unplaced.end()) unplaced.push_back(t);
-            } else if (!t->uploaded || !owns(t->page)) {
-                missing = true;
+                if (std::find(unplaced.begin(), unplaced.end(), t) == unplaced.end()) {
+                    unplaced.push_back(t);
+                    near.push_back(previous);
+                }
+            } else {
+                // The first placed picture after late ones is their neighbour too.
+                for (size_t i = near.size(); i-- > 0 && !near[i];) near[i] = t->page;
+                previous = t->page;
+                if (!t->uploaded || !owns(t->page)) missing = true;
             }
         }
         if (unplaced.empty() && !missing) return;
@@ -453,7 +502,7 @@ private:
         if (unplaced.size() >= kPlaceTogetherFrom) {
             cache.placeTogether(unplaced);
         } else {
-            for (Texture* t : unplaced) cache.placeLate(t);
+            for (size_t i = 0; i < unplaced.size(); ++i) cache.placeLate(unplaced[i], near[i]);
         }
         std::vector<AtlasPage*> pages;
         for (const QuadState& q : queue.states())

@@ -50,11 +50,7 @@ struct Worst {
     std::string where;
 };
 
-// Not met yet: the spa (14) and the fades and cuts out of an activity into
-// the chooser (up to 20) go over, where pictures a screen swaps in late sit on
-// a second page and pictures shared with the chooser move to its pages while
-// the activity still shows. Run it with --gtest_also_run_disabled_tests.
-TEST(DrawCallBudget, DISABLED_EveryScreenInEveryScriptedStateTakesAtMostTwelveDrawCalls) {
+TEST(DrawCallBudget, EveryScreenInEveryScriptedStateTakesAtMostTwelveDrawCalls) {
     const char* assets = std::getenv("TIARA_ASSETS");
     if (!assets) GTEST_SKIP() << "TIARA_ASSETS names no asset pack";
     std::unique_ptr<engine::HeadlessContext> gl = engine::HeadlessContext::create(64, 48);
