@@ -30,7 +30,8 @@ public:
     virtual bool drawOffscreen(const RenderQueue& queue, Size designSize, int width, int height,
                                std::vector<uint8_t>& rgbaTopRowFirst) = 0;
     virtual int drawCallsLastFrame() const = 0;
-    // After the GL context was lost and made again: forget every GL object.
+    // After the GL context was lost and made again (the new one current):
+    // forget every GL object of the old one and upload again what was on the GPU.
     virtual void invalidateGLState() = 0;
 };
 

@@ -22,7 +22,8 @@ public:
     ~HostGlue();
 
     // First call: frame size, the application object, launch. Later calls
-    // (the GL context was made again): GL state forgotten, nothing rebuilt.
+    // (the GL context was made again): the renderer forgets the old context's
+    // objects and uploads every picture and page again before the next frame.
     // Every call makes the calling thread the engine thread.
     void rendererInit(int widthPixels, int heightPixels);
     bool isStarted() const { return app_ != nullptr; }

@@ -1,17 +1,18 @@
 #pragma once
 // What a frame shows, as plain data: textured quads in drawing order. The
-// scene tree fills it; a graphics backend draws it (consecutive quads that
-// share a texture, blend and clip go out in one draw call).
+// scene tree fills it; a graphics backend draws it (consecutive quads on one
+// atlas page, with one blend and clip, go out in one draw call). Each quad
+// is written once, straight into the vertex layout the backend uploads.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "engine/Geometry.h"
+#include "engine/TextureCache.h"
 
 namespace engine {
-
-struct Texture;
 
 struct Quad {
     Texture* texture = nullptr;  // null: untextured (solid colour)
@@ -30,21 +31,92 @@ struct Quad {
     }
 };
 
+// One corner as the GPU reads it.
+struct QuadVertex {
+    float x, y;
+    float u, v;
+    float r, g, b, a;
+};
+
+// What a quad is drawn with, beside its four vertices.
+struct QuadState {
+    Texture* texture = nullptr;
+    unsigned blendSource = 0x0302, blendDestination = 0x0303;
+    bool clipped = false;
+    // The texture coordinates point into the picture's atlas page (false:
+    // into the picture itself, until the picture is placed on a page).
+    bool onPage = false;
+    Rect clip;
+};
+
+// A picture's texture coordinate on its atlas page.
+inline Vec2 pageCoordinate(const Texture& t, Vec2 uv) {
+    const AtlasPage* page = t.page;
+    if (!page || page->single) return uv;
+    return {(float(t.x) + uv.x * float(t.width)) / float(page->width),
+            (float(t.y) + uv.y * float(t.height)) / float(page->height)};
+}
+
 class RenderQueue {
 public:
     void clear() {
-        quads_.clear();
+        vertices_.clear();
+        states_.clear();
         clips_.clear();
     }
+
     void add(const Quad& q) {
-        quads_.push_back(q);
+        QuadState state{q.texture, q.blendSource, q.blendDestination, q.clipped, false, q.clip};
         if (!clips_.empty()) {
-            Quad& added = quads_.back();
-            added.clip = added.clipped ? intersection(added.clip, clips_.back()) : clips_.back();
-            added.clipped = true;
+            state.clip = state.clipped ? intersection(state.clip, clips_.back()) : clips_.back();
+            state.clipped = true;
         }
+        state.onPage = q.texture && q.texture->page;
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 uv = state.onPage ? pageCoordinate(*q.texture, q.uv[i]) : q.uv[i];
+            vertices_.push_back({q.corners[i].x, q.corners[i].y, uv.x, uv.y, q.color.r, q.color.g, q.color.b,
+                                 q.color.a});
+        }
+        states_.push_back(state);
     }
-    const std::vector<Quad>& quads() const { return quads_; }
+
+    size_t size() const { return states_.size(); }
+    bool empty() const { return states_.empty(); }
+    // Four a quad, in the order of its corners.
+    const std::vector<QuadVertex>& vertices() const { return vertices_; }
+    std::vector<QuadVertex>& vertices() { return vertices_; }
+    const std::vector<QuadState>& states() const { return states_; }
+    std::vector<QuadState>& states() { return states_; }
+
+    // The quads read back, for tests and tools.
+    class QuadView {
+    public:
+        explicit QuadView(const RenderQueue& queue) : queue_(&queue) {}
+        size_t size() const { return queue_->size(); }
+        bool empty() const { return queue_->empty(); }
+        Quad operator[](size_t i) const { return queue_->quadAt(i); }
+        Quad front() const { return queue_->quadAt(0); }
+        // The vertex storage, for benchmarks that keep a walk from being optimised away.
+        const void* data() const { return queue_->vertices_.data(); }
+
+        struct Iterator {
+            const RenderQueue* queue;
+            size_t index;
+            Quad operator*() const { return queue->quadAt(index); }
+            Iterator& operator++() {
+                ++index;
+                return *this;
+            }
+            bool operator==(const Iterator& other) const { return index == other.index; }
+            bool operator!=(const Iterator& other) const { return index != other.index; }
+        };
+        Iterator begin() const { return {queue_, 0}; }
+        Iterator end() const { return {queue_, queue_->size()}; }
+
+    private:
+        const RenderQueue* queue_;
+    };
+    QuadView quads() const { return QuadView(*this); }
 
     // Quads added until the matching popClip show only inside the rectangle
     // (inside the enclosing clip too, when clips nest).
@@ -64,7 +136,26 @@ public:
     }
 
 private:
-    std::vector<Quad> quads_;
+    Quad quadAt(size_t i) const {
+        const QuadState& s = states_[i];
+        Quad q;
+        q.texture = s.texture;
+        q.blendSource = s.blendSource;
+        q.blendDestination = s.blendDestination;
+        q.clipped = s.clipped;
+        q.clip = s.clip;
+        for (int c = 0; c < 4; ++c) {
+            const QuadVertex& v = vertices_[i * 4 + size_t(c)];
+            q.corners[c] = {v.x, v.y};
+            q.uv[c] = {v.u, v.v};
+        }
+        const QuadVertex& first = vertices_[i * 4];
+        q.color = {first.r, first.g, first.b, first.a};
+        return q;
+    }
+
+    std::vector<QuadVertex> vertices_;
+    std::vector<QuadState> states_;
     std::vector<Rect> clips_;
 };
 

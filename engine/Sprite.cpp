@@ -27,6 +27,13 @@ void Sprite::setPicture(const std::string& picture) {
     setContentSize(texture_ ? Size(float(texture_->width), float(texture_->height)) : Size());
 }
 
+void Sprite::swapTexture(Texture* from, Texture* to) {
+    if (!from || !to || texture_ != from) return;
+    --from->users;
+    ++to->users;
+    texture_ = to;
+}
+
 void Sprite::draw(RenderQueue& queue, const Affine& nodeToWorld, float opacity) const {
     if (!texture_ || texture_->width == 0 || texture_->height == 0) return;
     const Size s = getContentSize();

@@ -23,6 +23,8 @@ public:
     void setPicture(const std::string& picture);
     const std::string& picture() const { return picture_; }
     Texture* texture() const { return texture_; }
+    // Shows `to` where it showed `from`: the same picture, placed on another page.
+    void swapTexture(Texture* from, Texture* to);
 
     // Mirroring, around the content's centre.
     void setFlipX(bool f) { flipX_ = f; }

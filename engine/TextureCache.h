@@ -1,7 +1,9 @@
 #pragma once
 // Pictures by file name. The size comes from the PNG header (libpng); pixels
-// are decoded when first drawn. Emptying the cache forgets pictures nobody
-// shows; the ones still shown stay loaded.
+// are decoded only to be uploaded and are let go once they are. Pictures
+// that show together sit side by side on atlas pages, so that one draw call
+// covers many of them. Emptying the cache forgets pictures nobody shows; the
+// ones still shown stay loaded.
 
 #include <cstdint>
 #include <map>
@@ -11,16 +13,47 @@
 
 namespace engine {
 
+struct AtlasPage;
+
 struct Texture {
     std::string name;
-    std::string path;  // empty when the file was not found
+    std::string path;                     // empty when the file was not found (or could not be read)
+    std::vector<unsigned char> embedded;  // a picture built in memory: its PNG bytes, to decode again
     int width = 0;
     int height = 0;
     bool decoded = false;
-    std::vector<uint8_t> rgba;  // width * height * 4, top row first, once decoded
-    unsigned glName = 0;        // owned by the renderer
+    std::vector<uint8_t> rgba;  // width * height * 4, top row first, while decoded
     int users = 0;              // sprites showing it
+
+    // Where it sits on its atlas page: its top-left pixel. Null page: not placed yet.
+    AtlasPage* page = nullptr;
+    int x = 0, y = 0;
+    int roomWidth = 0, roomHeight = 0;  // the place it holds, frame included (a later picture may take it)
+    bool uploaded = false;              // its pixels are on the page's GL texture
+
+    bool hasPixels() const { return width > 0 && height > 0 && (!path.empty() || !embedded.empty()); }
 };
+
+// One GL texture holding many pictures, each framed by a copy of its own
+// edge pixels, so that filtering at a picture's edge reads what it would
+// read from the picture alone. Power-of-two sides of at most kAtlasPageSide;
+// a picture larger than that has a page of its own, exactly its size.
+struct AtlasPage {
+    int width = 0, height = 0;
+    bool single = false;  // one picture, no frame around it
+    std::vector<Texture*> members;
+    unsigned glName = 0;  // owned by the renderer; 0 until uploaded
+    // Where the next picture may go: rows of pictures, top to bottom.
+    int rowX = 0, rowY = 0, rowHeight = 0;
+};
+
+inline constexpr int kAtlasPageSide = 2048;
+// Every picture on a page is framed by this many copies of its edge pixels.
+inline constexpr int kAtlasBorder = 1;
+// Each page holds a small white square at its top-left corner: untextured
+// quads sample its centre and so batch with the page's pictures.
+inline constexpr int kAtlasWhiteSide = 4;
+inline constexpr float kAtlasWhiteCentre = kAtlasBorder + kAtlasWhiteSide / 2.0f;
 
 // The largest picture drawn: at most kMaxPictureSide pixels a side (what the
 // GL ES devices the game runs on take) and kMaxPicturePixels in all (64 MiB of
@@ -43,22 +76,68 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
 
 class TextureCache {
 public:
+    TextureCache();
+    ~TextureCache();
+
     // Never null: a missing picture gives a 0 x 0 texture, logged once.
     Texture* get(const std::string& picture);
     // For textures built in memory (embedded particle images).
     Texture* getFromMemory(const std::string& key, const unsigned char* png, size_t size);
+    // Reads the picture's pixels into `rgba`; false (logged once, and never
+    // tried again) when its file cannot be read.
     bool decode(Texture* t);
+    // Decodes every picture not decoded yet, on a few worker threads; those
+    // that cannot be read are logged (as decode() does) once all are done.
+    void decodeAll(const std::vector<Texture*>& pictures);
+    // Lets the decoded pixels go (they are on the GPU now, or not wanted).
+    static void releasePixels(Texture* t);
+    // Decodes without touching the cache: safe on any thread.
+    static bool decodePixels(const Texture& t, int& width, int& height, std::vector<uint8_t>& rgba);
     // Forgets every picture nobody shows; the ones still shown stay loaded.
     void removeAll();
     size_t size() const { return textures_.size(); }
-    // Called by the renderer's backend to free GL names of dropped textures.
+    // Decoded pixels held in memory, in bytes.
+    size_t decodedBytes() const;
+    // Called by the renderer's backend to free the GL names of dropped pages.
     void setReleaseHook(void (*hook)(unsigned glName)) { releaseHook_ = hook; }
     // Every picture name asked for, for the missing-asset report.
     const std::vector<std::string>& requested() const { return requested_; }
     const std::vector<std::string>& missing() const { return missing_; }
 
+    // --- Atlas pages ----------------------------------------------------------
+    // The pictures asked for since the last call, in the order first asked
+    // (a screen's build asks for everything it shows); the list starts afresh.
+    std::vector<Texture*> takeRequestedSinceMark();
+    // Places the pictures (in drawing order) on new pages, together: pictures
+    // close in the order share a page. Pictures already placed move, so a
+    // screen's pictures sit on its own pages. Returns the new pages.
+    std::vector<AtlasPage*> placeTogether(const std::vector<Texture*>& inDrawingOrder);
+    // Places one picture that a screen shows late: on `near` (the page of the
+    // pictures drawn next to it) if it has room, or in the place of a picture
+    // on it that nobody shows any more and that is at least as large; else on
+    // the newest page with room, or on a new page (returned; null when it
+    // went onto a page already there).
+    AtlasPage* placeLate(Texture* t, AtlasPage* near = nullptr);
+    // A second texture for the same picture, for a screen that shows it while
+    // another still draws the first from that screen's page: the cache hands
+    // out the twin from now on, and keeps the first until nobody shows it.
+    Texture* twin(Texture* t);
+    // Pages none of whose pictures are shown any more are dropped; their
+    // pictures are placed again when next shown. Pages in `keep` stay.
+    void dropUnusedPages(const std::vector<AtlasPage*>& keep = {});
+    const std::vector<std::unique_ptr<AtlasPage>>& pages() const { return pages_; }
+
 private:
+    void unplace(Texture* t);
+    void dropPage(AtlasPage* page);
+    void remember(Texture* t);
+
+    void dropRetired();
+
     std::map<std::string, std::unique_ptr<Texture>> textures_;
+    std::vector<std::unique_ptr<Texture>> retired_;  // replaced by a twin, still shown
+    std::vector<std::unique_ptr<AtlasPage>> pages_;
+    std::vector<Texture*> requestedSinceMark_;
     std::vector<std::string> requested_;
     std::vector<std::string> missing_;
     void (*releaseHook_)(unsigned) = nullptr;

@@ -51,6 +51,7 @@ Session::Session(TraceWriter& trace, const SessionOptions& options)
                          options.assetsDir.c_str());
         engine_.files().setSearchPaths({options.assetsDir});
     }
+    onFrame_ = options.onFrame;
     writableDir_ = options.writableDir;
     if (writableDir_.empty()) {
         writableDir_ = scratch_.path = makeScratchDir();
@@ -82,12 +83,14 @@ void Session::start() {
     trace_.setFrame(frames_);
     glue_.rendererInit(frameWidth_, frameHeight_);
     if (watch_ && engine_.director().runningScene()) watch_->lookAt(*engine_.director().runningScene());
+    if (onFrame_) onFrame_(engine_);
 }
 
 void Session::stepFrame() {
     trace_.setFrame(++frames_);
     glue_.step();
     if (watch_ && engine_.director().runningScene()) watch_->lookAt(*engine_.director().runningScene());
+    if (onFrame_) onFrame_(engine_);
 }
 
 // Design units (origin bottom-left) to view pixels (origin top-left) of the frame.

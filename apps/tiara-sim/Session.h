@@ -2,6 +2,7 @@
 // One simulated run of the game: the engine, the host's path into it, the
 // frame counter that stamps the trace, and the commands of a script.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@ struct SessionOptions {
     std::string assetsDir;
     std::string writableDir;  // empty: a fresh temporary directory, removed at the end
     bool watchAssets = false;
+    // Called once the game has started and after every frame (tests look at each frame).
+    std::function<void(engine::Engine&)> onFrame;
 };
 
 class Session {
@@ -63,6 +66,7 @@ private:
     engine::Engine engine_;
     TraceWriter& trace_;
     std::optional<AssetWatch> watch_;
+    std::function<void(engine::Engine&)> onFrame_;
     std::string writableDir_;
     int frameWidth_ = 1024, frameHeight_ = 768;
     unsigned long long frames_ = 0;

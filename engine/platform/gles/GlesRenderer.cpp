@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -12,6 +15,11 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/ParticleSystem.h"
+#include "engine/ProgressBar.h"
+#include "engine/Sprite.h"
+#include "engine/RenderQueue.h"
 #include "engine/TextureCache.h"
 #include "engine/platform/gles/TextureTarget.h"
 
@@ -48,14 +56,11 @@ void main() {
 }
 )";
 
-struct Vertex {
-    float x, y;
-    float u, v;
-    float r, g, b, a;
-};
-
-// 16-bit indices address at most 65536 vertices: 16384 quads per draw call.
+// 16-bit indices address at most 65536 vertices: 16384 quads from one attribute base.
 constexpr size_t kMaxQuadsPerBatch = 16384;
+// A screen placed late, all at once (drawn before it was prepared): its
+// pictures go onto pages together; a few late pictures join pages there are.
+constexpr size_t kPlaceTogetherFrom = 8;
 
 GLuint compileShader(GLenum type, const char* source) {
     GLuint shader = glCreateShader(type);
@@ -73,15 +78,33 @@ GLuint compileShader(GLenum type, const char* source) {
     return shader;
 }
 
-class GlesRenderer final : public Renderer {
+// What GL is set to, as far as this renderer set it: each call goes to GL
+// only when it changes something. Forgotten with the context.
+struct GlState {
+    GLuint program = 0, arrayBuffer = 0, elementBuffer = 0, texture = 0;
+    bool attributesOn = false, blendOn = false, scissorOn = false, fixedStateSet = false;
+    unsigned blendSource = ~0u, blendDestination = ~0u;
+    float premultiply = -1;
+    float designWidth = -1, designHeight = -1;
+    GLint scissor[4] = {-1, -1, -1, -1};
+    size_t attributeBase = ~size_t(0);
+};
+
+class GlesRenderer final : public Renderer, public EngineListener {
 public:
     GlesRenderer() {
+        if (!Engine::exists()) return;
+        engine_ = &Engine::current();
         // The hook finds the current engine's renderer when called, so it stays
         // harmless after this renderer is replaced or gone.
-        if (Engine::exists()) Engine::current().textures().setReleaseHook(&GlesRenderer::releaseFromCache);
+        engine_->textures().setReleaseHook(&GlesRenderer::releaseFromCache);
+        engine_->addListener(this);
     }
 
-    ~GlesRenderer() override { deleteGLObjects(); }
+    ~GlesRenderer() override {
+        if (engine_ && Engine::exists() && &Engine::current() == engine_) engine_->removeListener(this);
+        deleteGLObjects();
+    }
 
     bool ready() { return ensureResources(); }
 
@@ -89,7 +112,7 @@ public:
         drawCalls_ = 0;
         if (targetWidth <= 0 || targetHeight <= 0 || !ensureResources()) return;
         glViewport(0, 0, targetWidth, targetHeight);
-        glDisable(GL_SCISSOR_TEST);
+        setScissor(false);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         drawQueue(queue, designSize, targetWidth, targetHeight);
@@ -109,7 +132,7 @@ public:
         bool ok = bindOffscreenTarget(width, height);
         if (ok) {
             glViewport(0, 0, width, height);
-            glDisable(GL_SCISSOR_TEST);
+            setScissor(false);
             glClearColor(0, 0, 0, 0);
             glClear(GL_COLOR_BUFFER_BIT);
             drawQueue(queue, designSize, width, height);
@@ -127,25 +150,98 @@ public:
     int drawCallsLastFrame() const override { return drawCalls_; }
 
     void invalidateGLState() override {
-        // The old context took every object with it; build them again on the next frame.
+        // The old context took every object with it: build them again here, on
+        // the new one, and put every page that was on the GPU back before the
+        // next frame shows.
         program_ = vertexBuffer_ = indexBuffer_ = whiteTexture_ = 0;
         offscreen_ = {};
-        textures_.clear();
+        glNames_.clear();
+        gl_ = {};
         failed_ = false;
+        if (!engine_ || !ensureResources()) return;
+        std::vector<AtlasPage*> pages;
+        for (const auto& page : engine_->textures().pages()) {
+            page->glName = 0;
+            for (Texture* t : page->members) t->uploaded = false;
+            pages.push_back(page.get());
+        }
+        uploadPages(pages);
+    }
+
+    // The incoming screen is built: its pictures go onto pages of their own,
+    // in the order it draws them, decoded and uploaded before its first frame.
+    void onSceneRequested(const char*, float, Scene* destination) override {
+        if (!engine_ || !destination || !ensureResources()) return;
+        TextureCache& cache = engine_->textures();
+        const std::vector<Texture*> order = prepareOrder(destination);
+        const std::vector<AtlasPage*> made = cache.placeTogether(order);
+        cache.dropUnusedPages(made);
+        uploadPages(made);
     }
 
 private:
-    static void releaseFromCache(unsigned glName) {
-        if (!Engine::exists()) return;
-        if (auto* self = dynamic_cast<GlesRenderer*>(&Engine::current().renderer())) self->releaseTexture(glName);
+    std::vector<Texture*> texturesDrawnBy(const Node& root) {
+        std::vector<Texture*> drawn;
+        scratch_.clear();
+        root.visit(scratch_, Affine::identity(), 1.0f);
+        for (const QuadState& q : scratch_.states())
+            if (q.texture) drawn.push_back(q.texture);
+        scratch_.clear();
+        return drawn;
     }
 
-    void releaseTexture(unsigned glName) {
-        auto it = textures_.find(glName);
-        if (it == textures_.end()) return;
+    // The incoming screen's pictures in the order it draws them, then those it
+    // asked for and does not show yet. A picture the outgoing screen still
+    // draws from its page gets a twin for the incoming one, so that each
+    // screen draws from its own pages while the transition shows both.
+    std::vector<Texture*> prepareOrder(Scene* destination) {
+        TextureCache& cache = engine_->textures();
+        std::vector<Texture*> order = texturesDrawnBy(*destination);
+        const std::vector<Texture*> requested = cache.takeRequestedSinceMark();
+        order.insert(order.end(), requested.begin(), requested.end());
+        Scene* outgoing = engine_->director().runningScene();
+        if (!outgoing || outgoing == destination) return order;
+        std::vector<Texture*> shown = texturesDrawnBy(*outgoing);
+        std::sort(shown.begin(), shown.end());
+        std::vector<std::pair<Texture*, Texture*>> twins;
+        for (Texture*& t : order) {
+            if (!t->page || !std::binary_search(shown.begin(), shown.end(), t)) continue;
+            auto known = std::find_if(twins.begin(), twins.end(), [&](const auto& p) { return p.first == t; });
+            if (known == twins.end()) known = twins.insert(twins.end(), {t, cache.twin(t)});
+            t = known->second;
+        }
+        if (!twins.empty()) showTwins(*destination, twins);
+        return order;
+    }
+
+    static void showTwins(Node& node, const std::vector<std::pair<Texture*, Texture*>>& twins) {
+        for (const auto& [from, to] : twins) {
+            if (auto* sprite = dynamic_cast<Sprite*>(&node)) sprite->swapTexture(from, to);
+            if (auto* bar = dynamic_cast<ProgressBar*>(&node)) bar->sprite()->swapTexture(from, to);
+            if (auto* particles = dynamic_cast<ParticleSystem*>(&node)) particles->swapTexture(from, to);
+        }
+        for (Node* child : node.getChildren()) showTwins(*child, twins);
+    }
+
+    static void releaseFromCache(unsigned glName) {
+        if (!Engine::exists()) return;
+        if (auto* self = dynamic_cast<GlesRenderer*>(&Engine::current().renderer())) self->releasePage(glName);
+    }
+
+    // The page is on the GPU through this renderer (not a name from an old context or renderer).
+    bool owns(const AtlasPage* page) const {
+        if (!page || !page->glName) return false;
+        auto it = glNames_.find(page->glName);
+        return it != glNames_.end() && it->second == page;
+    }
+
+    void releasePage(unsigned glName) {
+        auto it = glNames_.find(glName);
+        if (it == glNames_.end()) return;
         GLuint name = glName;
+        if (gl_.texture == name) gl_.texture = 0;
         glDeleteTextures(1, &name);
-        textures_.erase(it);
+        glNames_.erase(it);
     }
 
     bool ensureResources() {
@@ -165,11 +261,12 @@ private:
             i[0] = base; i[1] = uint16_t(base + 1); i[2] = uint16_t(base + 2);
             i[3] = uint16_t(base + 2); i[4] = uint16_t(base + 1); i[5] = uint16_t(base + 3);
         }
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+        bindElementBuffer(indexBuffer_);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(), GL_STATIC_DRAW);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 
         const uint8_t white[4] = {255, 255, 255, 255};
-        whiteTexture_ = uploadTexture(1, 1, white);
+        whiteTexture_ = makeTexture(1, 1, white);
         return true;
     }
 
@@ -206,11 +303,92 @@ private:
         return true;
     }
 
-    static GLuint uploadTexture(int width, int height, const uint8_t* rgbaTopRowFirst) {
+    // --- GL state, set only when it changes ---------------------------------------
+
+    void bindTexture(GLuint name) {
+        if (gl_.texture == name) return;
+        glBindTexture(GL_TEXTURE_2D, name);
+        gl_.texture = name;
+    }
+    void bindArrayBuffer(GLuint name) {
+        if (gl_.arrayBuffer == name) return;
+        glBindBuffer(GL_ARRAY_BUFFER, name);
+        gl_.arrayBuffer = name;
+    }
+    void bindElementBuffer(GLuint name) {
+        if (gl_.elementBuffer == name) return;
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);
+        gl_.elementBuffer = name;
+    }
+    void setScissor(bool on, const GLint* box = nullptr) {
+        if (on != gl_.scissorOn) {
+            if (on) glEnable(GL_SCISSOR_TEST);
+            else glDisable(GL_SCISSOR_TEST);
+            gl_.scissorOn = on;
+        }
+        if (on && !std::equal(box, box + 4, gl_.scissor)) {
+            glScissor(box[0], box[1], box[2], box[3]);
+            std::copy(box, box + 4, gl_.scissor);
+        }
+    }
+    void setBlend(unsigned source, unsigned destination) {
+        if (source != gl_.blendSource || destination != gl_.blendDestination) {
+            // The alpha channel always composes "over", so saved pictures keep their coverage.
+            glBlendFuncSeparate(source, destination, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            gl_.blendSource = source;
+            gl_.blendDestination = destination;
+        }
+        const float premultiply = source == GL_ONE ? 1.0f : 0.0f;
+        if (premultiply != gl_.premultiply) {
+            glUniform1f(premultiplyUniform_, premultiply);
+            gl_.premultiply = premultiply;
+        }
+    }
+    void useProgram(Size designSize) {
+        if (gl_.program != program_) {
+            glUseProgram(program_);
+            glUniform1i(textureUniform_, 0);
+            gl_.program = program_;
+            gl_.designWidth = gl_.designHeight = gl_.premultiply = -1;
+        }
+        if (designSize.width != gl_.designWidth || designSize.height != gl_.designHeight) {
+            glUniform2f(designSizeUniform_, designSize.width, designSize.height);
+            gl_.designWidth = designSize.width;
+            gl_.designHeight = designSize.height;
+        }
+        if (!gl_.fixedStateSet) {
+            glActiveTexture(GL_TEXTURE0);
+            glEnable(GL_BLEND);
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_CULL_FACE);
+            gl_.fixedStateSet = true;
+        }
+        if (!gl_.attributesOn) {
+            glEnableVertexAttribArray(kPosition);
+            glEnableVertexAttribArray(kTexCoord);
+            glEnableVertexAttribArray(kColor);
+            gl_.attributesOn = true;
+        }
+    }
+    // The vertex attributes read from quad `firstQuad` of the buffer on.
+    void setAttributeBase(size_t firstQuad) {
+        if (gl_.attributeBase == firstQuad) return;
+        const size_t base = firstQuad * 4 * sizeof(QuadVertex);
+        glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                              reinterpret_cast<const void*>(base + offsetof(QuadVertex, x)));
+        glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                              reinterpret_cast<const void*>(base + offsetof(QuadVertex, u)));
+        glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                              reinterpret_cast<const void*>(base + offsetof(QuadVertex, r)));
+        gl_.attributeBase = firstQuad;
+    }
+
+    // --- Pictures onto the GPU ---------------------------------------------------------
+
+    GLuint makeTexture(int width, int height, const uint8_t* rgbaTopRowFirst) {
         GLuint name = 0;
         glGenTextures(1, &name);
-        glBindTexture(GL_TEXTURE_2D, name);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        bindTexture(name);
         // Rows go up top row first, so texture coordinate (0, 0) is the picture's top-left.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgbaTopRowFirst);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -220,113 +398,240 @@ private:
         return name;
     }
 
-    // The GL texture for a quad; 0 when the picture has no pixels to show.
-    GLuint glTextureFor(Texture* t) {
-        if (!t) return whiteTexture_;
-        auto it = textures_.find(t->glName);
-        if (t->glName != 0 && it != textures_.end() && it->second == t) return t->glName;
-        if (!t->decoded && Engine::exists()) Engine::current().textures().decode(t);
-        if (!t->decoded || t->width <= 0 || t->height <= 0 ||
-            t->rgba.size() < size_t(t->width) * size_t(t->height) * 4)
-            return 0;
-        GLint maxSize = 0;
-        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-        if (t->width > maxSize || t->height > maxSize) {
-            if (tooLarge_.insert(t->name).second)
-                log("renderer: picture %s (%d x %d) is larger than this GL allows (%d)", t->name.c_str(), t->width,
-                    t->height, int(maxSize));
-            return 0;
-        }
-        GLuint name = uploadTexture(t->width, t->height, t->rgba.data());
-        t->glName = name;
-        textures_[name] = t;
-        return name;
+    bool fitsThisGL(const AtlasPage& page) {
+        if (!maxTextureSide_) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSide_);
+        if (page.width <= maxTextureSide_ && page.height <= maxTextureSide_) return true;
+        const Texture* t = page.members.empty() ? nullptr : page.members.front();
+        if (t && tooLarge_.insert(t->name).second)
+            log("renderer: picture %s (%d x %d) is larger than this GL allows (%d)", t->name.c_str(), t->width,
+                t->height, int(maxTextureSide_));
+        return false;
     }
+
+    // The picture with a frame of its own edge pixels, into `out` (stride in pixels) at (x, y).
+    static void copyFramed(const Texture& t, uint8_t* out, int stride, int x, int y) {
+        const size_t rowBytes = size_t(t.width) * 4;
+        for (int row = -kAtlasBorder; row < t.height + kAtlasBorder; ++row) {
+            const uint8_t* src = &t.rgba[size_t(std::clamp(row, 0, t.height - 1)) * rowBytes];
+            uint8_t* dst = out + (size_t(y + row) * size_t(stride) + size_t(x)) * 4;
+            std::memcpy(dst, src, rowBytes);
+            for (int b = 1; b <= kAtlasBorder; ++b) {
+                std::memcpy(dst - 4 * b, src, 4);
+                std::memcpy(dst + rowBytes + 4 * size_t(b - 1), src + rowBytes - 4, 4);
+            }
+        }
+    }
+
+    // Whole pages: every picture decoded (on worker threads), laid out, uploaded
+    // in one go, and its pixels let go.
+    void uploadPages(const std::vector<AtlasPage*>& pages) {
+        if (pages.empty() || !engine_) return;
+        TextureCache& cache = engine_->textures();
+        std::vector<Texture*> pictures;
+        for (AtlasPage* page : pages) pictures.insert(pictures.end(), page->members.begin(), page->members.end());
+        cache.decodeAll(pictures);
+        std::vector<uint8_t> pixels;
+        for (AtlasPage* page : pages) {
+            if (owns(page)) releasePage(page->glName);
+            page->glName = 0;
+            if (!fitsThisGL(*page)) continue;
+            if (page->single) {
+                Texture* t = page->members.empty() ? nullptr : page->members.front();
+                if (!t || !t->decoded) continue;
+                page->glName = makeTexture(page->width, page->height, t->rgba.data());
+                t->uploaded = true;
+            } else {
+                pixels.assign(size_t(page->width) * size_t(page->height) * 4, 0);
+                // The white square for untextured quads.
+                for (int y = 0; y < kAtlasWhiteSide + 2 * kAtlasBorder; ++y)
+                    std::memset(&pixels[size_t(y) * size_t(page->width) * 4], 255,
+                                size_t(kAtlasWhiteSide + 2 * kAtlasBorder) * 4);
+                for (Texture* t : page->members)
+                    if (t->decoded) copyFramed(*t, pixels.data(), page->width, t->x, t->y);
+                page->glName = makeTexture(page->width, page->height, pixels.data());
+                for (Texture* t : page->members) t->uploaded = t->decoded;
+            }
+            glNames_[page->glName] = page;
+        }
+        for (Texture* t : pictures) TextureCache::releasePixels(t);
+    }
+
+    // One picture onto a page already on the GPU.
+    void uploadOnto(Texture* t) {
+        AtlasPage* page = t->page;
+        if (!engine_ || !engine_->textures().decode(t)) return;
+        if (page->single) {
+            uploadPages({page});
+            return;
+        }
+        const int w = t->width + 2 * kAtlasBorder, h = t->height + 2 * kAtlasBorder;
+        std::vector<uint8_t> framed(size_t(w) * size_t(h) * 4);
+        copyFramed(*t, framed.data(), w, kAtlasBorder, kAtlasBorder);
+        bindTexture(page->glName);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, t->x - kAtlasBorder, t->y - kAtlasBorder, w, h, GL_RGBA,
+                        GL_UNSIGNED_BYTE, framed.data());
+        t->uploaded = true;
+        TextureCache::releasePixels(t);
+    }
+
+    // Pictures the queue shows that no screen's preparation placed (a screen
+    // drawn before it was prepared, a picture swapped in late): placed and
+    // uploaded now, and their quads pointed at their pages.
+    void makeReady(RenderQueue& queue) {
+        std::vector<Texture*> unplaced;
+        std::vector<AtlasPage*> near;  // the page drawn just before each (or just after)
+        AtlasPage* previous = nullptr;
+        bool missing = false;
+        for (const QuadState& q : queue.states()) {
+            Texture* t = q.texture;
+            if (!t || !t->hasPixels()) continue;
+            if (!t->page) {
+                if (std::find(unplaced.begin(), unplaced.end(), t) == unplaced.end()) {
+                    unplaced.push_back(t);
+                    near.push_back(previous);
+                }
+            } else {
+                // The first placed picture after late ones is their neighbour too.
+                for (size_t i = near.size(); i-- > 0 && !near[i];) near[i] = t->page;
+                previous = t->page;
+                if (!t->uploaded || !owns(t->page)) missing = true;
+            }
+        }
+        if (unplaced.empty() && !missing) return;
+        TextureCache& cache = engine_->textures();
+        if (unplaced.size() >= kPlaceTogetherFrom) {
+            cache.placeTogether(unplaced);
+        } else {
+            for (size_t i = 0; i < unplaced.size(); ++i) cache.placeLate(unplaced[i], near[i]);
+        }
+        std::vector<AtlasPage*> pages;
+        for (const QuadState& q : queue.states())
+            if (q.texture && q.texture->page && !owns(q.texture->page) &&
+                std::find(pages.begin(), pages.end(), q.texture->page) == pages.end())
+                pages.push_back(q.texture->page);
+        uploadPages(pages);
+        std::vector<QuadVertex>& vertices = queue.vertices();
+        for (size_t i = 0; i < queue.size(); ++i) {
+            QuadState& q = queue.states()[i];
+            Texture* t = q.texture;
+            if (!t || !t->page) continue;
+            if (!t->uploaded && t->hasPixels() && owns(t->page)) uploadOnto(t);
+            if (q.onPage) continue;
+            for (size_t c = i * 4; c < i * 4 + 4; ++c) {
+                const Vec2 uv = pageCoordinate(*t, {vertices[c].u, vertices[c].v});
+                vertices[c].u = uv.x;
+                vertices[c].v = uv.y;
+            }
+            q.onPage = true;
+        }
+    }
+
+    // --- Drawing ----------------------------------------------------------------------------
 
     struct Batch {
         GLuint texture;
+        const AtlasPage* page;  // null: the lone white texture
         unsigned blendSource, blendDestination;
         bool clipped;
         Rect clip;
         size_t firstQuad, quadCount;
 
-        bool takes(GLuint t, const Quad& q) const {
-            return texture == t && blendSource == q.blendSource && blendDestination == q.blendDestination &&
-                   clipped == q.clipped && (!clipped || clip == q.clip) && quadCount < kMaxQuadsPerBatch;
+        bool sameState(const QuadState& q) const {
+            return blendSource == q.blendSource && blendDestination == q.blendDestination && clipped == q.clipped &&
+                   (!clipped || clip == q.clip) && quadCount < kMaxQuadsPerBatch;
         }
     };
 
-    void drawQueue(const RenderQueue& queue, Size designSize, int targetWidth, int targetHeight) {
-        const std::vector<Quad>& quads = queue.quads();
-        if (quads.empty() || designSize.width <= 0 || designSize.height <= 0) return;
+    // A quad that cannot show (its picture could not be uploaded, its clip is
+    // empty) shrinks to a point: it draws nothing and keeps its batch whole.
+    static void collapse(std::vector<QuadVertex>& vertices, size_t quad) {
+        for (size_t c = quad * 4 + 1; c < quad * 4 + 4; ++c) {
+            vertices[c].x = vertices[quad * 4].x;
+            vertices[c].y = vertices[quad * 4].y;
+        }
+    }
 
-        vertices_.clear();
+    void drawQueue(const RenderQueue& constQueue, Size designSize, int targetWidth, int targetHeight) {
+        if (constQueue.empty() || designSize.width <= 0 || designSize.height <= 0) return;
+        // The queue is the caller's; its vertices are finished here, in place.
+        RenderQueue& queue = const_cast<RenderQueue&>(constQueue);
+        makeReady(queue);
+
+        std::vector<QuadVertex>& vertices = queue.vertices();
+        const std::vector<QuadState>& states = queue.states();
         batches_.clear();
-        for (const Quad& q : quads) {
-            if (q.clipped && (q.clip.size.width <= 0 || q.clip.size.height <= 0)) continue;
-            GLuint texture = glTextureFor(q.texture);
-            if (!texture) continue;
-            size_t index = vertices_.size() / 4;
-            if (!batches_.empty() && batches_.back().takes(texture, q)) {
-                ++batches_.back().quadCount;
-            } else {
-                batches_.push_back({texture, q.blendSource, q.blendDestination, q.clipped, q.clip, index, 1});
+        for (size_t i = 0; i < states.size(); ++i) {
+            const QuadState& q = states[i];
+            Batch* open = batches_.empty() ? nullptr : &batches_.back();
+            const bool contiguous = open && open->firstQuad + open->quadCount == i;
+            const bool empty = q.clipped && (q.clip.size.width <= 0 || q.clip.size.height <= 0);
+            const bool unshown = empty || (q.texture && (!q.texture->uploaded || !owns(q.texture->page)));
+            if (unshown) {
+                collapse(vertices, i);
+                if (contiguous && open->quadCount < kMaxQuadsPerBatch) ++open->quadCount;
+                continue;
             }
-            for (int c = 0; c < 4; ++c)
-                vertices_.push_back({q.corners[c].x, q.corners[c].y, q.uv[c].x, q.uv[c].y, q.color.r, q.color.g,
-                                     q.color.b, q.color.a});
+            GLuint texture;
+            const AtlasPage* page;
+            if (q.texture) {
+                page = q.texture->page;
+                texture = page->glName;
+            } else if (contiguous && open->page && !open->page->single && open->sameState(q)) {
+                // Untextured: the white square of the page already bound.
+                page = open->page;
+                texture = open->texture;
+                const Vec2 white{kAtlasWhiteCentre / float(page->width), kAtlasWhiteCentre / float(page->height)};
+                for (size_t c = i * 4; c < i * 4 + 4; ++c) {
+                    vertices[c].u = white.x;
+                    vertices[c].v = white.y;
+                }
+            } else {
+                page = nullptr;
+                texture = whiteTexture_;
+            }
+            if (contiguous && open->texture == texture && open->sameState(q)) {
+                ++open->quadCount;
+            } else {
+                batches_.push_back({texture, page, q.blendSource, q.blendDestination, q.clipped, q.clip, i, 1});
+            }
         }
         if (batches_.empty()) return;
+        useProgram(designSize);
+        bindArrayBuffer(vertexBuffer_);
+        // The one copy of the frame's vertices: from the queue to GL.
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(QuadVertex)), vertices.data(),
+                     GL_STREAM_DRAW);
+        bindElementBuffer(indexBuffer_);
+        gl_.attributeBase = ~size_t(0);  // the buffer is new: pointers are set again
 
-        glUseProgram(program_);
-        glUniform2f(designSizeUniform_, designSize.width, designSize.height);
-        glUniform1i(textureUniform_, 0);
-        glActiveTexture(GL_TEXTURE0);
-        glEnable(GL_BLEND);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-
-        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-        glEnableVertexAttribArray(kPosition);
-        glEnableVertexAttribArray(kTexCoord);
-        glEnableVertexAttribArray(kColor);
-
+        const float sx = float(targetWidth) / designSize.width, sy = float(targetHeight) / designSize.height;
         for (const Batch& b : batches_) {
-            const size_t base = b.firstQuad * 4 * sizeof(Vertex);
-            glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                                  reinterpret_cast<const void*>(base + offsetof(Vertex, x)));
-            glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                                  reinterpret_cast<const void*>(base + offsetof(Vertex, u)));
-            glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                                  reinterpret_cast<const void*>(base + offsetof(Vertex, r)));
-            glBindTexture(GL_TEXTURE_2D, b.texture);
-            // The alpha channel always composes "over", so saved pictures keep their coverage.
-            glBlendFuncSeparate(b.blendSource, b.blendDestination, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glUniform1f(premultiplyUniform_, b.blendSource == GL_ONE ? 1.0f : 0.0f);
+            if (gl_.attributeBase == ~size_t(0) || b.firstQuad < gl_.attributeBase ||
+                b.firstQuad + b.quadCount > gl_.attributeBase + kMaxQuadsPerBatch)
+                setAttributeBase(b.firstQuad);
+            bindTexture(b.texture);
+            setBlend(b.blendSource, b.blendDestination);
             if (b.clipped) {
-                glEnable(GL_SCISSOR_TEST);
-                const float sx = float(targetWidth) / designSize.width, sy = float(targetHeight) / designSize.height;
                 const GLint x0 = GLint(std::lround(b.clip.minX() * sx)), x1 = GLint(std::lround(b.clip.maxX() * sx));
                 const GLint y0 = GLint(std::lround(b.clip.minY() * sy)), y1 = GLint(std::lround(b.clip.maxY() * sy));
-                glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+                const GLint box[4] = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+                setScissor(true, box);
             } else {
-                glDisable(GL_SCISSOR_TEST);
+                setScissor(false);
             }
-            glDrawElements(GL_TRIANGLES, GLsizei(b.quadCount * 6), GL_UNSIGNED_SHORT, nullptr);
+            const size_t firstIndex = (b.firstQuad - gl_.attributeBase) * 6;
+            glDrawElements(GL_TRIANGLES, GLsizei(b.quadCount * 6), GL_UNSIGNED_SHORT,
+                           reinterpret_cast<const void*>(firstIndex * sizeof(uint16_t)));
             ++drawCalls_;
         }
-
-        glDisable(GL_SCISSOR_TEST);
-        glDisableVertexAttribArray(kPosition);
-        glDisableVertexAttribArray(kTexCoord);
-        glDisableVertexAttribArray(kColor);
+        // Whoever clears next must reach the whole target.
+        setScissor(false);
     }
 
     bool bindOffscreenTarget(int width, int height) {
         if (offscreen_.rebind(width, height)) return true;
         offscreen_.destroy();
+        gl_.texture = 0;  // making a target binds its texture
         GLint maxSize = 0;
         glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
         if (width > maxSize || height > maxSize) {
@@ -356,11 +661,13 @@ private:
     }
 
     void deleteGLObjects() {
-        for (auto& entry : textures_) {
+        // Pages that outlive this renderer keep a stale name; the next renderer
+        // does not own it and uploads them again.
+        for (auto& entry : glNames_) {
             GLuint n = entry.first;
             glDeleteTextures(1, &n);
         }
-        textures_.clear();
+        glNames_.clear();
         if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
         offscreen_.destroy();
         if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
@@ -370,18 +677,21 @@ private:
 
     static constexpr GLuint kPosition = 0, kTexCoord = 1, kColor = 2;
 
+    Engine* engine_ = nullptr;
     GLuint program_ = 0;
     GLint designSizeUniform_ = -1, textureUniform_ = -1, premultiplyUniform_ = -1;
     GLuint vertexBuffer_ = 0, indexBuffer_ = 0, whiteTexture_ = 0;
+    GLint maxTextureSide_ = 0;
     TextureTarget offscreen_;
+    GlState gl_;
     bool failed_ = false;
     int drawCalls_ = 0;
-    // GL name -> the picture it was made from (compared, never followed, so a
-    // picture the cache dropped without telling us cannot be mistaken for a new one).
-    std::unordered_map<unsigned, const Texture*> textures_;
+    // GL name -> the page it was made for (compared, never followed, so a
+    // page the cache dropped without telling us cannot be mistaken for a new one).
+    std::unordered_map<unsigned, const AtlasPage*> glNames_;
     std::unordered_set<std::string> tooLarge_;  // logged once each
-    std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
+    RenderQueue scratch_;
 };
 
 }  // namespace

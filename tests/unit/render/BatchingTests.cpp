@@ -1,5 +1,5 @@
-// Consecutive quads that share texture and blend go out in one draw call; the
-// renderer survives pictures dropped from the cache and a lost GL context.
+// Consecutive quads on one atlas page, with one blend, go out in one draw
+// call; the renderer survives pictures dropped from the cache and a lost GL context.
 
 #include "GlTestFixture.h"
 #include "engine/RenderQueue.h"
@@ -28,8 +28,8 @@ TEST_F(Batching, DrawCallsFollowRunsOfTextureAndBlend) {
         {"nothing", {}, 0},
         {"one sprite", {"red.png"}, 1},
         {"twenty sprites of one picture", std::vector<const char*>(20, "red.png"), 1},
-        {"two runs", {"red.png", "red.png", "green.png", "green.png"}, 2},
-        {"alternating pictures", {"red.png", "green.png", "red.png", "green.png"}, 4},
+        {"two pictures of one page", {"red.png", "red.png", "green.png", "green.png"}, 1},
+        {"alternating pictures of one page", {"red.png", "green.png", "red.png", "green.png"}, 1},
         {"missing pictures draw nothing and do not split a run", {"red.png", "missing.png", "red.png"}, 1},
     };
     for (const auto& c : cases) {
@@ -61,8 +61,10 @@ TEST_F(Batching, ADifferentBlendStartsANewDrawCall) {
     queue.add(q);
     q.blendDestination = 1;  // additive
     queue.add(q);
-    q.texture = nullptr;  // solid colour
+    q.texture = nullptr;  // solid colour: the page's white square, in the same call
     queue.add(q);
+    queue.add(q);
+    q.blendDestination = 0x0303;  // back to "over"
     queue.add(q);
     std::vector<uint8_t> pixels;
     ASSERT_TRUE(Engine::current().renderer().drawOffscreen(queue, Size(64, 48), 64, 48, pixels));

@@ -1,0 +1,107 @@
+// Every screen, in every state the scenario scripts lead it through
+// (transitions included), is drawn in at most twelve draw calls: the
+// pictures a screen shows sit together on atlas pages. Draw calls do not
+// depend on time, so they are counted on every frame the scripts play.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "NodeDump.h"
+#include "Runner.h"
+#include "Session.h"
+#include "engine/Director.h"
+#include "engine/RenderQueue.h"
+#include "engine/platform/egl/HeadlessContext.h"
+#include "engine/platform/gles/GlesRenderer.h"
+
+namespace {
+
+constexpr int kMostDrawCalls = 12;
+
+std::vector<std::string> scenarioScripts() {
+    std::vector<std::string> scripts;
+    const std::filesystem::path root = std::filesystem::path(TIARA_SOURCE_DIR) / "tests" / "scenarios";
+    for (const char* folder : {"", "shots", "long"}) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(root / folder, error))
+            if (entry.path().extension() == ".sim") scripts.push_back(entry.path().string());
+    }
+    std::sort(scripts.begin(), scripts.end());
+    return scripts;
+}
+
+// What a frame shows, named for the screen (or the two screens of a transition).
+std::string shownScreen(engine::Director& director) {
+    engine::Scene* running = director.runningScene();
+    if (auto* transition = dynamic_cast<engine::TransitionScene*>(running))
+        return sim::screenClassOf(transition->outgoing()) + " -> " + sim::screenClassOf(transition->incoming());
+    return sim::screenClassOf(running);
+}
+
+struct Worst {
+    int drawCalls = 0;
+    std::string where;
+};
+
+TEST(DrawCallBudget, EveryScreenInEveryScriptedStateTakesAtMostTwelveDrawCalls) {
+    const char* assets = std::getenv("TIARA_ASSETS");
+    if (!assets) GTEST_SKIP() << "TIARA_ASSETS names no asset pack";
+    std::unique_ptr<engine::HeadlessContext> gl = engine::HeadlessContext::create(64, 48);
+    if (!gl) GTEST_SKIP() << "no headless GL here (EGL surfaceless)";
+    const std::vector<std::string> scripts = scenarioScripts();
+    ASSERT_FALSE(scripts.empty());
+
+    std::map<std::string, Worst> worst;
+    long frames = 0;
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    ASSERT_NE(sink, nullptr);
+    for (const std::string& script : scripts) {
+        engine::Renderer* ours = nullptr;
+        long frame = 0;
+        sim::TraceWriter trace(sink);
+        sim::SessionOptions options;
+        options.assetsDir = assets;
+        options.onFrame = [&](engine::Engine& engine) {
+            ++frame;
+            if (!ours) {
+                ASSERT_TRUE(gl->makeCurrent());
+                auto renderer = engine::makeGlesRenderer();
+                ASSERT_TRUE(renderer);
+                ours = renderer.get();
+                engine.setRenderer(std::move(renderer));
+            }
+            // A shot brings its own context and renderer; frames then draw through those.
+            if (&engine.renderer() == ours) gl->makeCurrent();
+            engine::RenderQueue queue;
+            engine.director().buildRenderQueue(queue);
+            engine.renderer().drawFrame(queue, engine.director().winSize(), 64, 48);
+            Worst& w = worst[shownScreen(engine.director())];
+            const int calls = engine.renderer().drawCallsLastFrame();
+            if (calls > w.drawCalls)
+                w = {calls, std::filesystem::path(script).filename().string() + ", frame " + std::to_string(frame)};
+            ++frames;
+        };
+        sim::Session session(trace, options);
+        std::ifstream in(script);
+        EXPECT_EQ(sim::runScript(in, script, session, trace), 0) << script;
+    }
+    std::fclose(sink);
+
+    EXPECT_GT(frames, 1000);
+    for (const auto& [screen, w] : worst) {
+        std::printf("%-40s %2d draw calls at most (%s)\n", screen.c_str(), w.drawCalls, w.where.c_str());
+        EXPECT_LE(w.drawCalls, kMostDrawCalls) << screen << " at " << w.where;
+    }
+    for (const char* screen : {"HomeScreen", "LevelSelection", "Pool_View", "BathView", "Princess_Phase3",
+                               "DancePartyView"})
+        EXPECT_TRUE(worst.count(screen)) << "no script reached " << screen;
+}
+
+}  // namespace
