@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -58,6 +60,12 @@ TEST(DrawCallBudget, EveryScreenInEveryScriptedStateTakesAtMostTwelveDrawCalls) 
     const std::vector<std::string> scripts = scenarioScripts();
     ASSERT_FALSE(scripts.empty());
 
+    // Shot scripts write their pictures into the working directory: a scratch one.
+    const std::filesystem::path home = std::filesystem::current_path();
+    std::string scratch = (std::filesystem::temp_directory_path() / "tiara-draw-calls-XXXXXX").string();
+    ASSERT_NE(mkdtemp(scratch.data()), nullptr);
+    std::filesystem::current_path(scratch);
+
     std::map<std::string, Worst> worst;
     long frames = 0;
     std::FILE* sink = std::fopen("/dev/null", "w");
@@ -93,6 +101,9 @@ TEST(DrawCallBudget, EveryScreenInEveryScriptedStateTakesAtMostTwelveDrawCalls) 
         EXPECT_EQ(sim::runScript(in, script, session, trace), 0) << script;
     }
     std::fclose(sink);
+    std::filesystem::current_path(home);
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
 
     EXPECT_GT(frames, 1000);
     for (const auto& [screen, w] : worst) {
