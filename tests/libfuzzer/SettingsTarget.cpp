@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = scratchDir() + "settings.txt";
     writeFile(path, data, size);
 
-    engine::Settings first(path);
+    engine::FileSettings first(path);
     // A key and a value from the input's first bytes.
     const size_t keyLength = size > 0 ? data[0] % 24 : 0;
     const std::string key = size > keyLength ? std::string(reinterpret_cast<const char*>(data) + 1, keyLength) : "k";
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(first.flush());
     const std::string once = readAll(path);
 
-    engine::Settings second(path);
+    engine::FileSettings second(path);
     FUZZ_CHECK(sameFloat(second.getFloat(key, -1), value));
     FUZZ_CHECK(second.getBool(key + "!", size % 2 == 0) == (size % 2 == 1));
     for (const char* known : {"Scale_Ratio", "Ad_Gravity_Bottom", "isAdColonyAdAvailable"}) {
