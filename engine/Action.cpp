@@ -132,7 +132,7 @@ public:
         copy->steps_.packInto(block);
         return copy;
     }
-    bool flatten(std::vector<FlatStep>& out) const override {
+    bool flatten(FlatRecords& out) const override {
         return flattenBox(out, FlatStep(FlatStep::Kind::Sequence, duration()), steps_.begin(), steps_.size());
     }
     void start(Node* target) override {
@@ -185,7 +185,7 @@ public:
         copy->together_.packInto(block);
         return copy;
     }
-    bool flatten(std::vector<FlatStep>& out) const override {
+    bool flatten(FlatRecords& out) const override {
         return flattenBox(out, FlatStep(FlatStep::Kind::Spawn, duration()), together_.begin(), together_.size());
     }
     void start(Node* target) override {
@@ -239,7 +239,7 @@ public:
         copy->inner_ = block.pack(std::move(copy->inner_));
         return copy;
     }
-    bool flatten(std::vector<FlatStep>& out) const override {
+    bool flatten(FlatRecords& out) const override {
         FlatStep record(FlatStep::Kind::Repeat, duration());
         record.times = times_;
         return flattenBox(out, record, &inner_, 1);
@@ -290,7 +290,7 @@ public:
         copy->inner_ = block.pack(std::move(copy->inner_));
         return copy;
     }
-    bool flatten(std::vector<FlatStep>& out) const override {
+    bool flatten(FlatRecords& out) const override {
         return flattenBox(out, FlatStep(FlatStep::Kind::RepeatForever, duration()), &inner_, 1);
     }
     void start(Node* target) override {

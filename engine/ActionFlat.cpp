@@ -24,23 +24,29 @@ uint8_t lerpChannel(uint8_t a, uint8_t b, float t) {
     return uint8_t(std::lround(std::clamp(lerp(float(a), float(b), t), 0.0f, 255.0f)));
 }
 
-void startAt(FlatStep* s, uint32_t i, Node* target);
+// A flat tree as it runs: its records, the ends its moves and scales were
+// given, and the node it runs on.
+struct Run {
+    FlatStep* s;
+    const Vec2* by;
+    Node* target;
+};
 
 // Takes the start values of a tween, as its action does when started.
-void startTween(FlatStep& s, Node* target) {
+void startTween(FlatStep& s, Vec2 by, Node* target) {
     s.elapsed = 0;
     s.done = false;
     switch (s.kind) {
         case Kind::Move: {
             const Vec2 from = target->getPosition();
             s.pair.from = from;
-            s.pair.to = s.relative ? from + s.pair.by : s.pair.by;
+            s.pair.to = s.relative ? from + by : by;
             break;
         }
         case Kind::Scale: {
             const Vec2 from{target->getScaleX(), target->getScaleY()};
             s.pair.from = from;
-            s.pair.to = s.relative ? Vec2(from.x * s.pair.by.x, from.y * s.pair.by.y) : s.pair.by;
+            s.pair.to = s.relative ? Vec2(from.x * by.x, from.y * by.y) : by;
             break;
         }
         case Kind::Rotate: {
@@ -89,31 +95,33 @@ float stepTween(FlatStep& s, Node* target, float dt) {
     return 0;
 }
 
-void startAt(FlatStep* s, uint32_t i, Node* target) {
+void startAt(const Run& run, uint32_t i) {
+    FlatStep* s = run.s;
     FlatStep& me = s[i];
     switch (me.kind) {
         case Kind::Sequence:
             me.box.current = i + 1;
             me.done = me.end == i + 1;
-            if (!me.done) startAt(s, i + 1, target);
+            if (!me.done) startAt(run, i + 1);
             break;
         case Kind::Spawn:
             me.done = me.end == i + 1;
-            for (uint32_t c = i + 1; c < me.end; c = s[c].end) startAt(s, c, target);
+            for (uint32_t c = i + 1; c < me.end; c = s[c].end) startAt(run, c);
             break;
         case Kind::Repeat:
             me.box.count = 0;
             me.done = me.times == 0;
-            startAt(s, i + 1, target);
+            startAt(run, i + 1);
             break;
-        case Kind::RepeatForever: startAt(s, i + 1, target); break;
-        default: startTween(me, target); break;
+        case Kind::RepeatForever: startAt(run, i + 1); break;
+        default: startTween(me, run.by[i], run.target); break;
     }
 }
 
 // Time left over by a step that finished goes on to what follows it, as in
 // the sequence, spawn and repeat actions.
-float stepAt(FlatStep* s, uint32_t i, Node* target, float dt) {
+float stepAt(const Run& run, uint32_t i, float dt) {
+    FlatStep* s = run.s;
     FlatStep& me = s[i];
     switch (me.kind) {
         case Kind::Sequence: {
@@ -121,10 +129,10 @@ float stepAt(FlatStep* s, uint32_t i, Node* target, float dt) {
             float left = dt;
             while (me.box.current < me.end) {
                 const uint32_t current = me.box.current;
-                left = stepAt(s, current, target, left);
+                left = stepAt(run, current, left);
                 if (!s[current].done) return 0;
                 me.box.current = s[current].end;
-                if (me.box.current < me.end) startAt(s, me.box.current, target);
+                if (me.box.current < me.end) startAt(run, me.box.current);
             }
             me.done = true;
             return left;
@@ -135,7 +143,7 @@ float stepAt(FlatStep* s, uint32_t i, Node* target, float dt) {
             float left = dt;
             for (uint32_t c = i + 1; c < me.end; c = s[c].end) {
                 if (s[c].done) continue;
-                const float l = stepAt(s, c, target, dt);
+                const float l = stepAt(run, c, dt);
                 if (s[c].done) left = std::min(left, l);
                 else all = false;
             }
@@ -147,103 +155,110 @@ float stepAt(FlatStep* s, uint32_t i, Node* target, float dt) {
             if (me.done) return dt;
             float left = dt;
             for (;;) {
-                left = stepAt(s, i + 1, target, left);
+                left = stepAt(run, i + 1, left);
                 if (!s[i + 1].done) return 0;
                 if (++me.box.count >= me.times) {
                     me.done = true;
                     return left;
                 }
-                startAt(s, i + 1, target);
+                startAt(run, i + 1);
                 if (s[i + 1].duration > 0 && left <= 0) return 0;
             }
         }
         case Kind::RepeatForever: {
             float left = dt;
             for (int rounds = 0; rounds < 1000; ++rounds) {
-                left = stepAt(s, i + 1, target, left);
+                left = stepAt(run, i + 1, left);
                 if (!s[i + 1].done) return 0;
-                startAt(s, i + 1, target);
+                startAt(run, i + 1);
                 if (s[i + 1].duration <= 0 || left <= 0) return 0;
             }
             return 0;
         }
-        default: return stepTween(me, target, dt);
+        default: return stepTween(me, run.target, dt);
     }
 }
 
 // The action objects again, from the records (for clone).
-ActionPtr rebuild(const FlatStep* s, uint32_t i) {
+ActionPtr rebuild(const FlatStep* s, const Vec2* by, uint32_t i) {
     const FlatStep& me = s[i];
     std::vector<ActionPtr> children;
     if (me.kind == Kind::Sequence || me.kind == Kind::Spawn)
-        for (uint32_t c = i + 1; c < me.end; c = s[c].end) children.push_back(rebuild(s, c));
+        for (uint32_t c = i + 1; c < me.end; c = s[c].end) children.push_back(rebuild(s, by, c));
     switch (me.kind) {
-        case Kind::Move: return me.relative ? moveBy(me.duration, me.pair.by) : moveTo(me.duration, me.pair.by);
+        case Kind::Move: return me.relative ? moveBy(me.duration, by[i]) : moveTo(me.duration, by[i]);
         case Kind::Scale:
-            return me.relative ? scaleBy(me.duration, me.pair.by.x) : scaleTo(me.duration, me.pair.by.x, me.pair.by.y);
+            return me.relative ? scaleBy(me.duration, by[i].x) : scaleTo(me.duration, by[i].x, by[i].y);
         case Kind::Rotate: return rotateTo(me.duration, me.rotate.to);
         case Kind::Fade: return fadeTo(me.duration, me.fadeTo);
         case Kind::Delay: return delayTime(me.duration);
         case Kind::Sequence: return sequence(std::move(children));
         case Kind::Spawn: return spawn(std::move(children));
-        case Kind::Repeat: return repeat(rebuild(s, i + 1), me.times);
-        case Kind::RepeatForever: return repeatForever(rebuild(s, i + 1));
+        case Kind::Repeat: return repeat(rebuild(s, by, i + 1), me.times);
+        case Kind::RepeatForever: return repeatForever(rebuild(s, by, i + 1));
     }
     return nullptr;
 }
 
+// The records follow the tree in its memory, the cold ends after them.
 class FlatTree final : public Action {
 public:
-    FlatTree(std::vector<FlatStep> steps, int tag) : owned_(std::move(steps)) {
-        steps_ = owned_.data();
-        count_ = owned_.size();
-        tag_ = tag;
+    FlatTree(uint32_t count, int tag) : count_(count) { tag_ = tag; }
+    FlatTree(FlatTree&&) = default;
+    static size_t bytesFor(size_t count) {
+        return ActionBlock::sizeOf(FlatTree(0, -1)) + count * (sizeof(FlatStep) + sizeof(Vec2));
     }
-    FlatTree(FlatTree&& other) noexcept
-        : Action(std::move(other)), owned_(std::move(other.owned_)), steps_(other.steps_), count_(other.count_) {}
-    ActionPtr clone() const override { return rebuild(steps_, 0); }
-    size_t packedSize() const override { return ActionBlock::sizeOf(*this) + count_ * sizeof(FlatStep); }
+    ActionPtr clone() const override { return rebuild(steps(), ends(), 0); }
+    size_t packedSize() const override { return bytesFor(count_); }
+    size_t steppedBytes() const override { return ActionBlock::sizeOf(*this) + count_ * sizeof(FlatStep); }
     Action* packInto(ActionBlock& block) override {
-        static_assert(sizeof(FlatStep) % alignof(double) == 0);
         FlatTree* copy = block.place(std::move(*this));
-        auto* records = reinterpret_cast<FlatStep*>(reinterpret_cast<std::byte*>(copy) + ActionBlock::sizeOf(*copy));
-        std::memcpy(static_cast<void*>(records), copy->steps_, count_ * sizeof(FlatStep));
-        block.skip(count_ * sizeof(FlatStep));
-        copy->steps_ = records;
-        copy->owned_.clear();
-        copy->owned_.shrink_to_fit();
+        const size_t records = packedSize() - ActionBlock::sizeOf(*this);
+        std::memcpy(static_cast<void*>(copy->steps()), steps(), records);
+        block.skip(records);
         return copy;
     }
     void start(Node* target) override {
         Action::start(target);
-        startAt(steps_, 0, target);
-        done_ = steps_[0].done;
+        startAt({steps(), ends(), target}, 0);
+        done_ = steps()[0].done;
     }
     float step(float dt) override {
         if (done_) return dt;
         if (!target_) return 0;
-        const float left = stepAt(steps_, 0, target_, dt);
-        done_ = steps_[0].done;
+        const float left = stepAt({steps(), ends(), target_}, 0, dt);
+        done_ = steps()[0].done;
         return left;
     }
-    float duration() const override { return steps_[0].duration; }
+    float duration() const override { return steps()[0].duration; }
+
+    FlatStep* steps() const {
+        static_assert(sizeof(FlatStep) % alignof(double) == 0);
+        auto* self = reinterpret_cast<std::byte*>(const_cast<FlatTree*>(this));
+        return reinterpret_cast<FlatStep*>(self + ActionBlock::sizeOf(*this));
+    }
+    Vec2* ends() const { return reinterpret_cast<Vec2*>(steps() + count_); }
 
 private:
-    std::vector<FlatStep> owned_;  // until the tree is packed into its block
-    FlatStep* steps_;
-    size_t count_;
+    uint32_t count_;
 };
 
 }  // namespace
 
 ActionPtr flatten(const Action& root) {
-    thread_local std::vector<FlatStep> records;
-    records.clear();
-    if (!root.flatten(records) || records.size() > kMostRecords) return nullptr;
-    const Kind kind = records.front().kind;
+    thread_local FlatRecords records;
+    records.steps.clear();
+    records.by.clear();
+    if (!root.flatten(records) || records.steps.size() > kMostRecords) return nullptr;
+    const Kind kind = records.steps.front().kind;
     if (kind != Kind::Sequence && kind != Kind::Spawn && kind != Kind::Repeat && kind != Kind::RepeatForever)
         return nullptr;
-    return std::make_unique<FlatTree>(records, root.tag());
+    // One allocation, freed as the tree is deleted: the tree, then its records.
+    const auto count = uint32_t(records.steps.size());
+    auto* tree = new (::operator new(FlatTree::bytesFor(count))) FlatTree(count, root.tag());
+    std::memcpy(static_cast<void*>(tree->steps()), records.steps.data(), count * sizeof(FlatStep));
+    std::memcpy(static_cast<void*>(tree->ends()), records.by.data(), count * sizeof(Vec2));
+    return ActionPtr(tree);
 }
 
 }  // namespace engine

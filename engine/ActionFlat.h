@@ -21,8 +21,10 @@ struct FlatStep {
     float duration = 0;  // as the action reported it
     unsigned times = 0;  // repeat
     double elapsed = 0;  // double, so 60 frames of 1/60 s make exactly 1 s
+    // The end a move or scale was given is kept apart (see FlatStep::by), as
+    // only its start reads it.
     struct Pair {
-        Vec2 by, from, to;
+        Vec2 from, to;
     };
     struct Rotate {
         float to, from, diff;
@@ -39,20 +41,31 @@ struct FlatStep {
     FlatStep(Kind k, float d) : kind(k), duration(d), pair{} {}
 };
 
+// A tree's records as its actions append them; `by` holds, for each record,
+// the end a move or scale was given (read only when it starts).
+struct FlatRecords {
+    std::vector<FlatStep> steps;
+    std::vector<Vec2> by;
+    void push(const FlatStep& step, Vec2 end = {}) {
+        steps.push_back(step);
+        by.push_back(end);
+    }
+};
+
 // Appends a container's record, then its children's; false when a child has
 // no flat form.
-inline bool flattenBox(std::vector<FlatStep>& out, FlatStep record, const ActionPtr* children, size_t n) {
-    const size_t at = out.size();
-    out.push_back(record);
+inline bool flattenBox(FlatRecords& out, FlatStep record, const ActionPtr* children, size_t n) {
+    const size_t at = out.steps.size();
+    out.push(record);
     for (size_t i = 0; i < n; ++i)
         if (!children[i]->flatten(out)) return false;
-    out[at].end = uint16_t(out.size());
+    out.steps[at].end = uint16_t(out.steps.size());
     return true;
 }
 
-inline bool flattenTween(std::vector<FlatStep>& out, FlatStep record) {
-    record.end = uint16_t(out.size() + 1);
-    out.push_back(record);
+inline bool flattenTween(FlatRecords& out, FlatStep record, Vec2 by = {}) {
+    record.end = uint16_t(out.steps.size() + 1);
+    out.push(record, by);
     return true;
 }
 

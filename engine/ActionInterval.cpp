@@ -28,12 +28,11 @@ public:
     ActionPtr clone() const override { return std::make_unique<PairTween>(duration_, v_, relative_); }
     size_t packedSize() const override { return ActionBlock::sizeOf(*this); }
     Action* packInto(ActionBlock& block) override { return block.place(std::move(*this)); }
-    bool flatten(std::vector<FlatStep>& out) const override {
+    bool flatten(FlatRecords& out) const override {
         if constexpr (Pair::kFlat) {
             FlatStep record(Pair::kFlatKind, duration_);
             record.relative = relative_;
-            record.pair.by = v_;
-            return flattenTween(out, record);
+            return flattenTween(out, record, v_);
         }
         return false;
     }
@@ -88,7 +87,7 @@ public:
     ActionPtr clone() const override { return std::make_unique<RotateTo>(duration_, to_); }
     size_t packedSize() const override { return ActionBlock::sizeOf(*this); }
     Action* packInto(ActionBlock& block) override { return block.place(std::move(*this)); }
-    bool flatten(std::vector<FlatStep>& out) const override {
+    bool flatten(FlatRecords& out) const override {
         FlatStep record(FlatStep::Kind::Rotate, duration_);
         record.rotate.to = to_;
         return flattenTween(out, record);
@@ -164,7 +163,7 @@ public:
     ActionPtr clone() const override { return std::make_unique<FadeTo>(duration_, to_); }
     size_t packedSize() const override { return ActionBlock::sizeOf(*this); }
     Action* packInto(ActionBlock& block) override { return block.place(std::move(*this)); }
-    bool flatten(std::vector<FlatStep>& out) const override {
+    bool flatten(FlatRecords& out) const override {
         FlatStep record(FlatStep::Kind::Fade, duration_);
         record.fadeTo = to_;
         return flattenTween(out, record);
@@ -233,7 +232,7 @@ public:
     ActionPtr clone() const override { return std::make_unique<Delay>(duration_); }
     size_t packedSize() const override { return ActionBlock::sizeOf(*this); }
     Action* packInto(ActionBlock& block) override { return block.place(std::move(*this)); }
-    bool flatten(std::vector<FlatStep>& out) const override { return flattenTween(out, FlatStep(FlatStep::Kind::Delay, duration_)); }
+    bool flatten(FlatRecords& out) const override { return flattenTween(out, FlatStep(FlatStep::Kind::Delay, duration_)); }
     void update(float) override {}
 };
 

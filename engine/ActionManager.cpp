@@ -18,12 +18,16 @@ constexpr unsigned kCacheLine = 64;
 // a tree of the common tweens goes there as plain records.
 Action* ActionManager::add(ActionPtr action, Node* target, bool paused) {
     if (!action || !target) return nullptr;
-    if (ActionPtr flat = flatten(*action)) action = std::move(flat);
-    const size_t bytes = action->packedSize();
-    ActionBlock block(static_cast<std::byte*>(::operator new(bytes)));
-    Action* raw = action->packInto(block);
-    raw->ownsMemory_ = true;  // the root sits at the start of the block and frees it
-    action.reset(raw);
+    if (ActionPtr flat = flatten(*action)) {
+        action = std::move(flat);  // already in one block
+    } else {
+        ActionBlock block(static_cast<std::byte*>(::operator new(action->packedSize())));
+        Action* packed = action->packInto(block);
+        packed->ownsMemory_ = true;  // the root sits at the start of the block and frees it
+        action.reset(packed);
+    }
+    Action* raw = action.get();
+    const size_t bytes = raw->steppedBytes();
     if (paused) hold(target, true);
     raw->slot_ = running_.size();
     raw->nextOfTarget_ = nullptr;
