@@ -1,5 +1,6 @@
 // The action framework: timed actions, composition and instant actions.
 #include "engine/Action.h"
+#include "engine/ActionFlat.h"
 
 #include <algorithm>
 
@@ -131,6 +132,9 @@ public:
         copy->steps_.packInto(block);
         return copy;
     }
+    bool flatten(FlatRecords& out) const override {
+        return flattenBox(out, FlatStep(FlatStep::Kind::Sequence, duration()), steps_.begin(), steps_.size());
+    }
     void start(Node* target) override {
         Action::start(target);
         index_ = 0;
@@ -180,6 +184,9 @@ public:
         Spawn* copy = block.place(std::move(*this));
         copy->together_.packInto(block);
         return copy;
+    }
+    bool flatten(FlatRecords& out) const override {
+        return flattenBox(out, FlatStep(FlatStep::Kind::Spawn, duration()), together_.begin(), together_.size());
     }
     void start(Node* target) override {
         Action::start(target);
@@ -232,6 +239,11 @@ public:
         copy->inner_ = block.pack(std::move(copy->inner_));
         return copy;
     }
+    bool flatten(FlatRecords& out) const override {
+        FlatStep record(FlatStep::Kind::Repeat, duration());
+        record.times = times_;
+        return flattenBox(out, record, &inner_, 1);
+    }
     void start(Node* target) override {
         Action::start(target);
         count_ = 0;
@@ -277,6 +289,9 @@ public:
         RepeatForever* copy = block.place(std::move(*this));
         copy->inner_ = block.pack(std::move(copy->inner_));
         return copy;
+    }
+    bool flatten(FlatRecords& out) const override {
+        return flattenBox(out, FlatStep(FlatStep::Kind::RepeatForever, duration()), &inner_, 1);
     }
     void start(Node* target) override {
         Action::start(target);

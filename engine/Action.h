@@ -19,6 +19,7 @@ namespace engine {
 
 class Node;
 class Action;
+struct FlatRecords;
 using ActionPtr = std::unique_ptr<Action>;
 
 // A tree of actions moved into one block of memory when it is run, so a
@@ -42,6 +43,8 @@ public:
         next_ += arraySize(n);
         return at;
     }
+    // Room for n bytes the caller fills.
+    void skip(size_t n) { next_ += (n + kAlign - 1) / kAlign * kAlign; }
     static constexpr size_t arraySize(size_t n) { return (n * sizeof(ActionPtr) + kAlign - 1) / kAlign * kAlign; }
 
 private:
@@ -63,6 +66,11 @@ public:
     // The bytes this action and its children take in a block, and the move into one.
     virtual size_t packedSize() const = 0;
     virtual Action* packInto(ActionBlock& block) = 0;
+    // The leading bytes of its block that a step reads.
+    virtual size_t steppedBytes() const { return packedSize(); }
+    // Appends this action as plain records (engine/ActionFlat.h); false for
+    // an action that has no flat form.
+    virtual bool flatten(FlatRecords&) const { return false; }
 
     // Captures the target's start values. Called when the action is run.
     virtual void start(Node* target);
@@ -243,7 +251,7 @@ private:
         ActionPtr action;
         Node* target;
         unsigned long long frame;  // the frame it was run in
-        unsigned bytes;  // of its block
+        unsigned bytes;  // of its block that a step reads
         bool removed;
         bool held;  // its target is on hold
     };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Action.h"
+#include "engine/ActionFlat.h"
 #include "engine/Node.h"
 #include "engine/ProgressBar.h"
 #include "engine/Sprite.h"
@@ -27,6 +28,14 @@ public:
     ActionPtr clone() const override { return std::make_unique<PairTween>(duration_, v_, relative_); }
     size_t packedSize() const override { return ActionBlock::sizeOf(*this); }
     Action* packInto(ActionBlock& block) override { return block.place(std::move(*this)); }
+    bool flatten(FlatRecords& out) const override {
+        if constexpr (Pair::kFlat) {
+            FlatStep record(Pair::kFlatKind, duration_);
+            record.relative = relative_;
+            return flattenTween(out, record, v_);
+        }
+        return false;
+    }
     void start(Node* t) override {
         IntervalAction::start(t);
         from_ = Pair::get(*t);
@@ -42,18 +51,24 @@ private:
 };
 
 struct PositionPair {
+    static constexpr bool kFlat = true;
+    static constexpr FlatStep::Kind kFlatKind = FlatStep::Kind::Move;
     static Vec2 get(const Node& n) { return n.getPosition(); }
     static void set(Node& n, Vec2 p) { n.setPosition(p); }
     static Vec2 offset(Vec2 from, Vec2 by) { return from + by; }
 };
 
 struct ScalePair {
+    static constexpr bool kFlat = true;
+    static constexpr FlatStep::Kind kFlatKind = FlatStep::Kind::Scale;
     static Vec2 get(const Node& n) { return {n.getScaleX(), n.getScaleY()}; }
     static void set(Node& n, Vec2 s) { n.setScale(s.x, s.y); }
     static Vec2 offset(Vec2 from, Vec2 by) { return {from.x * by.x, from.y * by.y}; }
 };
 
 struct SkewPair {
+    static constexpr bool kFlat = false;  // rare; stays an object
+    static constexpr FlatStep::Kind kFlatKind = FlatStep::Kind::Move;
     static Vec2 get(const Node& n) { return {n.getSkewX(), n.getSkewY()}; }
     static void set(Node& n, Vec2 s) {
         n.setSkewX(s.x);
@@ -72,6 +87,11 @@ public:
     ActionPtr clone() const override { return std::make_unique<RotateTo>(duration_, to_); }
     size_t packedSize() const override { return ActionBlock::sizeOf(*this); }
     Action* packInto(ActionBlock& block) override { return block.place(std::move(*this)); }
+    bool flatten(FlatRecords& out) const override {
+        FlatStep record(FlatStep::Kind::Rotate, duration_);
+        record.rotate.to = to_;
+        return flattenTween(out, record);
+    }
     void start(Node* t) override {
         IntervalAction::start(t);
         // Whole turns do not count, and the shorter way round is taken.
@@ -143,6 +163,11 @@ public:
     ActionPtr clone() const override { return std::make_unique<FadeTo>(duration_, to_); }
     size_t packedSize() const override { return ActionBlock::sizeOf(*this); }
     Action* packInto(ActionBlock& block) override { return block.place(std::move(*this)); }
+    bool flatten(FlatRecords& out) const override {
+        FlatStep record(FlatStep::Kind::Fade, duration_);
+        record.fadeTo = to_;
+        return flattenTween(out, record);
+    }
     void start(Node* t) override {
         IntervalAction::start(t);
         from_ = t->getOpacity();
@@ -207,6 +232,7 @@ public:
     ActionPtr clone() const override { return std::make_unique<Delay>(duration_); }
     size_t packedSize() const override { return ActionBlock::sizeOf(*this); }
     Action* packInto(ActionBlock& block) override { return block.place(std::move(*this)); }
+    bool flatten(FlatRecords& out) const override { return flattenTween(out, FlatStep(FlatStep::Kind::Delay, duration_)); }
     void update(float) override {}
 };
 

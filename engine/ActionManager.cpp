@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "engine/Action.h"
+#include "engine/ActionFlat.h"
 #include "engine/Node.h"
 
 namespace engine {
@@ -8,19 +9,25 @@ namespace engine {
 namespace {
 
 // How far ahead of the action it steps the tick asks for the memory of the next ones.
-constexpr size_t kPrefetchAhead = 6;
+constexpr size_t kPrefetchAhead = 16;
 constexpr unsigned kCacheLine = 64;
 
 }  // namespace
 
-// The tree moves into one block of memory, in the order its step reads it.
+// The tree moves into one block of memory, in the order its step reads it;
+// a tree of the common tweens goes there as plain records.
 Action* ActionManager::add(ActionPtr action, Node* target, bool paused) {
     if (!action || !target) return nullptr;
-    const size_t bytes = action->packedSize();
-    ActionBlock block(static_cast<std::byte*>(::operator new(bytes)));
-    Action* raw = action->packInto(block);
-    raw->ownsMemory_ = true;  // the root sits at the start of the block and frees it
-    action.reset(raw);
+    if (ActionPtr flat = flatten(*action)) {
+        action = std::move(flat);  // already in one block
+    } else {
+        ActionBlock block(static_cast<std::byte*>(::operator new(action->packedSize())));
+        Action* packed = action->packInto(block);
+        packed->ownsMemory_ = true;  // the root sits at the start of the block and frees it
+        action.reset(packed);
+    }
+    Action* raw = action.get();
+    const size_t bytes = raw->steppedBytes();
     if (paused) hold(target, true);
     raw->slot_ = running_.size();
     raw->nextOfTarget_ = nullptr;

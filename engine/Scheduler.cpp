@@ -12,7 +12,7 @@ namespace {
 // 60 frames of 1/60 s must make exactly 1 s.
 constexpr double kTimeEpsilon = 1e-6;
 // The pass over the timers asks for the memory of a timer this far ahead.
-constexpr size_t kPrefetchAhead = 16;
+constexpr size_t kPrefetchAhead = 64;
 }  // namespace
 
 size_t Scheduler::SlotHash::operator()(const Slot& s) const {
