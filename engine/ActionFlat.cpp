@@ -38,20 +38,20 @@ void startTween(FlatStep& s, Vec2 by, Node* target) {
     s.done = false;
     switch (s.kind) {
         case Kind::Move: {
-            const Vec2 from = target->getPosition();
+            const Vec2 from = target->position();
             s.pair.from = from;
             s.pair.to = s.relative ? from + by : by;
             break;
         }
         case Kind::Scale: {
-            const Vec2 from{target->getScaleX(), target->getScaleY()};
+            const Vec2 from{target->scaleX(), target->scaleY()};
             s.pair.from = from;
             s.pair.to = s.relative ? Vec2(from.x * by.x, from.y * by.y) : by;
             break;
         }
         case Kind::Rotate: {
             // Whole turns do not count, and the shorter way round is taken.
-            float from = std::fmod(target->getRotation(), 360.0f);
+            float from = std::fmod(target->rotation(), 360.0f);
             float diff = std::fmod(s.rotate.to - from, 360.0f);
             if (diff > 180) diff -= 360;
             if (diff < -180) diff += 360;
@@ -59,7 +59,7 @@ void startTween(FlatStep& s, Vec2 by, Node* target) {
             s.rotate.diff = diff;
             break;
         }
-        case Kind::Fade: s.fadeFrom = target->getOpacity(); break;
+        case Kind::Fade: s.fadeFrom = target->opacity(); break;
         default: break;
     }
 }

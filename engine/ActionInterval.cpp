@@ -53,7 +53,7 @@ private:
 struct PositionPair {
     static constexpr bool kFlat = true;
     static constexpr FlatStep::Kind kFlatKind = FlatStep::Kind::Move;
-    static Vec2 get(const Node& n) { return n.getPosition(); }
+    static Vec2 get(const Node& n) { return n.position(); }
     static void set(Node& n, Vec2 p) { n.setPosition(p); }
     static Vec2 offset(Vec2 from, Vec2 by) { return from + by; }
 };
@@ -61,15 +61,14 @@ struct PositionPair {
 struct ScalePair {
     static constexpr bool kFlat = true;
     static constexpr FlatStep::Kind kFlatKind = FlatStep::Kind::Scale;
-    static Vec2 get(const Node& n) { return {n.getScaleX(), n.getScaleY()}; }
+    static Vec2 get(const Node& n) { return {n.scaleX(), n.scaleY()}; }
     static void set(Node& n, Vec2 s) { n.setScale(s.x, s.y); }
     static Vec2 offset(Vec2 from, Vec2 by) { return {from.x * by.x, from.y * by.y}; }
 };
 
 struct SkewPair {
     static constexpr bool kFlat = false;  // rare; stays an object
-    static constexpr FlatStep::Kind kFlatKind = FlatStep::Kind::Move;
-    static Vec2 get(const Node& n) { return {n.getSkewX(), n.getSkewY()}; }
+    static Vec2 get(const Node& n) { return {n.skewX(), n.skewY()}; }
     static void set(Node& n, Vec2 s) {
         n.setSkewX(s.x);
         n.setSkewY(s.y);
@@ -95,7 +94,7 @@ public:
     void start(Node* t) override {
         IntervalAction::start(t);
         // Whole turns do not count, and the shorter way round is taken.
-        from_ = std::fmod(t->getRotation(), 360.0f);
+        from_ = std::fmod(t->rotation(), 360.0f);
         diff_ = std::fmod(to_ - from_, 360.0f);
         if (diff_ > 180) diff_ -= 360;
         if (diff_ < -180) diff_ += 360;
@@ -116,7 +115,7 @@ public:
     Action* packInto(ActionBlock& block) override { return block.place(std::move(*this)); }
     void start(Node* t) override {
         IntervalAction::start(t);
-        from_ = t->getRotation();
+        from_ = t->rotation();
     }
     void update(float t) override {
         if (target_) target_->setRotation(from_ + by_ * t);
@@ -135,7 +134,7 @@ public:
     Action* packInto(ActionBlock& block) override { return block.place(std::move(*this)); }
     void start(Node* t) override {
         IntervalAction::start(t);
-        from_ = t->getPosition();
+        from_ = t->position();
         delta_ = relative_ ? v_ : v_ - from_;
     }
     void update(float t) override {
@@ -170,7 +169,7 @@ public:
     }
     void start(Node* t) override {
         IntervalAction::start(t);
-        from_ = t->getOpacity();
+        from_ = t->opacity();
     }
     void update(float t) override {
         if (target_) target_->setOpacity(t == 1 ? to_ : lerpChannel(from_, to_, t));
@@ -188,7 +187,7 @@ public:
     Action* packInto(ActionBlock& block) override { return block.place(std::move(*this)); }
     void start(Node* t) override {
         IntervalAction::start(t);
-        from_ = t->getColor();
+        from_ = t->color();
     }
     void update(float t) override {
         if (!target_) return;
@@ -213,7 +212,7 @@ public:
     void start(Node* t) override {
         IntervalAction::start(t);
         bar_ = dynamic_cast<ProgressBar*>(t);
-        start_ = hasFrom_ ? from_ : (bar_ ? bar_->getPercentage() : 0);
+        start_ = hasFrom_ ? from_ : (bar_ ? bar_->percentage() : 0);
     }
     void update(float t) override {
         if (target_ && bar_) bar_->setPercentage(t == 1 ? to_ : lerp(start_, to_, t));

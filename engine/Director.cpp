@@ -222,7 +222,7 @@ void TransitionScene::draw(RenderQueue& queue, const Affine& nodeToWorld, float)
     if (kind_ == Kind::ProgressInOut) {
         // The incoming scene shows through a rectangle that grows from the centre.
         if (out_) out_->visit(queue, nodeToWorld, 1.0f);
-        const Size s = getContentSize();
+        const Size s = contentSize();
         queue.pushClip(nodeToWorld.applyToRect({s.width * (1 - p) / 2, s.height * (1 - p) / 2, s.width * p, s.height * p}));
         if (in_) in_->visit(queue, nodeToWorld, 1.0f);
         queue.popClip();
@@ -232,7 +232,7 @@ void TransitionScene::draw(RenderQueue& queue, const Affine& nodeToWorld, float)
     if (shown) shown->visit(queue, nodeToWorld, 1.0f);
     // Fade through black: darker towards the middle.
     const float alpha = p < 0.5f ? p * 2 : (1 - p) * 2;
-    const Size s = getContentSize();
+    const Size s = contentSize();
     Quad q;
     q.place(nodeToWorld, {{0, 0}, s});
     q.color = {0, 0, 0, alpha};

@@ -22,7 +22,7 @@ MenuItemImage::MenuItemImage(const std::string& normal, const std::string& selec
     auto normalSprite = Sprite::create(normal);
     normalSprite->setAnchorPoint({0, 0});
     normal_ = addChild(std::move(normalSprite));
-    setContentSize(normal_->getContentSize());
+    setContentSize(normal_->contentSize());
     setSelectedPicture(selected);
 }
 
@@ -33,7 +33,7 @@ std::unique_ptr<MenuItemImage> MenuItemImage::create(const std::string& normal, 
 
 void MenuItemImage::setNormalPicture(const std::string& picture) {
     normal_->setPicture(picture);
-    setContentSize(normal_->getContentSize());
+    setContentSize(normal_->contentSize());
 }
 
 void MenuItemImage::setSelectedPicture(const std::string& picture) {
@@ -71,7 +71,7 @@ void MenuItemImage::unselected() {
 // --- Menu ------------------------------------------------------------------------------
 
 Menu::Menu() {
-    const Size win = getContentSize();
+    const Size win = contentSize();
     setPosition(win.width / 2, win.height / 2);
     setTouchEnabled(true);
 }
@@ -103,7 +103,7 @@ MenuItem* Menu::itemForTouch(Touch* touch) const {
 
 bool Menu::touchBegan(Touch* touch) {
     if (state_ != State::Waiting || !isVisible() || !enabled_) return false;
-    for (const Node* p = getParent(); p; p = p->getParent())
+    for (const Node* p = parent(); p; p = p->parent())
         if (!p->isVisible()) return false;
     MenuItem* item = itemForTouch(touch);
     if (!item) return false;
@@ -116,7 +116,7 @@ bool Menu::touchBegan(Touch* touch) {
 namespace {
 // An item removed while the finger was on it is forgotten, never touched.
 MenuItem* ownItem(const Menu& menu, MenuItem* item) {
-    for (Node* child : menu.getChildren())
+    for (Node* child : menu.children())
         if (child == item) return item;
     return nullptr;
 }

@@ -90,7 +90,7 @@ std::string Node::className() const {
 const Affine& Node::localTransform() const {
     if (!localDirty_) return local_;
     localDirty_ = false;
-    const Vec2 anchor = getAnchorPointInPoints();
+    const Vec2 anchor = anchorPointInPoints();
     Affine t = Affine::translation(-anchor.x, -anchor.y);
     if (skewX_ != 0 || skewY_ != 0) {
         const Affine skew{1, std::tan(degreesToRadians(skewY_)), std::tan(degreesToRadians(skewX_)), 1, 0, 0};

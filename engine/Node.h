@@ -35,49 +35,49 @@ public:
     // --- Geometry -----------------------------------------------------------
     void setPosition(Vec2 p) { position_ = p; transformChanged(); }
     void setPosition(float x, float y) { position_ = {x, y}; transformChanged(); }
-    Vec2 getPosition() const { return position_; }
-    float getPositionX() const { return position_.x; }
-    float getPositionY() const { return position_.y; }
+    Vec2 position() const { return position_; }
+    float positionX() const { return position_.x; }
+    float positionY() const { return position_.y; }
     void setPositionX(float x) { position_.x = x; transformChanged(); }
     void setPositionY(float y) { position_.y = y; transformChanged(); }
 
     // Normalised: (0, 0) bottom-left of the content, (1, 1) top-right.
     void setAnchorPoint(Vec2 a) { anchor_ = a; transformChanged(); }
-    Vec2 getAnchorPoint() const { return anchor_; }
-    Vec2 getAnchorPointInPoints() const { return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height}; }
+    Vec2 anchorPoint() const { return anchor_; }
+    Vec2 anchorPointInPoints() const { return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height}; }
     // Layers and scenes: the position is the bottom-left corner, the anchor is
     // only the centre of scaling and rotation.
     void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorForPosition_ = ignore; transformChanged(); }
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorForPosition_; }
 
     virtual void setContentSize(Size s) { contentSize_ = s; transformChanged(); }
-    Size getContentSize() const { return contentSize_; }
+    Size contentSize() const { return contentSize_; }
 
     void setScale(float s) { scaleX_ = scaleY_ = s; transformChanged(); }
     void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; transformChanged(); }
     void setScaleX(float s) { scaleX_ = s; transformChanged(); }
     void setScaleY(float s) { scaleY_ = s; transformChanged(); }
-    float getScale() const { return scaleX_; }  // the x scale when they differ
-    float getScaleX() const { return scaleX_; }
-    float getScaleY() const { return scaleY_; }
+    float scale() const { return scaleX_; }  // the x scale when they differ
+    float scaleX() const { return scaleX_; }
+    float scaleY() const { return scaleY_; }
 
     // Degrees, clockwise.
     void setRotation(float deg) { rotation_ = deg; transformChanged(); }
-    float getRotation() const { return rotation_; }
+    float rotation() const { return rotation_; }
     void setSkewX(float deg) { skewX_ = deg; transformChanged(); }
     void setSkewY(float deg) { skewY_ = deg; transformChanged(); }
-    float getSkewX() const { return skewX_; }
-    float getSkewY() const { return skewY_; }
+    float skewX() const { return skewX_; }
+    float skewY() const { return skewY_; }
 
     void setVisible(bool v) { visible_ = v; }
     bool isVisible() const { return visible_; }
     virtual void setOpacity(uint8_t o) { opacity_ = o; }
-    uint8_t getOpacity() const { return opacity_; }
+    uint8_t opacity() const { return opacity_; }
     virtual void setColor(Color3 c) { color_ = c; }
-    Color3 getColor() const { return color_; }
+    Color3 color() const { return color_; }
 
     void setTag(int tag) { tag_ = tag; }
-    int getTag() const { return tag_; }
+    int tag() const { return tag_; }
 
     // Content space -> parent space (anchor, scale, rotation and skew included);
     // kept until the node's geometry changes.
@@ -109,11 +109,11 @@ public:
     // Detaches and hands ownership back to the caller (exit runs if it was running).
     std::unique_ptr<Node> detachFromParent();
 
-    Node* getParent() const { return parent_; }
-    const std::vector<Node*>& getChildren() const { return childrenView_; }
-    size_t getChildrenCount() const { return childrenView_.size(); }
+    Node* parent() const { return parent_; }
+    const std::vector<Node*>& children() const { return childrenView_; }
+    size_t childrenCount() const { return childrenView_.size(); }
     Node* getChildByTag(int tag) const;
-    int getZOrder() const { return z_; }
+    int zOrder() const { return z_; }
     void reorderChild(Node* child, int z);
     // Children in drawing order (z ascending, then order of adding).
     std::vector<Node*> sortedChildren() const;

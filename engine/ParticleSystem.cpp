@@ -198,7 +198,7 @@ void ParticleSystem::swapTexture(Texture* from, Texture* to) {
 
 void ParticleSystem::draw(RenderQueue& queue, const Affine& nodeToWorld, float opacity) const {
     if (!texture_ || texture_->width <= 0 || texture_->height <= 0 || particles_.empty()) return;
-    const Color3 tint = getColor();
+    const Color3 tint = color();
     Quad q;
     q.texture = texture_;
     q.blendSource = config_.blendSource;

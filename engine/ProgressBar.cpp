@@ -10,7 +10,7 @@ namespace engine {
 ProgressBar::ProgressBar(std::unique_ptr<Sprite> sprite) : sprite_(std::move(sprite)) {
     if (!sprite_) sprite_ = Sprite::create();
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(sprite_->getContentSize());
+    setContentSize(sprite_->contentSize());
 }
 
 std::unique_ptr<ProgressBar> ProgressBar::create(std::unique_ptr<Sprite> sprite) {
@@ -28,7 +28,7 @@ void ProgressBar::setPercentage(float p) {
 
 Rect ProgressBar::visibleRect() const {
     const float shown = percentage_ / 100;
-    const Size content = getContentSize();
+    const Size content = contentSize();
     // Along an axis that changes, `shown` of the length is visible; along one
     // that does not, all of it. The hidden rest is split by the midpoint: at
     // midpoint 0 the bar grows from the low edge, at 1 from the high edge.
@@ -48,7 +48,7 @@ Rect ProgressBar::visibleRect() const {
 
 void ProgressBar::draw(RenderQueue& queue, const Affine& nodeToWorld, float opacity) const {
     Texture* texture = sprite_->texture();
-    const Size content = getContentSize();
+    const Size content = contentSize();
     if (!texture || texture->width <= 0 || texture->height <= 0 || content.width <= 0 || content.height <= 0) return;
     const Rect visible = visibleRect();
     if (visible.size.width <= 0 || visible.size.height <= 0) return;
@@ -66,9 +66,9 @@ void ProgressBar::draw(RenderQueue& queue, const Affine& nodeToWorld, float opac
         q.uv[i] = {u, v};
     }
     // A tint on the bar or on its sprite both show.
-    const Color3 own = getColor(), picture = sprite_->getColor();
+    const Color3 own = color(), picture = sprite_->color();
     q.color = {own.r * picture.r / 65025.0f, own.g * picture.g / 65025.0f, own.b * picture.b / 65025.0f,
-               opacity * (sprite_->getOpacity() / 255.0f)};
+               opacity * (sprite_->opacity() / 255.0f)};
     queue.add(q);
 }
 

@@ -18,13 +18,13 @@ public:
     Sprite* sprite() const { return sprite_.get(); }
     // 0..100, clamped.
     void setPercentage(float p);
-    float getPercentage() const { return percentage_; }
+    float percentage() const { return percentage_; }
     // (0,0)..(1,1): where the bar grows from.
     void setMidpoint(Vec2 m) { midpoint_ = m; }
-    Vec2 getMidpoint() const { return midpoint_; }
+    Vec2 midpoint() const { return midpoint_; }
     // Which axes the bar changes along: (1,0) horizontal, (0,1) vertical.
     void setBarChangeRate(Vec2 r) { barChangeRate_ = r; }
-    Vec2 getBarChangeRate() const { return barChangeRate_; }
+    Vec2 barChangeRate() const { return barChangeRate_; }
     void setReverseDirection(bool r) { reverse_ = r; }
 
     // The visible part of the content rectangle, in content space.

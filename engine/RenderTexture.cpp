@@ -16,7 +16,7 @@ RenderTexture::RenderTexture(int width, int height)
 void RenderTexture::render(const Node& root) {
     // One design unit is one pixel of the target: a 1024 x 768 target holds the whole window.
     RenderQueue queue;
-    const Node* parent = root.getParent();
+    const Node* parent = root.parent();
     root.visit(queue, parent ? parent->nodeToWorldTransform() : Affine::identity(), 1.0f);
     if (!Engine::current().renderer().drawOffscreen(queue, Size(float(width_), float(height_)), width_, height_,
                                                      rgba_)) {

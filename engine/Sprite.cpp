@@ -36,7 +36,7 @@ void Sprite::swapTexture(Texture* from, Texture* to) {
 
 void Sprite::draw(RenderQueue& queue, const Affine& nodeToWorld, float opacity) const {
     if (!texture_ || texture_->width == 0 || texture_->height == 0) return;
-    const Size s = getContentSize();
+    const Size s = contentSize();
     Quad q;
     q.texture = texture_;
     q.place(nodeToWorld, {{0, 0}, s});
@@ -47,7 +47,7 @@ void Sprite::draw(RenderQueue& queue, const Affine& nodeToWorld, float opacity) 
     q.uv[1] = {u1, vBottom};
     q.uv[2] = {u0, vTop};
     q.uv[3] = {u1, vTop};
-    const Color3 c = getColor();
+    const Color3 c = color();
     q.color = {c.r / 255.f, c.g / 255.f, c.b / 255.f, opacity};
     queue.add(q);
 }

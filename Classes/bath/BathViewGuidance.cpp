@@ -100,9 +100,9 @@ void BathView::dismissHint() {
 // --- Progress bar -------------------------------------------------------------------
 
 void BathView::showProgress() {
-    if (progressBar->getPercentage() < kProgressFull) {
+    if (progressBar->percentage() < kProgressFull) {
         progressBar->setOpacity(255);
-        progressBar->setPercentage(progressBar->getPercentage() + kProgressStep);
+        progressBar->setPercentage(progressBar->percentage() + kProgressStep);
     } else {
         progressBack->setOpacity(0);
         progressBar->setPercentage(0);

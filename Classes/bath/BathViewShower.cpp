@@ -144,10 +144,10 @@ void BathView::moveTowel() {
 }
 
 void BathView::dryStep() {
-    if (progressBar->getPercentage() < kDryDonePercent) {
+    if (progressBar->percentage() < kDryDonePercent) {
         temp = 0;
-        progressBar->setPercentage(progressBar->getPercentage() + kDryStepPercent);
-        bodyWater->setOpacity(uint8_t(255 - int(progressBar->getPercentage() / 100 * 255)));
+        progressBar->setPercentage(progressBar->percentage() + kDryStepPercent);
+        bodyWater->setOpacity(uint8_t(255 - int(progressBar->percentage() / 100 * 255)));
         return;
     }
     // She is dry.
@@ -155,7 +155,7 @@ void BathView::dryStep() {
     temp = 0;
     audio().stopEffect(towelSoundId);
     prepareSparkle(kDrySparkle, kDrySparkleDelay);
-    progressBar->setPercentage(progressBar->getPercentage() + kDryStepPercent);
+    progressBar->setPercentage(progressBar->percentage() + kDryStepPercent);
     scheduleOnce(&BathView::showProgress, kShowProgressAfterDry);
     returnTowel(kPanelTowelDimmed);
 }

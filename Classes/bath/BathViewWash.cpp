@@ -86,7 +86,7 @@ void BathView::pickShampooOrSoap() {
 bool BathView::pickShampoo(int i) {
     Sprite* item = panelShampoos_[i - 1];
     if (!item->boundingBox().containsPoint(touchPoint)) return false;
-    if (bodyBubbles_[0]->getOpacity() > kBodyBubblesGone) return false;
+    if (bodyBubbles_[0]->opacity() > kBodyBubblesGone) return false;
     if (hairState != HairState::Clean || shampooInHand != 0 || bodyState != BodyState::Clean) return false;
 
     resetProgressBar();
@@ -127,7 +127,7 @@ bool BathView::pickSoap(int i) {
     // A soap pick clicks twice, before and after the towel check: that is how
     // the soap pick is meant to sound (a shampoo pick clicks once).
     audio().playEffect(kPickSound);
-    if (towelReady == 1 || bodyWater->getOpacity() > 1) {
+    if (towelReady == 1 || bodyWater->opacity() > 1) {
         towelReady = 0;
         bodyWater->setOpacity(0);
         progressBar->setPercentage(0);
@@ -209,10 +209,10 @@ void BathView::rubHair() {
 
 void BathView::latherStep() {
     Sprite* blob = foamZones_[kFoamBlob - 1];
-    if (progressBar->getPercentage() < kHairDonePercent) {
+    if (progressBar->percentage() < kHairDonePercent) {
         temp = 0;
-        progressBar->setPercentage(progressBar->getPercentage() + kHairStepPercent);
-        const int lather = int(progressBar->getPercentage() / 100 * 255);
+        progressBar->setPercentage(progressBar->percentage() + kHairStepPercent);
+        const int lather = int(progressBar->percentage() / 100 * 255);
         for (Sprite* part : bubbleParts_) part->setOpacity(uint8_t(lather));
         blob->setOpacity(uint8_t(255 - lather));
         return;
@@ -258,7 +258,7 @@ void BathView::moveSoap() {
 }
 
 void BathView::soapStep() {
-    if (progressBar->getPercentage() >= kSoapDonePercent || bodyBubbles_[3]->getOpacity() > kLastLayerOpaque) {
+    if (progressBar->percentage() >= kSoapDonePercent || bodyBubbles_[3]->opacity() > kLastLayerOpaque) {
         // The body is done.
         progressBar->setPercentage(100);
         scheduleOnce(&BathView::showProgress, kShowProgressAfterDone);
@@ -281,12 +281,12 @@ void BathView::soapStep() {
         return;
     }
     temp = 0;
-    progressBar->setPercentage(progressBar->getPercentage() + kSoapStepPercent);
+    progressBar->setPercentage(progressBar->percentage() + kSoapStepPercent);
     // bodyBubbleIndex stays within the four layers: the fourth, once opaque, ends the wash.
     Sprite* layer = bodyBubbles_[std::clamp(bodyBubbleIndex, 1, 4) - 1];
     // A layer caught half-way by the shower's fade never wraps past opaque.
-    layer->setOpacity(uint8_t(std::min(255, layer->getOpacity() + kBubbleLayerStep)));
-    if (layer->getOpacity() > kBubbleLayerFull && bodyBubbleIndex < 4) ++bodyBubbleIndex;
+    layer->setOpacity(uint8_t(std::min(255, layer->opacity() + kBubbleLayerStep)));
+    if (layer->opacity() > kBubbleLayerFull && bodyBubbleIndex < 4) ++bodyBubbleIndex;
 }
 
 // --- Putting back -----------------------------------------------------------------

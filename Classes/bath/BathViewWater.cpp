@@ -123,7 +123,7 @@ void BathView::openTap() {
     }
     scheduleOnce(&BathView::waterFallParticle, kDropsAfterOpen);
 
-    if (waterBack->getScaleX() < layout::stretchedX()) {
+    if (waterBack->scaleX() < layout::stretchedX()) {
         // The first filling.
         scheduleOnce(&BathView::waterTubFull, kTubFullAfter);
         touchGate_.closeFor(kGateAfterFirstOpen);

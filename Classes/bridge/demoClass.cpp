@@ -115,7 +115,7 @@ void demoClass::ScaleMyView_Global(const char* text) {
 
     const float ratio = float(ScalePixels) / 100;
     log("Scale : %f", ratio);
-    if (ratio == scene->getScaleY()) return;
+    if (ratio == scene->scaleY()) return;
 
     // A squeeze still under way gives way to the new one.
     scene->stopActionByTag(kViewScaleActionTag);

@@ -173,7 +173,7 @@ void HomeScreen::particle_create() {
 void HomeScreen::loadMoreAppPopup() { demoClass::ORBPromotion_ShowMoreButton(); }
 
 void HomeScreen::menu_Action(Node* item) {
-    const int tag = item ? item->getTag() : kNoTag;
+    const int tag = item ? item->tag() : kNoTag;
     engine::log("%d", tag);
     if (tag == kMoreAppsTag) Call_MoreAPP();
 }

@@ -116,7 +116,7 @@ void LevelSelection::keyBackClicked() {
 
 void LevelSelection::Level_Method(Node* item) {
     if (!item) return;
-    const int number = item->getTag() - kEntryTagBase;
+    const int number = item->tag() - kEntryTagBase;
     if (!entry(number)) return;
     // A choice was already made, or the back key was pressed.
     if (!isTouchEnabled()) return;

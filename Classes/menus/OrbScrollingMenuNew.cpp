@@ -15,7 +15,7 @@ std::unique_ptr<OrbScrollingMenuNew> OrbScrollingMenuNew::create(std::vector<std
 }
 
 bool OrbScrollingMenuNew::isShownWithAncestors() const {
-    for (const Node* n = this; n; n = n->getParent())
+    for (const Node* n = this; n; n = n->parent())
         if (!n->isVisible()) return false;
     return true;
 }
@@ -23,7 +23,7 @@ bool OrbScrollingMenuNew::isShownWithAncestors() const {
 MenuItem* OrbScrollingMenuNew::liveSelectedItem() {
     MenuItem* item = selectedItem();
     if (!item) return nullptr;
-    for (Node* child : getChildren())
+    for (Node* child : children())
         if (child == item) return item;
     setSelectedItem(nullptr);
     return nullptr;

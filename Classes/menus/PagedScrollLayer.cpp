@@ -81,13 +81,13 @@ void PagedScrollLayer::update(float) {
     const float fit = (window_.width / 1024 + window_.height / 768) / 2;
     for (int i = 0; i < pageCount_; ++i) {
         MenuItem* item = entries_[size_t(i)];
-        const float worldX = convertToWorldSpace(item->getPosition()).x;
+        const float worldX = convertToWorldSpace(item->position()).x;
         item->setScale(worldX == 0 ? fit : kSideScale * fit);
     }
 }
 
 Vec2 PagedScrollLayer::locationInParent(const Touch* touch) const {
-    return getParent() ? getParent()->convertToNodeSpace(touch->location()) : touch->location();
+    return parent() ? parent()->convertToNodeSpace(touch->location()) : touch->location();
 }
 
 bool PagedScrollLayer::touchBegan(Touch* touch) {

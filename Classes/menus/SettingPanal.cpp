@@ -166,7 +166,7 @@ void SettingPanal::Sound(Node*) {
 
 void SettingPanal::Share(Node*) {
     audio().playEffect(kClick);
-    Node* activity = getParent();
+    Node* activity = parent();
     if (!activity) {
         engine::log("Share: the settings panel is not inside a screen; nothing captured");
         return;
@@ -195,14 +195,14 @@ void SettingPanal::Share(Node*) {
 void SettingPanal::ChangeLabelSelector() {
     sharePending_ = false;
     if (pausedByShare_ == this) pausedByShare_ = nullptr;
-    if (getParent()) setPauseOfActivity(false);
+    if (parent()) setPauseOfActivity(false);
 }
 
 void SettingPanal::setPauseOfActivity(bool paused) {
-    Node* activity = getParent();
+    Node* activity = parent();
     // The activity and its direct children (this panel among them); deeper nodes keep running.
     std::vector<Node*> nodes{activity};
-    nodes.insert(nodes.end(), activity->getChildren().begin(), activity->getChildren().end());
+    nodes.insert(nodes.end(), activity->children().begin(), activity->children().end());
     for (Node* node : nodes) {
         if (paused) {
             node->pauseSchedulerAndActions();

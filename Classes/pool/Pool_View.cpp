@@ -334,7 +334,7 @@ void Pool_View::fun_eyeRotateStop() {
     // The glide stopped every action of the eyeballs, a fade with the rest of
     // her face included; that fade goes on from where it was.
     for (Sprite* eye : {eyeballLeft, eyeballRight}) {
-        const int gap = std::abs(int(eye->getOpacity()) - int(eyeballOpacity_));
+        const int gap = std::abs(int(eye->opacity()) - int(eyeballOpacity_));
         if (gap != 0) eye->runAction(fadeTo(eyeballFadeSeconds_ * float(gap) / 255, eyeballOpacity_));
     }
 }

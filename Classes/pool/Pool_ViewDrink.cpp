@@ -57,7 +57,7 @@ void Pool_View::putDrinkInReach() {
         ball->setOpacity(255);
         ballShadow->setOpacity(255);
         tube->setOpacity(255);
-        ballHitArea->setPosition(ball->getPosition() + layout::pos(kBallHitOffset));
+        ballHitArea->setPosition(ball->position() + layout::pos(kBallHitOffset));
         tube->setPosition(layout::pos(kTubeHome));
     }
 }
@@ -95,7 +95,7 @@ void Pool_View::finish_drink() {
     bodyLayer->stopAllActions();
     headLayer->stopAllActions();
     Character_Breathing();
-    addSparkle(drinkOnTable->getPosition());
+    addSparkle(drinkOnTable->position());
     smile();
     // A new interval for the chair lines; the water lines, if any, go on.
     unschedule(&Pool_View::on_chair_sound);

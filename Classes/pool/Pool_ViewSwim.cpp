@@ -69,7 +69,7 @@ void Pool_View::swimTo(SwimToy toy) {
     const bool toBall = toy == kBall;
     const FrameStrip strokes{toBall ? std::span<const char* const>(kSwimToBall) : std::span<const char* const>(kSwimToTube),
                              kStrokeTime};
-    const Vec2 target = toBall ? ball->getPosition() + layout::pos(kBallApproach) : tube->getPosition() + layout::pos(kTubeApproach);
+    const Vec2 target = toBall ? ball->position() + layout::pos(kBallApproach) : tube->position() + layout::pos(kTubeApproach);
     bodySprite->runAction(spawn(animate(strokes.animation()), moveTo(kSwimSeconds, target)));
     scheduleOnce(&Pool_View::body_pos1, kSwimSeconds);
 
@@ -84,7 +84,7 @@ void Pool_View::swimTo(SwimToy toy) {
 void Pool_View::bringBallHome() {
     ball->setOpacity(255);
     ballShadow->setOpacity(255);
-    ballHitArea->setPosition(ball->getPosition() + layout::pos(kBallHitOffset));
+    ballHitArea->setPosition(ball->position() + layout::pos(kBallHitOffset));
 }
 
 void Pool_View::bringTubeHome() {
@@ -100,7 +100,7 @@ void Pool_View::body_pos1() {
     headLayer->setVisible(true);
     touchGate_.open();
     CharacterRig::breathe(bodyLayer, kPoolFloatingBodyBreath);
-    addSparkle(bodySprite->getPosition());
+    addSparkle(bodySprite->position());
     drinkStep = DrinkStep::InWater;
     floatWith(SwimToy(swimToy));
     swimReady = SwimReady::Ready;
@@ -161,7 +161,7 @@ void Pool_View::fade_on_chair1() {
     putDrinkInReach();
 
     audio().playEffect(kSparkleSound);
-    addSparkle(bodySprite->getPosition());
+    addSparkle(bodySprite->position());
     Character_Breathing();
     restingOverlay->setVisible(true);
 }

@@ -15,8 +15,8 @@ float RigInterval::draw() const {
 void CharacterRig::attachEyes(Node* left, Node* right) {
     eyeLeft_ = left;
     eyeRight_ = right;
-    if (left) restLeft_ = left->getPosition();
-    if (right) restRight_ = right->getPosition();
+    if (left) restLeft_ = left->position();
+    if (right) restRight_ = right->position();
 }
 
 void CharacterRig::attachLayers(Node* bodyLayer, Node* headLayer) {

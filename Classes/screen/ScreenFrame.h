@@ -60,8 +60,8 @@ std::unique_ptr<engine::Scene> makeScreenScene() {
 // The screen layer of a scene (its only child), or null.
 template <class Screen>
 Screen* screenOf(engine::Scene* scene) {
-    if (!scene || scene->getChildren().empty()) return nullptr;
-    return dynamic_cast<Screen*>(scene->getChildren().front());
+    if (!scene || scene->children().empty()) return nullptr;
+    return dynamic_cast<Screen*>(scene->children().front());
 }
 
 // The four activities leave the same way: everything the screen scheduled

@@ -88,14 +88,14 @@ void Princess_Phase3::chooseDecoration(int i) {
             audio().playEffect(kTapSound);
             audio().playEffect(formatted(kLightSparkleFormat, k));
             audio().playEffect(kLightPraise);
-            decorationEffect->setPosition(topLight->getPosition() + kSparkleAboveLight);
+            decorationEffect->setPosition(topLight->position() + kSparkleAboveLight);
             decorationEffect->resetSystem();
             topLight->setPicture(formatted(kLightPictureFormat, k));
             topLight->setVisible(true);
             break;
         case 2:
             tableLightNo = k;
-            decorationEffect->setPosition(tableDecoration->getPosition());
+            decorationEffect->setPosition(tableDecoration->position());
             decorationEffect->resetSystem();
             audio().stopAllEffects();
             audio().playEffect(formatted(kTableSparkleFormat, k));
@@ -104,7 +104,7 @@ void Princess_Phase3::chooseDecoration(int i) {
             tableDecoration->setVisible(true);
             break;
         default:
-            decorationEffect->setPosition(foodPlate->getPosition());
+            decorationEffect->setPosition(foodPlate->position());
             decorationEffect->resetSystem();
             audio().stopAllEffects();
             audio().playEffect(kFoodSparkle);

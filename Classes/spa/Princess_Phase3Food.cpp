@@ -98,19 +98,19 @@ void Princess_Phase3::carryFoodPiece() {
         unschedule(&Princess_Phase3::eatingExpression);
         scheduleOnce(&Princess_Phase3::eatingExpression, kChewAfter);
         foodPiece->runAction(sequence(delayTime(kSwallowAfter), spawn(scaleTo(kSwallowSeconds, 0),
-                                                                      moveTo(kSwallowSeconds, lips->getPosition()))));
+                                                                      moveTo(kSwallowSeconds, lips->position()))));
         unschedule(&Princess_Phase3::soundFood);
         scheduleOnce(&Princess_Phase3::soundFood, kPraiseAfter);
         return;
     }
-    if (foodPiece->getScaleY() > kStillHeldScale * layout::stretchedY()) foodPiece->stopAllActions();
+    if (foodPiece->scaleY() > kStillHeldScale * layout::stretchedY()) foodPiece->stopAllActions();
     unschedule(&Princess_Phase3::eatingExpression);
 }
 
 void Princess_Phase3::putBackFoodPiece() {
     foodInHand = false;
     foodPiece->stopAllActions();
-    foodPiece->runAction(moveTo(kPutBackMoveSeconds, foodPlate->getPosition() + kUnderPlate));
+    foodPiece->runAction(moveTo(kPutBackMoveSeconds, foodPlate->position() + kUnderPlate));
     foodPiece->runAction(scaleTo(kPutBackShrinkSeconds, 0));
     lips->stopAllActions();
     lips->setPicture(kLipsAtRest);

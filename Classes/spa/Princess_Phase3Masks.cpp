@@ -119,7 +119,7 @@ void Princess_Phase3::faceView() {
         button->setVisible(true);
         // One jump in place each, one after the other.
         button->runAction(sequence(delayTime(kFaceButtonJumpStagger * float(k)),
-                                   easeBackOut(jumpTo(kFaceButtonJumpSeconds, button->getPosition(),
+                                   easeBackOut(jumpTo(kFaceButtonJumpSeconds, button->position(),
                                                       kFaceButtonJumpHeight, 1))));
         button->runAction(buttonPulse());
     }
@@ -163,7 +163,7 @@ void Princess_Phase3::dragHairBrush() {
     if (!hairBrush->boundingBox().intersectsRect(headTarget->boundingBox())) return;
     brushInHand = false;
     hairOnMaskRun();
-    Sparkle::replay(sparkleEffect, headTarget->getPosition() + design(kHairSparkle));
+    Sparkle::replay(sparkleEffect, headTarget->position() + design(kHairSparkle));
 }
 
 void Princess_Phase3::dragFaceBrush() {
@@ -173,7 +173,7 @@ void Princess_Phase3::dragFaceBrush() {
     if (!faceBrush->boundingBox().intersectsRect(faceTarget->boundingBox())) return;
     brushInHand = false;
     faceOnMaskRun();
-    Sparkle::replay(sparkleEffect, faceTarget->getPosition() + design(kFaceSparkle));
+    Sparkle::replay(sparkleEffect, faceTarget->position() + design(kFaceSparkle));
     scheduleOnce(&Princess_Phase3::towelHandIndi, kWashHintAfterApply);
 }
 
@@ -186,7 +186,7 @@ void Princess_Phase3::putBackFaceBrush() {
     brushInHand = false;
     faceBrush->stopAllActions();
     faceBrush->runAction(brushBack(kPutBackShrinkSeconds, kPutBackMoveSeconds,
-                                   faceButtons[size_t(faceMaskChoice - 1)]->getPosition()));
+                                   faceButtons[size_t(faceMaskChoice - 1)]->position()));
 }
 
 void Princess_Phase3::putBackHairBrush() {
@@ -269,12 +269,12 @@ void Princess_Phase3::faceOnMaskRun() {
     if (faceMaskChoice >= 1 && faceMaskChoice <= 3)
         faceBrush->runAction(sequence(delayTime(kBrushBackAfter),
                                       brushBack(kBrushShrinkSeconds, kBrushBackSeconds,
-                                                faceButtons[size_t(faceMaskChoice - 1)]->getPosition())));
+                                                faceButtons[size_t(faceMaskChoice - 1)]->position())));
 
     for (Sprite* button : faceButtons)
         button->runAction(sequence(delayTime(kButtonsLeaveAfter),
                                    easeBackIn(moveTo(kFaceButtonsLeaveSeconds,
-                                                     {layout::dx(kFaceButtonsLeaveX), button->getPositionY()}))));
+                                                     {layout::dx(kFaceButtonsLeaveX), button->positionY()}))));
 
     scheduleOnce(&Princess_Phase3::clockRun, kClockAfterApply);
 }

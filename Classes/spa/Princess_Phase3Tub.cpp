@@ -33,7 +33,7 @@ constexpr float kFillFadeOutAfter = 1.2f, kFillFadeOutSeconds = 1;
 void Princess_Phase3::touchTap() {
     if (!tapOpen && !tapDone)
         openTap();
-    else if (tapOpen && !tapDone && tubWater->getScaleY() >= kCloseLevel * layout::stretchedY())
+    else if (tapOpen && !tapDone && tubWater->scaleY() >= kCloseLevel * layout::stretchedY())
         closeTap();
 }
 
@@ -42,7 +42,7 @@ void Princess_Phase3::openTap() {
     tapOpen = true;
     stopIdleSound();
 
-    Sparkle::replay(sparkleEffect, tapStream->getPosition() + kSparkleBesideStream);
+    Sparkle::replay(sparkleEffect, tapStream->position() + kSparkleBesideStream);
 
     audio().stopAllEffects();
     audio().playEffect(kTapOnSound);
@@ -88,7 +88,7 @@ void Princess_Phase3::closeTap() {
 
 // The breathing trigger: once per visit, as the water passes 0.8 of its height.
 void Princess_Phase3::update(float) {
-    if (!breathingStarted && tubWater->getScaleY() > kBreathingLevel * layout::stretchedY()) {
+    if (!breathingStarted && tubWater->scaleY() > kBreathingLevel * layout::stretchedY()) {
         breathingStarted = true;
         Character_Breathing();
     }

@@ -51,7 +51,7 @@ ActionPtr toolHome(Vec2 home) {
 
 }  // namespace
 
-float Princess_Phase3::bubbleSize(size_t i) const { return bubbleSprites[i]->getScaleY() / layout::stretchedY(); }
+float Princess_Phase3::bubbleSize(size_t i) const { return bubbleSprites[i]->scaleY() / layout::stretchedY(); }
 
 void Princess_Phase3::setSoundON() { towelSoundReady = true; }
 
@@ -90,7 +90,7 @@ void Princess_Phase3::carryShower() {
     if (lathered) {
         audio().stopAllEffects();
         audio().playEffect(kGlareSound);
-        Sparkle::replay(sparkleEffect, headTarget->getPosition() + design(kFinishSparkle));
+        Sparkle::replay(sparkleEffect, headTarget->position() + design(kFinishSparkle));
         showerInHand = false;
         startIdleSoundEvery(kIdleAfterShower);
         toolProbe->setPosition(layout::pos(kProbeAside));
@@ -190,7 +190,7 @@ void Princess_Phase3::finishDrying() {
         scheduleOnce(&Princess_Phase3::faceView, kNextStepAfterDrying);
     else
         scheduleOnce(&Princess_Phase3::decorationView, kNextStepAfterDrying);
-    Sparkle::replay(sparkleEffect, headTarget->getPosition() + design(kFinishSparkle));
+    Sparkle::replay(sparkleEffect, headTarget->position() + design(kFinishSparkle));
     towelInHand = false;
     if (stepNo == SpaStep::FaceMask) toolProbe->setPosition(layout::pos(kShowerHome));
     sendTowelHome();

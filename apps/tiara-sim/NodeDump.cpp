@@ -36,24 +36,24 @@ std::string dumpNode(const engine::Node& node) {
         json.null("picture");
     else
         json.string("picture", picture);
-    json.integer("tag", node.getTag())
-        .number("x", node.getPositionX())
-        .number("y", node.getPositionY())
-        .number("ax", node.getAnchorPoint().x)
-        .number("ay", node.getAnchorPoint().y)
-        .number("w", node.getContentSize().width)
-        .number("h", node.getContentSize().height)
-        .number("sx", node.getScaleX())
-        .number("sy", node.getScaleY())
-        .number("rot", node.getRotation())
-        .number("skx", node.getSkewX())
-        .number("sky", node.getSkewY())
-        .integer("opacity", node.getOpacity())
+    json.integer("tag", node.tag())
+        .number("x", node.positionX())
+        .number("y", node.positionY())
+        .number("ax", node.anchorPoint().x)
+        .number("ay", node.anchorPoint().y)
+        .number("w", node.contentSize().width)
+        .number("h", node.contentSize().height)
+        .number("sx", node.scaleX())
+        .number("sy", node.scaleY())
+        .number("rot", node.rotation())
+        .number("skx", node.skewX())
+        .number("sky", node.skewY())
+        .integer("opacity", node.opacity())
         .boolean("visible", node.isVisible())
-        .integer("z", node.getZOrder())
+        .integer("z", node.zOrder())
         .raw("box", rectJson(node.boundingBox()))
         .raw("world", rectJson(node.worldBoundingBox()));
-    if (auto* bar = dynamic_cast<const engine::ProgressBar*>(&node)) json.number("percentage", bar->getPercentage());
+    if (auto* bar = dynamic_cast<const engine::ProgressBar*>(&node)) json.number("percentage", bar->percentage());
     if (auto* particles = dynamic_cast<const engine::ParticleSystem*>(&node))
         json.string("particle", particles->file()).boolean("active", particles->isActive());
 
@@ -76,7 +76,7 @@ std::string dumpNode(const engine::Node& node) {
 
 void forEachNode(const engine::Node& root, const std::function<void(const engine::Node&)>& fn) {
     fn(root);
-    for (const engine::Node* child : root.getChildren()) forEachNode(*child, fn);
+    for (const engine::Node* child : root.children()) forEachNode(*child, fn);
     if (auto* transition = dynamic_cast<const engine::TransitionScene*>(&root)) {
         if (transition->outgoing()) forEachNode(*transition->outgoing(), fn);
         if (transition->incoming()) forEachNode(*transition->incoming(), fn);
@@ -87,7 +87,7 @@ std::string screenClassOf(const engine::Scene* scene) {
     if (!scene) return "Scene";
     std::string own = scene->className();
     if (own != "Scene") return own;
-    for (const engine::Node* child : scene->getChildren())
+    for (const engine::Node* child : scene->children())
         if (dynamic_cast<const engine::Layer*>(child)) return child->className();
     return own;
 }

@@ -38,7 +38,7 @@ TEST_F(ViewScaleText, MutatedTextsScaleTheViewWithinBoundsOrAreIgnored) {
         ASSERT_TRUE(ScalePixels == before || (ScalePixels >= 1 && ScalePixels <= 100)) << fuzz::printable(input);
         const float ratio = settings().getFloat("Scale_Ratio", 1.0f);
         ASSERT_TRUE(ratio > 0 && ratio <= 1.0f) << fuzz::printable(input);
-        ASSERT_TRUE(scene->getScaleY() > 0 && scene->getScaleY() <= 1.0f) << fuzz::printable(input);
+        ASSERT_TRUE(scene->scaleY() > 0 && scene->scaleY() <= 1.0f) << fuzz::printable(input);
     });
 }
 

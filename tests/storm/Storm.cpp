@@ -165,7 +165,7 @@ std::string tapLine(const double p[2]) { return format("tap %.0f %.0f", p[0], p[
 // The chooser's page, where the chooser shows.
 int chooserPage(const Player& p) {
     const engine::Scene* scene = p.scene();
-    auto* chooser = scene && !scene->getChildren().empty() ? dynamic_cast<LevelSelection*>(scene->getChildren().front())
+    auto* chooser = scene && !scene->children().empty() ? dynamic_cast<LevelSelection*>(scene->children().front())
                                                            : nullptr;
     return chooser && chooser->pager() ? chooser->pager()->currentPage() : 1;
 }

@@ -220,7 +220,7 @@ private:
             if (auto* bar = dynamic_cast<ProgressBar*>(&node)) bar->sprite()->swapTexture(from, to);
             if (auto* particles = dynamic_cast<ParticleSystem*>(&node)) particles->swapTexture(from, to);
         }
-        for (Node* child : node.getChildren()) showTwins(*child, twins);
+        for (Node* child : node.children()) showTwins(*child, twins);
     }
 
     static void releaseFromCache(unsigned glName) {

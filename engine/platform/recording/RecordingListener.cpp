@@ -10,7 +10,7 @@ namespace {
 // A scene is named after its screen: the class of its first child.
 std::string screenName(const Scene* scene) {
     if (!scene) return "";
-    if (!scene->getChildren().empty()) return scene->getChildren().front()->className();
+    if (!scene->children().empty()) return scene->children().front()->className();
     return scene->className();
 }
 

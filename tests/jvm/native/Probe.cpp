@@ -169,8 +169,8 @@ JNIEXPORT jobjectArray JNICALL Java_org_tiara_jvmtest_Probe_takeEvents(JNIEnv* e
 JNIEXPORT jfloatArray JNICALL Java_org_tiara_jvmtest_Probe_sceneState(JNIEnv* env, jclass) {
     Scene* scene = director().runningScene();
     if (!scene) return env->NewFloatArray(0);
-    const jfloat state[4] = {scene->getAnchorPoint().x, scene->getAnchorPoint().y, scene->getScaleX(),
-                             scene->getScaleY()};
+    const jfloat state[4] = {scene->anchorPoint().x, scene->anchorPoint().y, scene->scaleX(),
+                             scene->scaleY()};
     jfloatArray array = env->NewFloatArray(4);
     if (array) env->SetFloatArrayRegion(array, 0, 4, state);
     return array;

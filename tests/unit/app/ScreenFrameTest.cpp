@@ -86,7 +86,7 @@ public:
 
 TEST_F(ScreenFrameTest, AFailedBuildLeavesTheSceneEmpty) {
     std::unique_ptr<Scene> scene = makeScreenScene<FailingScreen>();
-    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    EXPECT_EQ(scene->childrenCount(), 0u);
     EXPECT_EQ(engine().scheduler().timerCount(), 0u);
     EXPECT_EQ(engine().actions().totalCount(), 0u);
     runScene(std::move(scene));

@@ -123,45 +123,45 @@ Kind kindOf(const Node* node) {
 TEST_F(BathTest, TheSceneStandsAsBuiltInItsOrder) {
     BathView* bath = build();
     const std::vector<Row> rows = bathRows();
-    ASSERT_EQ(bath->getChildrenCount(), rows.size());
+    ASSERT_EQ(bath->childrenCount(), rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
-        const Node* node = bath->getChildren()[i];
+        const Node* node = bath->children()[i];
         const Row& row = rows[i];
         SCOPED_TRACE("child " + std::to_string(i) + " " + row.name);
         EXPECT_EQ(kindOf(node), row.kind);
         EXPECT_EQ(nameOf(node), row.name);
         if (row.kind == Kind::Panel) {
-            EXPECT_EQ(node->getZOrder(), row.z);
+            EXPECT_EQ(node->zOrder(), row.z);
             continue;
         }
         // One frame in, the drifting decorations have moved a twentieth of a unit.
-        EXPECT_TRUE(near(node->getPosition(), row.position, 0.1f)) << node->getPositionX() << ", " << node->getPositionY();
-        EXPECT_EQ(node->getZOrder(), row.z);
+        EXPECT_TRUE(near(node->position(), row.position, 0.1f)) << node->positionX() << ", " << node->positionY();
+        EXPECT_EQ(node->zOrder(), row.z);
         // ... and the bubble parts have just begun to pulse.
-        EXPECT_NEAR(node->getScaleX(), row.scale, 0.01);
-        EXPECT_NEAR(node->getScaleY(), row.scale, 0.01);
-        EXPECT_EQ(int(node->getOpacity()), row.opacity);
-        EXPECT_EQ(node->getAnchorPoint(), row.anchor);
+        EXPECT_NEAR(node->scaleX(), row.scale, 0.01);
+        EXPECT_NEAR(node->scaleY(), row.scale, 0.01);
+        EXPECT_EQ(int(node->opacity()), row.opacity);
+        EXPECT_EQ(node->anchorPoint(), row.anchor);
         EXPECT_EQ(node->isVisible(), row.visible);
     }
 
     // The shampoo's stream hangs from the bottle, in its own coordinates.
     Sprite* stream = bath->sprites().shampooStream;
-    ASSERT_EQ(stream->getParent(), bath->sprites().heldShampoo);
+    ASSERT_EQ(stream->parent(), bath->sprites().heldShampoo);
     EXPECT_EQ(stream->picture(), "bath_sampoo-ani01.png");
-    EXPECT_EQ(stream->getPosition(), Vec2(27, 105));
-    EXPECT_EQ(stream->getAnchorPoint(), Vec2(0, 1));
-    EXPECT_FLOAT_EQ(stream->getRotation(), -100);
-    EXPECT_EQ(stream->getZOrder(), 2);
-    EXPECT_EQ(stream->getOpacity(), 0);
+    EXPECT_EQ(stream->position(), Vec2(27, 105));
+    EXPECT_EQ(stream->anchorPoint(), Vec2(0, 1));
+    EXPECT_FLOAT_EQ(stream->rotation(), -100);
+    EXPECT_EQ(stream->zOrder(), 2);
+    EXPECT_EQ(stream->opacity(), 0);
 
     // The bubble colours run unseen; the shower is off.
     for (int n = 1; n <= 3; ++n) EXPECT_TRUE(bath->bubbleParticles(n)->isActive()) << n;
     EXPECT_FALSE(bath->sprites().showerSpray->isActive());
     // The bar fills from the bottom up and starts empty.
-    EXPECT_EQ(bath->sprites().progressBar->getMidpoint(), Vec2(1, 0));
-    EXPECT_EQ(bath->sprites().progressBar->getBarChangeRate(), Vec2(0, 1));
-    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 0);
+    EXPECT_EQ(bath->sprites().progressBar->midpoint(), Vec2(1, 0));
+    EXPECT_EQ(bath->sprites().progressBar->barChangeRate(), Vec2(0, 1));
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->percentage(), 0);
     EXPECT_EQ(bath->rig().restLeft(), Vec2(400, 575));
     EXPECT_EQ(bath->rig().restRight(), Vec2(447, 572));
 }
@@ -224,27 +224,27 @@ TEST_F(BathTest, FlowerAndBubblesDriftSixUnitsAndBackEveryFourSeconds) {
     const std::pair<Sprite*, float> drifting[] = {
         {bath->sprites().tubFlower, 379}, {bath->sprites().tubBubblesA, 391}, {bath->sprites().tubBubblesB, 391}};
     // Counted from the frame before the drift's first step.
-    while (bath->sprites().tubFlower->getPositionX() == 379 && now() < 1) step();
+    while (bath->sprites().tubFlower->positionX() == 379 && now() < 1) step();
     const double start = now() - 1.0 / 60;
     stepTo(start + 2);
-    for (auto [s, x0] : drifting) EXPECT_NEAR(s->getPositionX(), x0 + 6, 0.01) << s->picture();
+    for (auto [s, x0] : drifting) EXPECT_NEAR(s->positionX(), x0 + 6, 0.01) << s->picture();
     stepTo(start + 4);
-    for (auto [s, x0] : drifting) EXPECT_NEAR(s->getPositionX(), x0, 0.01) << s->picture();
+    for (auto [s, x0] : drifting) EXPECT_NEAR(s->positionX(), x0, 0.01) << s->picture();
 }
 
 TEST_F(BathTest, BubblePartsPulseAndWobbleOddAndEvenInOppositeTime) {
     BathView* bath = build();
     // The first half ends within the first half second (and a frame or two).
-    for (int i = 0; i < 40 && bath->bubblePart(1)->getScaleX() < 1.25f - 1e-4f; ++i) step();
-    EXPECT_NEAR(bath->bubblePart(1)->getScaleX(), 1.25, 1e-4);
-    EXPECT_NEAR(bath->bubblePart(1)->getRotation(), 50, 1e-2);
-    EXPECT_NEAR(bath->bubblePart(2)->getScaleX(), 1.15, 1e-4);
-    EXPECT_NEAR(bath->bubblePart(2)->getRotation(), -50, 1e-2);
+    for (int i = 0; i < 40 && bath->bubblePart(1)->scaleX() < 1.25f - 1e-4f; ++i) step();
+    EXPECT_NEAR(bath->bubblePart(1)->scaleX(), 1.25, 1e-4);
+    EXPECT_NEAR(bath->bubblePart(1)->rotation(), 50, 1e-2);
+    EXPECT_NEAR(bath->bubblePart(2)->scaleX(), 1.15, 1e-4);
+    EXPECT_NEAR(bath->bubblePart(2)->rotation(), -50, 1e-2);
     wait(0.5);
-    EXPECT_NEAR(bath->bubblePart(1)->getScaleX(), 1.15, 1e-3);
-    EXPECT_NEAR(bath->bubblePart(1)->getRotation(), 0, 1e-2);
-    EXPECT_NEAR(bath->bubblePart(50)->getScaleX(), 1.25, 1e-3);
-    EXPECT_NEAR(bath->bubblePart(50)->getRotation(), 0, 1e-2);
+    EXPECT_NEAR(bath->bubblePart(1)->scaleX(), 1.15, 1e-3);
+    EXPECT_NEAR(bath->bubblePart(1)->rotation(), 0, 1e-2);
+    EXPECT_NEAR(bath->bubblePart(50)->scaleX(), 1.25, 1e-3);
+    EXPECT_NEAR(bath->bubblePart(50)->rotation(), 0, 1e-2);
 }
 
 // --- The touch gate -------------------------------------------------------------------
@@ -305,12 +305,12 @@ TEST_F(BathTest, HerEyesFollowTheFingerMeasuredFromTheFaceAndGlideBackWhenItLift
     const Vec2 local = bath->sprites().face->convertToNodeSpace({700, 450});
     ASSERT_TRUE(near(local, {368, 2}, 0.01f)) << local.x << ", " << local.y;
     const Vec2 restL{400, 575}, restR{447, 572};
-    EXPECT_TRUE(near(bath->sprites().eyeballLeft->getPosition(), restL + (local - restL) * 0.002f, 1e-3f));
-    EXPECT_TRUE(near(bath->sprites().eyeballRight->getPosition(), restR + (local - restR) * 0.002f, 1e-3f));
+    EXPECT_TRUE(near(bath->sprites().eyeballLeft->position(), restL + (local - restL) * 0.002f, 1e-3f));
+    EXPECT_TRUE(near(bath->sprites().eyeballRight->position(), restR + (local - restR) * 0.002f, 1e-3f));
     touchUp({700, 450});
     wait(0.25);
-    EXPECT_EQ(bath->sprites().eyeballLeft->getPosition(), restL);
-    EXPECT_EQ(bath->sprites().eyeballRight->getPosition(), restR);
+    EXPECT_EQ(bath->sprites().eyeballLeft->position(), restL);
+    EXPECT_EQ(bath->sprites().eyeballRight->position(), restR);
 }
 
 // Only touches that begin are dropped while the gate is shut; a finger that
@@ -324,10 +324,10 @@ TEST_F(BathTest, WhileTheTubFillsHerEyesStillFollowTheFingerAndTheGateKeepsItsTi
     touchDown(kNothing);
     touchMove({900, 100});
     EXPECT_EQ(bath->state().touchPoint, Vec2(900, 100));
-    EXPECT_NE(bath->sprites().eyeballLeft->getPosition(), Vec2(400, 575));
+    EXPECT_NE(bath->sprites().eyeballLeft->position(), Vec2(400, 575));
     touchUp({900, 100});
     wait(0.5);
-    EXPECT_EQ(bath->sprites().eyeballLeft->getPosition(), Vec2(400, 575));
+    EXPECT_EQ(bath->sprites().eyeballLeft->position(), Vec2(400, 575));
     EXPECT_EQ(bath->state().touchState, 0) << "still filling";
     stepTo(0.5 + 3.75 - 1.0 / 60);
     EXPECT_EQ(bath->state().touchState, 0);

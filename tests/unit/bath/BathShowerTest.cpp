@@ -31,7 +31,7 @@ TEST_F(BathTest, TheShowerRinsesTheLatheredHairInThreeAndAHalfSecondsAndTheTowel
     const double t0 = now();
     EXPECT_EQ(bath->state().showerState, ShowerState::AutoRinse);
     EXPECT_EQ(bath->state().hairState, HairState::Rinsing);
-    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 0) << "the shower hint is dismissed";
+    EXPECT_EQ(bath->sprites().hintHand->opacity(), 0) << "the shower hint is dismissed";
     const unsigned shower = lastIdOf("showerNew.mp3");
     ASSERT_NE(shower, 0u);
     EXPECT_EQ(bath->state().showerSoundId, shower);
@@ -45,17 +45,17 @@ TEST_F(BathTest, TheShowerRinsesTheLatheredHairInThreeAndAHalfSecondsAndTheTowel
     EXPECT_EQ(bath->sprites().lips->picture(), kBlissful);
 
     stepTo(t0 + 1.5);
-    EXPECT_NEAR(bath->bubblePart(1)->getOpacity(), 128, 3) << "the lather fades over 3 s";
-    EXPECT_NEAR(bath->sprites().bodyWater->getOpacity(), 128, 3) << "she gets wet from 0.5 s to 2.5 s";
+    EXPECT_NEAR(bath->bubblePart(1)->opacity(), 128, 3) << "the lather fades over 3 s";
+    EXPECT_NEAR(bath->sprites().bodyWater->opacity(), 128, 3) << "she gets wet from 0.5 s to 2.5 s";
     stepTo(t0 + 2.55);
-    EXPECT_EQ(bath->sprites().bodyWater->getOpacity(), 255);
+    EXPECT_EQ(bath->sprites().bodyWater->opacity(), 255);
 
     // A tap during the rinse does nothing.
     tap(kShowerHead);
     EXPECT_EQ(bath->state().showerState, ShowerState::AutoRinse);
     EXPECT_EQ(count("tap button.mp3"), taps + 1);
     stepTo(t0 + 3.05);
-    for (int p = 1; p <= 50; ++p) ASSERT_EQ(bath->bubblePart(p)->getOpacity(), 0) << p;
+    for (int p = 1; p <= 50; ++p) ASSERT_EQ(bath->bubblePart(p)->opacity(), 0) << p;
     EXPECT_EQ(bath->state().towelReady, 0);
 
     stepTo(t0 + 3.5);
@@ -65,10 +65,10 @@ TEST_F(BathTest, TheShowerRinsesTheLatheredHairInThreeAndAHalfSecondsAndTheTowel
     EXPECT_EQ(bath->state().tubHintDone, 1);
     EXPECT_TRUE(stopped(shower));
     EXPECT_FALSE(bath->sprites().showerSpray->isActive());
-    EXPECT_EQ(bath->sprites().panelTowel->getOpacity(), 255);
-    EXPECT_EQ(bath->sprites().bodyWater->getOpacity(), 255) << "she stays wet";
+    EXPECT_EQ(bath->sprites().panelTowel->opacity(), 255);
+    EXPECT_EQ(bath->sprites().bodyWater->opacity(), 255) << "she stays wet";
     ASSERT_TRUE(bath->sparkle() != nullptr);
-    EXPECT_EQ(bath->sparkle()->getPosition(), Vec2(428, 631));
+    EXPECT_EQ(bath->sparkle()->position(), Vec2(428, 631));
     step(2);
     EXPECT_EQ(bath->sprites().lips->picture(), kSmile);
 
@@ -79,8 +79,8 @@ TEST_F(BathTest, TheShowerRinsesTheLatheredHairInThreeAndAHalfSecondsAndTheTowel
     EXPECT_EQ(count("towel please.mp3"), 1u);
     EXPECT_EQ(bath->state().hintStep, HintStep::Towel);
     EXPECT_EQ(bath->state().hintLevel, HintLevel::Towel);
-    EXPECT_TRUE(near(bath->sprites().hintHand->getPosition(), {864, 193}, 11));
-    EXPECT_FLOAT_EQ(bath->sprites().hintHand->getRotation(), 180);
+    EXPECT_TRUE(near(bath->sprites().hintHand->position(), {864, 193}, 11));
+    EXPECT_FLOAT_EQ(bath->sprites().hintHand->rotation(), 180);
 }
 
 TEST_F(BathTest, TheShowerRinsesTheSoapedBodyAndLeavesTheHairAlone) {
@@ -92,7 +92,7 @@ TEST_F(BathTest, TheShowerRinsesTheSoapedBodyAndLeavesTheHairAlone) {
     EXPECT_EQ(bath->state().bodyState, BodyState::Rinsing);
     EXPECT_EQ(bath->state().hairState, HairState::Clean);
     wait(3.05);
-    for (int n = 1; n <= 4; ++n) EXPECT_EQ(bath->bodyBubble(n)->getOpacity(), 0) << n;
+    for (int n = 1; n <= 4; ++n) EXPECT_EQ(bath->bodyBubble(n)->opacity(), 0) << n;
     wait(0.5);
     EXPECT_EQ(bath->state().bodyState, BodyState::Clean);
     EXPECT_EQ(bath->state().towelReady, 1);
@@ -111,7 +111,7 @@ TEST_F(BathTest, AtOtherTimesTheShowerHeadSwitchesTheShowerOnAndOff) {
     EXPECT_EQ(count("tap button.mp3"), 1u);
     EXPECT_EQ(bath->state().towelReady, 0) << "the towel waits until the shower is off";
     wait(2.6);
-    EXPECT_EQ(bath->sprites().bodyWater->getOpacity(), 255);
+    EXPECT_EQ(bath->sprites().bodyWater->opacity(), 255);
     tap(kTowel);
     EXPECT_EQ(bath->state().towelInHand, 0);
     wait(0.3);
@@ -121,7 +121,7 @@ TEST_F(BathTest, AtOtherTimesTheShowerHeadSwitchesTheShowerOnAndOff) {
     EXPECT_TRUE(stopped(shower));
     EXPECT_FALSE(bath->sprites().showerSpray->isActive());
     EXPECT_EQ(bath->state().towelReady, 1);
-    EXPECT_EQ(bath->sprites().panelTowel->getOpacity(), 255);
+    EXPECT_EQ(bath->sprites().panelTowel->opacity(), 255);
     wait(0.3);
     touchDown(kTowel);
     EXPECT_EQ(bath->state().towelInHand, 1);
@@ -133,13 +133,13 @@ TEST_F(BathTest, TheShowerSwitchedOnWithShampooJustPouredWashesTheFoamAwayAndFre
     pourShampoo(2);
     touchUp(kBottleOverHead);
     wait(3.5);  // the bottle is back on the panel
-    ASSERT_EQ(bath->foamZone(2)->getOpacity(), 255);
+    ASSERT_EQ(bath->foamZone(2)->opacity(), 255);
     tap(kShowerHead);
     EXPECT_EQ(bath->state().showerState, ShowerState::SwitchedOn) << "unfinished lather: the shower is a switch";
     EXPECT_EQ(bath->state().hairState, HairState::Clean);
-    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 0);
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->percentage(), 0);
     wait(2.05);
-    EXPECT_EQ(bath->foamZone(2)->getOpacity(), 0);
+    EXPECT_EQ(bath->foamZone(2)->opacity(), 0);
     touchDown(kShampoos[0]);
     EXPECT_EQ(bath->state().shampooInHand, 1);
     touchUp(kShampoos[0]);
@@ -154,11 +154,11 @@ TEST_F(BathTest, TheShowerWashesUnfinishedSoapAwayAndTheNextSoapStartsFromTheFir
     rubBetween(kBodyA, kBodyB, 3 * 7 - 1);  // seven steps: the second layer begun
     touchUp(kBodyA);
     ASSERT_EQ(bath->state().bodyBubbleIndex, 2);
-    ASSERT_EQ(bath->bodyBubble(2)->getOpacity(), 102);
+    ASSERT_EQ(bath->bodyBubble(2)->opacity(), 102);
     wait(0.6);
     tap(kShowerHead);
     wait(2.1);
-    for (int n = 1; n <= 4; ++n) EXPECT_EQ(bath->bodyBubble(n)->getOpacity(), 0) << n;
+    for (int n = 1; n <= 4; ++n) EXPECT_EQ(bath->bodyBubble(n)->opacity(), 0) << n;
     tap(kShowerHead);  // off
     wait(0.3);
 
@@ -167,8 +167,8 @@ TEST_F(BathTest, TheShowerWashesUnfinishedSoapAwayAndTheNextSoapStartsFromTheFir
     touchMove(kBodyA);
     step();
     rubBetween(kBodyA, kBodyB, 2);
-    EXPECT_EQ(bath->bodyBubble(1)->getOpacity(), 51);
-    EXPECT_EQ(bath->bodyBubble(2)->getOpacity(), 0);
+    EXPECT_EQ(bath->bodyBubble(1)->opacity(), 51);
+    EXPECT_EQ(bath->bodyBubble(2)->opacity(), 0);
     touchUp(kBodyA);
 }
 
@@ -178,7 +178,7 @@ TEST_F(BathTest, TheTowelCannotBePickedBeforeARinseOrTheShowerHasEnded) {
     BathView* bath = buildWithFullTub();
     tap(kTowel);
     EXPECT_EQ(bath->state().towelInHand, 0);
-    EXPECT_EQ(bath->sprites().panelTowel->getOpacity(), 155);
+    EXPECT_EQ(bath->sprites().panelTowel->opacity(), 155);
     wait(0.3);
     soapBody(1);
     tap(kShowerHead);  // the rinse
@@ -189,9 +189,9 @@ TEST_F(BathTest, TheTowelCannotBePickedBeforeARinseOrTheShowerHasEnded) {
     touchDown(kTowel);
     EXPECT_EQ(bath->state().towelInHand, 1);
     EXPECT_EQ(count("tap button.mp3"), 1u + 2u + 1u) << "shower, soap (two), towel";
-    EXPECT_EQ(bath->sprites().panelTowel->getOpacity(), 0);
-    EXPECT_EQ(bath->sprites().heldTowel->getOpacity(), 255);
-    EXPECT_EQ(bath->sprites().heldTowel->getPosition(), kTowel);
+    EXPECT_EQ(bath->sprites().panelTowel->opacity(), 0);
+    EXPECT_EQ(bath->sprites().heldTowel->opacity(), 255);
+    EXPECT_EQ(bath->sprites().heldTowel->position(), kTowel);
     touchUp(kTowel);
 }
 
@@ -200,16 +200,16 @@ TEST_F(BathTest, TheTowelDriesHerInFourStepsAndFinishesOnTheFifth) {
     soapBody(1);
     rinse();
     wait(2);  // after the towel hint
-    ASSERT_EQ(bath->sprites().hintHand->getOpacity(), 255);
+    ASSERT_EQ(bath->sprites().hintHand->opacity(), 255);
 
     touchDown(kTowel);
-    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 0) << "picking the towel dismisses the hint";
+    EXPECT_EQ(bath->sprites().hintHand->opacity(), 0) << "picking the towel dismisses the hint";
     step();
     Vec2 at = kBodyA;
     touchMove(at);  // the first stroke, from the panel
     step();
-    EXPECT_EQ(bath->sprites().heldTowel->getPosition(), kBodyA + Vec2(0, 60)) << "held 60 above the finger";
-    EXPECT_EQ(bath->sprites().progressBar->getOpacity(), 255);
+    EXPECT_EQ(bath->sprites().heldTowel->position(), kBodyA + Vec2(0, 60)) << "held 60 above the finger";
+    EXPECT_EQ(bath->sprites().progressBar->opacity(), 255);
     const unsigned rub = lastIdOf("towel.mp3");
     EXPECT_NE(rub, 0u);
     auto strokes = [&](int n) {
@@ -221,11 +221,11 @@ TEST_F(BathTest, TheTowelDriesHerInFourStepsAndFinishesOnTheFifth) {
     };
 
     strokes(4);
-    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 20);
-    EXPECT_EQ(bath->sprites().bodyWater->getOpacity(), 204);
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->percentage(), 20);
+    EXPECT_EQ(bath->sprites().bodyWater->opacity(), 204);
     for (uint8_t water : {153, 102, 51}) {
         strokes(5);
-        EXPECT_EQ(bath->sprites().bodyWater->getOpacity(), water);
+        EXPECT_EQ(bath->sprites().bodyWater->opacity(), water);
     }
     strokes(4);
     EXPECT_EQ(bath->state().towelReady, 1);
@@ -236,20 +236,20 @@ TEST_F(BathTest, TheTowelDriesHerInFourStepsAndFinishesOnTheFifth) {
     EXPECT_EQ(bath->state().towelInHand, 0);
     EXPECT_EQ(temp, 0);
     EXPECT_TRUE(stopped(bath->state().towelSoundId));
-    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 100);
-    EXPECT_EQ(bath->sprites().bodyWater->getOpacity(), 51) << "the last step's water stays";
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->percentage(), 100);
+    EXPECT_EQ(bath->sprites().bodyWater->opacity(), 51) << "the last step's water stays";
     ASSERT_TRUE(bath->isSparkleWaiting());
-    EXPECT_EQ(bath->sparkle()->getPosition(), Vec2(405, 416));
+    EXPECT_EQ(bath->sparkle()->position(), Vec2(405, 416));
 
     strokes(30);  // the towel no longer follows
-    EXPECT_EQ(bath->sprites().heldTowel->getPosition(), Vec2(210, 220));
-    EXPECT_EQ(bath->sprites().heldTowel->getOpacity(), 0);
-    EXPECT_EQ(bath->sprites().panelTowel->getOpacity(), 155);
+    EXPECT_EQ(bath->sprites().heldTowel->position(), Vec2(210, 220));
+    EXPECT_EQ(bath->sprites().heldTowel->opacity(), 0);
+    EXPECT_EQ(bath->sprites().panelTowel->opacity(), 155);
     touchUp(at);
     wait(0.6);
-    EXPECT_EQ(bath->sprites().progressBar->getOpacity(), 0) << "the bar goes a second after";
-    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 0);
-    EXPECT_EQ(bath->sprites().bodyWater->getOpacity(), 51);
+    EXPECT_EQ(bath->sprites().progressBar->opacity(), 0) << "the bar goes a second after";
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->percentage(), 0);
+    EXPECT_EQ(bath->sprites().bodyWater->opacity(), 51);
     tap(kTowel);
     EXPECT_EQ(bath->state().towelInHand, 0);
 }
@@ -263,27 +263,27 @@ TEST_F(BathTest, ATowelDroppedBeforeSheIsDryGoesBackReadyAndDryingGoesOnFromTher
     touchMove(kBodyA);
     step();
     rubBetween(kBodyA, kBodyB, 4 + 5);  // two steps
-    ASSERT_EQ(bath->sprites().bodyWater->getOpacity(), 153);
+    ASSERT_EQ(bath->sprites().bodyWater->opacity(), 153);
     touchUp(kBodyB);
     EXPECT_EQ(bath->state().towelInHand, 0);
     EXPECT_EQ(bath->state().towelReady, 1);
     stepSeconds(0.45);
-    EXPECT_EQ(bath->sprites().panelTowel->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().panelTowel->opacity(), 0);
     stepSeconds(0.05);
-    EXPECT_EQ(bath->sprites().heldTowel->getPosition(), Vec2(210, 220));
-    EXPECT_EQ(bath->sprites().panelTowel->getOpacity(), 255);
+    EXPECT_EQ(bath->sprites().heldTowel->position(), Vec2(210, 220));
+    EXPECT_EQ(bath->sprites().panelTowel->opacity(), 255);
     step();
-    EXPECT_EQ(bath->sprites().heldTowel->getOpacity(), 0);
-    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 40);
-    EXPECT_EQ(bath->sprites().bodyWater->getOpacity(), 153);
+    EXPECT_EQ(bath->sprites().heldTowel->opacity(), 0);
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->percentage(), 40);
+    EXPECT_EQ(bath->sprites().bodyWater->opacity(), 153);
 
     touchDown(kTowel);
     step();
     touchMove(kBodyA);
     step();
     rubBetween(kBodyA, kBodyB, 4);
-    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 60);
-    EXPECT_EQ(bath->sprites().bodyWater->getOpacity(), 102);
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->percentage(), 60);
+    EXPECT_EQ(bath->sprites().bodyWater->opacity(), 102);
     touchUp(kBodyA);
 }
 
@@ -301,9 +301,9 @@ TEST_F(BathTest, TheTowelPickedAgainRightAfterItWasDroppedStaysInHerHand) {
     wait(0.5);
     touchMove(kNothing + Vec2(0, 5));
     step();
-    EXPECT_EQ(bath->sprites().heldTowel->getOpacity(), 255);
-    EXPECT_EQ(bath->sprites().heldTowel->getPosition(), kNothing + Vec2(0, 65));
-    EXPECT_EQ(bath->sprites().panelTowel->getOpacity(), 0) << "the panel towel waits while it is held";
+    EXPECT_EQ(bath->sprites().heldTowel->opacity(), 255);
+    EXPECT_EQ(bath->sprites().heldTowel->position(), kNothing + Vec2(0, 65));
+    EXPECT_EQ(bath->sprites().panelTowel->opacity(), 0) << "the panel towel waits while it is held";
     touchUp(kNothing);
 }
 
@@ -320,7 +320,7 @@ TEST_F(BathTest, ACancelledTouchPutsTheTowelBackReady) {
     EXPECT_EQ(bath->state().towelInHand, 0);
     EXPECT_TRUE(stopped(rub));
     wait(0.6);
-    EXPECT_EQ(bath->sprites().panelTowel->getOpacity(), 255);
+    EXPECT_EQ(bath->sprites().panelTowel->opacity(), 255);
     EXPECT_EQ(bath->state().towelReady, 1);
 }
 
@@ -347,7 +347,7 @@ TEST_F(BathTest, TheBathCanBeWashedAgainInAnotherOrderWithEachGuidedHintGivenOnc
     rinse();
     EXPECT_EQ(bath->state().hairState, HairState::Clean);
     EXPECT_EQ(bath->state().towelReady, 1);
-    EXPECT_EQ(bath->sprites().bodyWater->getOpacity(), 255);
+    EXPECT_EQ(bath->sprites().bodyWater->opacity(), 255);
     dry();
     EXPECT_EQ(bath->state().towelReady, 0);
 
@@ -360,5 +360,5 @@ TEST_F(BathTest, TheBathCanBeWashedAgainInAnotherOrderWithEachGuidedHintGivenOnc
     wait(6);
     EXPECT_EQ(count("shower please.mp3"), 1u);
     EXPECT_EQ(count("towel please.mp3"), 1u);
-    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().hintHand->opacity(), 0);
 }

@@ -38,11 +38,11 @@ TEST_F(BathTest, PickingAShampooPutsTheBottleInHerHandWithItsCapBesideThePanel) 
         EXPECT_EQ(bath->state().shampooChoice, n);
         EXPECT_EQ(bath->state().touchState, BathView::kToolPicked);
         EXPECT_EQ(bath->sprites().heldShampoo->picture(), "bath_use_sampoo_0" + std::to_string(n) + ".png");
-        EXPECT_EQ(bath->sprites().heldShampoo->getOpacity(), 255);
-        EXPECT_EQ(bath->sprites().heldShampoo->getPosition(), kShampoos[n - 1]);
-        EXPECT_EQ(bath->panelShampoo(n)->getOpacity(), 0);
-        EXPECT_EQ(bath->sprites().shampooCap->getPosition(), Vec2(60.0f * n + 785, 580));
-        EXPECT_EQ(bath->sprites().shampooCap->getOpacity(), 255);
+        EXPECT_EQ(bath->sprites().heldShampoo->opacity(), 255);
+        EXPECT_EQ(bath->sprites().heldShampoo->position(), kShampoos[n - 1]);
+        EXPECT_EQ(bath->panelShampoo(n)->opacity(), 0);
+        EXPECT_EQ(bath->sprites().shampooCap->position(), Vec2(60.0f * n + 785, 580));
+        EXPECT_EQ(bath->sprites().shampooCap->opacity(), 255);
         for (int i = 1; i <= 3; ++i)
             EXPECT_EQ(bath->panelShampoo(i)->numberOfRunningActions(), 0u) << "the pulse ends for good";
         EXPECT_EQ(bath->panelSoap(1)->numberOfRunningActions(), 1u) << "the soaps still pulse";
@@ -64,21 +64,21 @@ TEST_F(BathTest, ABottleDroppedAwayFromHerHeadGlidesBackAndThePanelBottleReturns
         step();
         touchMove(kNothing);
         step();
-        EXPECT_EQ(bath->sprites().heldShampoo->getPosition(), kNothing + Vec2(0, 100)) << "held 100 above the finger";
+        EXPECT_EQ(bath->sprites().heldShampoo->position(), kNothing + Vec2(0, 100)) << "held 100 above the finger";
         touchUp(kNothing);
         EXPECT_EQ(bath->state().shampooInHand, 0);
         EXPECT_EQ(bath->state().hairState, HairState::Clean);
         stepSeconds(0.45);
-        EXPECT_EQ(bath->panelShampoo(n)->getOpacity(), 0);
+        EXPECT_EQ(bath->panelShampoo(n)->opacity(), 0);
         stepSeconds(0.05);
-        EXPECT_EQ(bath->sprites().heldShampoo->getPosition(), Vec2(60.0f * n + 790, 620));
-        EXPECT_EQ(bath->panelShampoo(n)->getOpacity(), 255);
-        EXPECT_EQ(bath->sprites().shampooCap->getOpacity(), 0);
+        EXPECT_EQ(bath->sprites().heldShampoo->position(), Vec2(60.0f * n + 790, 620));
+        EXPECT_EQ(bath->panelShampoo(n)->opacity(), 255);
+        EXPECT_EQ(bath->sprites().shampooCap->opacity(), 0);
         step();
-        EXPECT_EQ(bath->sprites().heldShampoo->getOpacity(), 0);
+        EXPECT_EQ(bath->sprites().heldShampoo->opacity(), 0);
         stepSeconds(0.15);
-        EXPECT_EQ(bath->sprites().heldShampoo->getPosition(), BathView::kParked);
-        EXPECT_EQ(bath->sprites().shampooCap->getPosition(), BathView::kParked);
+        EXPECT_EQ(bath->sprites().heldShampoo->position(), BathView::kParked);
+        EXPECT_EQ(bath->sprites().shampooCap->position(), BathView::kParked);
     }
 }
 
@@ -101,37 +101,37 @@ TEST_F(BathTest, PickingASoapPutsItInHerHandAndTheFirstPickOfTheBathShowsTheRubH
     EXPECT_EQ(bath->state().soapChoice, 2);
     EXPECT_EQ(bath->state().touchState, BathView::kToolPicked);
     EXPECT_EQ(bath->sprites().heldSoap->picture(), "bath_use_soap02.png");
-    EXPECT_EQ(bath->sprites().heldSoap->getOpacity(), 255);
-    EXPECT_EQ(bath->panelSoap(2)->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().heldSoap->opacity(), 255);
+    EXPECT_EQ(bath->panelSoap(2)->opacity(), 0);
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(bath->panelSoap(i)->numberOfRunningActions(), 0u);
     EXPECT_EQ(bath->state().soapHintState, SoapHintState::Showing);
     EXPECT_EQ(bath->state().hintStep, HintStep::RubBody);
-    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 255) << "at once";
-    EXPECT_EQ(bath->sprites().hintHand->getPosition(), Vec2(428, 354));
-    EXPECT_FLOAT_EQ(bath->sprites().hintHand->getRotation(), -25);
+    EXPECT_EQ(bath->sprites().hintHand->opacity(), 255) << "at once";
+    EXPECT_EQ(bath->sprites().hintHand->position(), Vec2(428, 354));
+    EXPECT_FLOAT_EQ(bath->sprites().hintHand->rotation(), -25);
 
     touchMove(kNothing);
     step();
-    EXPECT_EQ(bath->sprites().heldSoap->getPosition(), kNothing + Vec2(0, 70)) << "held 70 above the finger";
+    EXPECT_EQ(bath->sprites().heldSoap->position(), kNothing + Vec2(0, 70)) << "held 70 above the finger";
     touchUp(kNothing);
     EXPECT_EQ(bath->state().soapInHand, 0);
     stepSeconds(0.45);
-    EXPECT_EQ(bath->panelSoap(2)->getOpacity(), 0);
+    EXPECT_EQ(bath->panelSoap(2)->opacity(), 0);
     stepSeconds(0.05);
-    EXPECT_EQ(bath->sprites().heldSoap->getPosition(), Vec2(75 * 2 + 755, 335));
-    EXPECT_EQ(bath->panelSoap(2)->getOpacity(), 255);
+    EXPECT_EQ(bath->sprites().heldSoap->position(), Vec2(75 * 2 + 755, 335));
+    EXPECT_EQ(bath->panelSoap(2)->opacity(), 255);
     step();
-    EXPECT_EQ(bath->sprites().heldSoap->getOpacity(), 0);
-    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 255) << "the hint stays until she rubs";
+    EXPECT_EQ(bath->sprites().heldSoap->opacity(), 0);
+    EXPECT_EQ(bath->sprites().hintHand->opacity(), 255) << "the hint stays until she rubs";
 
     // A later pick shows no hint again.
     wait(0.1);
     tap(kTap);  // the hand goes with the tap's closing
     wait(0.6);
-    ASSERT_EQ(bath->sprites().hintHand->getOpacity(), 0);
+    ASSERT_EQ(bath->sprites().hintHand->opacity(), 0);
     touchDown(kSoaps[0]);
     EXPECT_EQ(bath->state().soapInHand, 1);
-    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().hintHand->opacity(), 0);
 }
 
 TEST_F(BathTest, ACancelledTouchPutsTheHeldToolBackLikeALiftedOne) {
@@ -142,8 +142,8 @@ TEST_F(BathTest, ACancelledTouchPutsTheHeldToolBackLikeALiftedOne) {
         touchCancel(kShampoos[0]);
         EXPECT_EQ(bath->state().shampooInHand, 0);
         wait(0.6);
-        EXPECT_EQ(bath->panelShampoo(1)->getOpacity(), 255);
-        EXPECT_EQ(bath->sprites().heldShampoo->getOpacity(), 0);
+        EXPECT_EQ(bath->panelShampoo(1)->opacity(), 255);
+        EXPECT_EQ(bath->sprites().heldShampoo->opacity(), 0);
         EXPECT_EQ(bath->state().touchState, BathView::kTouchReady) << "the gate opened again";
     }
     {
@@ -158,8 +158,8 @@ TEST_F(BathTest, ACancelledTouchPutsTheHeldToolBackLikeALiftedOne) {
         EXPECT_EQ(bath->state().soapInHand, 0);
         EXPECT_TRUE(stopped(rub)) << "the rub sound ends with the touch";
         wait(0.6);
-        EXPECT_EQ(bath->panelSoap(1)->getOpacity(), 255);
-        EXPECT_EQ(bath->sprites().heldSoap->getOpacity(), 0);
+        EXPECT_EQ(bath->panelSoap(1)->opacity(), 255);
+        EXPECT_EQ(bath->sprites().heldSoap->opacity(), 0);
     }
 }
 
@@ -198,25 +198,25 @@ TEST_F(BathTest, PouringTipsTheBottleOverHerHeadAndTheFoamBlobAppears) {
     EXPECT_EQ(bath->state().hairState, HairState::ShampooPoured);
     EXPECT_EQ(bath->state().touchState, BathView::kTouchesIgnored);
     EXPECT_EQ(bath->sprites().lips->picture(), kIrritated);
-    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 0) << "the hint is dismissed";
+    EXPECT_EQ(bath->sprites().hintHand->opacity(), 0) << "the hint is dismissed";
 
     stepTo(t0 + 0.62);
-    EXPECT_EQ(bath->sprites().heldShampoo->getPosition(), Vec2(326, 715));
-    EXPECT_FLOAT_EQ(bath->sprites().heldShampoo->getRotation(), 100);
+    EXPECT_EQ(bath->sprites().heldShampoo->position(), Vec2(326, 715));
+    EXPECT_FLOAT_EQ(bath->sprites().heldShampoo->rotation(), 100);
     EXPECT_EQ(count("shampoo.mp3"), 1u) << "the pouring sound at 0.6 s";
     stepTo(t0 + 0.75);
-    EXPECT_EQ(bath->sprites().shampooStream->getOpacity(), 255);
+    EXPECT_EQ(bath->sprites().shampooStream->opacity(), 255);
     stepTo(t0 + 1.52);
-    EXPECT_EQ(bath->foamZone(2)->getOpacity(), 255);
-    for (int z : {1, 3, 4, 5}) EXPECT_EQ(bath->foamZone(z)->getOpacity(), 0);
+    EXPECT_EQ(bath->foamZone(2)->opacity(), 255);
+    for (int z : {1, 3, 4, 5}) EXPECT_EQ(bath->foamZone(z)->opacity(), 0);
     stepTo(t0 + 2.55);
-    EXPECT_EQ(bath->sprites().shampooStream->getOpacity(), 0) << "three rounds of the stream, then gone";
+    EXPECT_EQ(bath->sprites().shampooStream->opacity(), 0) << "three rounds of the stream, then gone";
     EXPECT_EQ(bath->sprites().shampooStream->picture(), "bath_sampoo-ani03.png");
 
     // Touches open again at 2.3 s; the sparkle at 2.9 s; her sad face at 3 s.
     stepTo(t0 + 2.88);
     EXPECT_TRUE(bath->isSparkleWaiting());
-    EXPECT_EQ(bath->sparkle()->getPosition(), Vec2(396, 632));
+    EXPECT_EQ(bath->sparkle()->position(), Vec2(396, 632));
     stepTo(t0 + 2.92);
     EXPECT_FALSE(bath->isSparkleWaiting());
     stepTo(t0 + 3.02);
@@ -224,12 +224,12 @@ TEST_F(BathTest, PouringTipsTheBottleOverHerHeadAndTheFoamBlobAppears) {
 
     // The rub-the-hair hint 4 s after the pour.
     stepTo(t0 + 3.98);
-    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().hintHand->opacity(), 0);
     stepTo(t0 + 4.02);
     EXPECT_EQ(bath->state().hintStep, HintStep::RubHair);
     EXPECT_EQ(bath->state().hintLevel, HintLevel::RubHair);
-    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 255);
-    EXPECT_FLOAT_EQ(bath->sprites().hintHand->getRotation(), -25);
+    EXPECT_EQ(bath->sprites().hintHand->opacity(), 255);
+    EXPECT_FLOAT_EQ(bath->sprites().hintHand->rotation(), -25);
 }
 
 TEST_F(BathTest, ThePouredBottleStaysTippedForAWhileAfterTheFingerLifts) {
@@ -240,20 +240,20 @@ TEST_F(BathTest, ThePouredBottleStaysTippedForAWhileAfterTheFingerLifts) {
     const double lifted = now();
     EXPECT_EQ(bath->state().shampooInHand, 0);
     stepTo(lifted + 2.2);
-    EXPECT_FLOAT_EQ(bath->sprites().heldShampoo->getRotation(), 100);
-    EXPECT_EQ(bath->sprites().heldShampoo->getPosition(), Vec2(326, 715));
+    EXPECT_FLOAT_EQ(bath->sprites().heldShampoo->rotation(), 100);
+    EXPECT_EQ(bath->sprites().heldShampoo->position(), Vec2(326, 715));
     stepTo(lifted + 2.37);
-    EXPECT_FLOAT_EQ(bath->sprites().heldShampoo->getRotation(), 0);
+    EXPECT_FLOAT_EQ(bath->sprites().heldShampoo->rotation(), 0);
     stepTo(lifted + 2.82);
-    EXPECT_EQ(bath->panelShampoo(3)->getOpacity(), 0);
+    EXPECT_EQ(bath->panelShampoo(3)->opacity(), 0);
     stepTo(lifted + 2.85);
-    EXPECT_TRUE(near(bath->sprites().heldShampoo->getPosition(), {60 * 3 + 790, 620}));
-    EXPECT_EQ(bath->panelShampoo(3)->getOpacity(), 255);
-    EXPECT_EQ(bath->sprites().shampooCap->getOpacity(), 0);
+    EXPECT_TRUE(near(bath->sprites().heldShampoo->position(), {60 * 3 + 790, 620}));
+    EXPECT_EQ(bath->panelShampoo(3)->opacity(), 255);
+    EXPECT_EQ(bath->sprites().shampooCap->opacity(), 0);
     step();
-    EXPECT_EQ(bath->sprites().heldShampoo->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().heldShampoo->opacity(), 0);
     stepTo(lifted + 3.1);
-    EXPECT_EQ(bath->sprites().heldShampoo->getPosition(), BathView::kParked);
+    EXPECT_EQ(bath->sprites().heldShampoo->position(), BathView::kParked);
 }
 
 // --- Lathering the hair --------------------------------------------------------------
@@ -265,48 +265,48 @@ TEST_F(BathTest, TwentyStrokesOnHerHairTurnTheFoamBlobIntoLather) {
     wait(2.4);
     touchDown(kHairA);
     rubBetween(kHairA, kHairB, 2);
-    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 10);
-    EXPECT_EQ(bath->sprites().progressBar->getOpacity(), 255);
-    EXPECT_EQ(bath->sprites().progressBack->getOpacity(), 255);
-    EXPECT_EQ(bath->bubblePart(1)->getOpacity(), 25);
-    EXPECT_EQ(bath->bubblePart(50)->getOpacity(), 25);
-    EXPECT_EQ(bath->foamZone(2)->getOpacity(), 230);
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->percentage(), 10);
+    EXPECT_EQ(bath->sprites().progressBar->opacity(), 255);
+    EXPECT_EQ(bath->sprites().progressBack->opacity(), 255);
+    EXPECT_EQ(bath->bubblePart(1)->opacity(), 25);
+    EXPECT_EQ(bath->bubblePart(50)->opacity(), 25);
+    EXPECT_EQ(bath->foamZone(2)->opacity(), 230);
     EXPECT_EQ(bath->sprites().lips->picture(), kIrritated);
     const unsigned rub = lastIdOf("shampoo.mp3");
     EXPECT_EQ(bath->state().shampooSoundId, rub);
 
     rubBetween(kHairA, kHairB, 17);  // 19 strokes
-    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 90);
-    EXPECT_EQ(bath->bubblePart(7)->getOpacity(), 229);
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->percentage(), 90);
+    EXPECT_EQ(bath->bubblePart(7)->opacity(), 229);
     EXPECT_EQ(bath->state().hairState, HairState::ShampooPoured);
 
     rubBetween(kHairB, kHairA, 1);  // the twentieth
     EXPECT_EQ(bath->state().hairState, HairState::Lathered);
-    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 100);
-    for (int p = 1; p <= 50; ++p) EXPECT_EQ(bath->bubblePart(p)->getOpacity(), 255) << p;
-    EXPECT_EQ(bath->foamZone(2)->getOpacity(), 0);
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->percentage(), 100);
+    for (int p = 1; p <= 50; ++p) EXPECT_EQ(bath->bubblePart(p)->opacity(), 255) << p;
+    EXPECT_EQ(bath->foamZone(2)->opacity(), 0);
     EXPECT_EQ(temp, 0);
     EXPECT_TRUE(stopped(bath->state().shampooSoundId));
     EXPECT_EQ(bath->sprites().lips->picture(), kSad);
     ASSERT_TRUE(bath->isSparkleWaiting());
-    EXPECT_EQ(bath->sparkle()->getPosition(), Vec2(421, 632));
+    EXPECT_EQ(bath->sparkle()->position(), Vec2(421, 632));
 
     // More rubbing changes nothing now.
     rubBetween(kHairB, kHairA, 6);
-    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 100);
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->percentage(), 100);
     touchUp(kHairA);
 
     // A second later the bar is gone and the hand points at the shower, with her prompt.
     const size_t prompts = count("shower please.mp3");
     wait(1.05);
-    EXPECT_EQ(bath->sprites().progressBar->getOpacity(), 0);
-    EXPECT_EQ(bath->sprites().progressBack->getOpacity(), 0);
-    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 0);
+    EXPECT_EQ(bath->sprites().progressBar->opacity(), 0);
+    EXPECT_EQ(bath->sprites().progressBack->opacity(), 0);
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->percentage(), 0);
     EXPECT_EQ(count("shower please.mp3"), prompts + 1);
     EXPECT_EQ(bath->state().hintStep, HintStep::Shower);
     EXPECT_EQ(bath->state().hintLevel, HintLevel::Shower);
-    EXPECT_TRUE(near(bath->sprites().hintHand->getPosition(), {309, 725}, 25));
-    EXPECT_FLOAT_EQ(bath->sprites().hintHand->getRotation(), 90);
+    EXPECT_TRUE(near(bath->sprites().hintHand->position(), {309, 725}, 25));
+    EXPECT_FLOAT_EQ(bath->sprites().hintHand->rotation(), 90);
 }
 
 TEST_F(BathTest, JitterOnHerHairNeverLathersAndRubbingBesideItOnlyKeepsTheBarUp) {
@@ -318,7 +318,7 @@ TEST_F(BathTest, JitterOnHerHairNeverLathersAndRubbingBesideItOnlyKeepsTheBarUp)
     // Moves of 14 units either way, however many.
     touchDown(kHairA);
     rubBetween(kHairA, kHairA + Vec2(14, 14), 60);
-    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 0);
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->percentage(), 0);
     EXPECT_EQ(temp, 0);
     touchUp(kHairA);
     wait(0.3);
@@ -327,8 +327,8 @@ TEST_F(BathTest, JitterOnHerHairNeverLathersAndRubbingBesideItOnlyKeepsTheBarUp)
     const size_t rubSounds = count("shampoo.mp3");
     touchDown(kNothing);
     rubBetween(kNothing, kNothing + Vec2(100, 0), 30);
-    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 0);
-    EXPECT_EQ(bath->sprites().progressBar->getOpacity(), 255) << "the bar shows while she is rubbed";
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->percentage(), 0);
+    EXPECT_EQ(bath->sprites().progressBar->opacity(), 255) << "the bar shows while she is rubbed";
     EXPECT_EQ(bath->sprites().lips->picture(), kIrritated);
     EXPECT_EQ(count("shampoo.mp3"), rubSounds) << "no rub sound off her hair";
     EXPECT_EQ(bath->state().hairState, HairState::ShampooPoured);
@@ -340,10 +340,10 @@ TEST_F(BathTest, RubbingTheHairWaitsUntilTouchesOpenAfterThePour) {
     pourShampoo(1);
     // The same finger goes on rubbing at once: nothing counts before 2.3 s.
     rubBetween(kHairA, kHairB, 60);  // one second
-    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 0);
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->percentage(), 0);
     wait(1.4);
     rubBetween(kHairA, kHairB, 2);
-    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 10);
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->percentage(), 10);
 }
 
 TEST_F(BathTest, WithTheHairLatheredNoSoapOrShampooCanBePicked) {
@@ -357,7 +357,7 @@ TEST_F(BathTest, WithTheHairLatheredNoSoapOrShampooCanBePicked) {
     }
     EXPECT_EQ(bath->state().soapInHand, 0);
     EXPECT_EQ(bath->state().shampooInHand, 0);
-    EXPECT_EQ(bath->sprites().heldSoap->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().heldSoap->opacity(), 0);
 }
 
 // --- Soaping the body -------------------------------------------------------------------
@@ -381,9 +381,9 @@ TEST_F(BathTest, SoapCountsOnlyWhereTheFingerIsOnHerBodyWhateverTheSoapCovers) {
         touchDown(kSoaps[0]);
         touchMove(c.a);
         step();
-        const float after = bath->sprites().progressBar->getPercentage();
+        const float after = bath->sprites().progressBar->percentage();
         rubBetween(c.a, c.b, 6);
-        EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage() - after, c.counts ? 10 : 0);
+        EXPECT_FLOAT_EQ(bath->sprites().progressBar->percentage() - after, c.counts ? 10 : 0);
         touchUp(c.a);
     }
 }
@@ -395,8 +395,8 @@ TEST_F(BathTest, RubbingTheSoapFillsFourLayersOfBubblesAndFinishesTheBody) {
     touchMove(kBodyA);  // the first stroke, from the panel
     step();
     EXPECT_EQ(bath->state().soapHintState, SoapHintState::Dismissed) << "rubbing dismisses the hint";
-    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 0);
-    EXPECT_EQ(bath->sprites().progressBar->getOpacity(), 255);
+    EXPECT_EQ(bath->sprites().hintHand->opacity(), 0);
+    EXPECT_EQ(bath->sprites().progressBar->opacity(), 255);
     EXPECT_EQ(bath->sprites().lips->picture(), kIrritated);
     const unsigned rub = lastIdOf("soap.mp3");
     EXPECT_NE(rub, 0u);
@@ -406,16 +406,16 @@ TEST_F(BathTest, RubbingTheSoapFillsFourLayersOfBubblesAndFinishesTheBody) {
     EXPECT_NE(bath->state().soapVoiceId, 0u);
 
     rubBetween(kBodyA, kBodyB, 2);  // three strokes: the first step
-    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 5);
-    EXPECT_EQ(bath->bodyBubble(1)->getOpacity(), 51);
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->percentage(), 5);
+    EXPECT_EQ(bath->bodyBubble(1)->opacity(), 51);
     rubBetween(kBodyA, kBodyB, 12);  // five steps
-    EXPECT_EQ(bath->bodyBubble(1)->getOpacity(), 255);
-    EXPECT_EQ(bath->bodyBubble(2)->getOpacity(), 0);
+    EXPECT_EQ(bath->bodyBubble(1)->opacity(), 255);
+    EXPECT_EQ(bath->bodyBubble(2)->opacity(), 0);
     EXPECT_EQ(bath->state().bodyBubbleIndex, 2);
     rubBetween(kBodyA, kBodyB, 3 * 14);  // nineteen steps
-    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 95);
-    EXPECT_EQ(bath->bodyBubble(3)->getOpacity(), 255);
-    EXPECT_EQ(bath->bodyBubble(4)->getOpacity(), 204);
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->percentage(), 95);
+    EXPECT_EQ(bath->bodyBubble(3)->opacity(), 255);
+    EXPECT_EQ(bath->bodyBubble(4)->opacity(), 204);
     EXPECT_EQ(bath->state().bodyState, BodyState::Clean);
     EXPECT_EQ(count("the soap is so nice.mp3") + count("this soap is awesome.mp3") +
                   count("wow that's my favorite soap.mp3"),
@@ -425,27 +425,27 @@ TEST_F(BathTest, RubbingTheSoapFillsFourLayersOfBubblesAndFinishesTheBody) {
     // The twentieth step finds the bar at 95 %: she is soaped.
     rubBetween(kBodyA, kBodyB, 3);
     EXPECT_EQ(bath->state().bodyState, BodyState::Soaped);
-    for (int n = 1; n <= 4; ++n) EXPECT_EQ(bath->bodyBubble(n)->getOpacity(), 255) << n;
-    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 100);
+    for (int n = 1; n <= 4; ++n) EXPECT_EQ(bath->bodyBubble(n)->opacity(), 255) << n;
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->percentage(), 100);
     EXPECT_EQ(bath->state().bodyBubbleIndex, 1);
     EXPECT_EQ(bath->state().soapVoiceId, 0u);
     EXPECT_EQ(temp, 0);
     EXPECT_TRUE(stopped(bath->state().soapSoundId));
     EXPECT_EQ(bath->sprites().lips->picture(), kSad);
     ASSERT_TRUE(bath->isSparkleWaiting());
-    EXPECT_EQ(bath->sparkle()->getPosition(), Vec2(405, 416));
+    EXPECT_EQ(bath->sparkle()->position(), Vec2(405, 416));
     EXPECT_EQ(bath->state().soapInHand, 0) << "the soap goes back while the finger is still down";
 
     // The soap no longer follows the finger; it is back on the panel half a second later.
     rubBetween(kBodyA, kBodyB, 31);
-    EXPECT_EQ(bath->sprites().heldSoap->getPosition(), Vec2(75 * 3 + 755, 335));
-    EXPECT_EQ(bath->sprites().heldSoap->getOpacity(), 0);
-    EXPECT_EQ(bath->panelSoap(3)->getOpacity(), 255);
+    EXPECT_EQ(bath->sprites().heldSoap->position(), Vec2(75 * 3 + 755, 335));
+    EXPECT_EQ(bath->sprites().heldSoap->opacity(), 0);
+    EXPECT_EQ(bath->panelSoap(3)->opacity(), 255);
     EXPECT_EQ(bath->state().hintStep, HintStep::Shower);
-    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().hintHand->opacity(), 0);
     wait(0.5);
-    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 255) << "the shower hint a second after";
-    EXPECT_FLOAT_EQ(bath->sprites().hintHand->getRotation(), 90);
+    EXPECT_EQ(bath->sprites().hintHand->opacity(), 255) << "the shower hint a second after";
+    EXPECT_FLOAT_EQ(bath->sprites().hintHand->rotation(), 90);
     touchUp(kBodyA);
 }
 
@@ -467,14 +467,14 @@ TEST_F(BathTest, PickingASoapWhileTheTowelIsReadyPutsTheTowelAwayAndDriesHer) {
     latherHair();
     rinse();
     ASSERT_EQ(bath->state().towelReady, 1);
-    ASSERT_EQ(bath->sprites().bodyWater->getOpacity(), 255);
-    ASSERT_EQ(bath->sprites().panelTowel->getOpacity(), 255);
+    ASSERT_EQ(bath->sprites().bodyWater->opacity(), 255);
+    ASSERT_EQ(bath->sprites().panelTowel->opacity(), 255);
 
     touchDown(kSoaps[0]);
     EXPECT_EQ(bath->state().towelReady, 0);
-    EXPECT_EQ(bath->sprites().bodyWater->getOpacity(), 0);
-    EXPECT_EQ(bath->sprites().panelTowel->getOpacity(), 155);
-    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 0);
+    EXPECT_EQ(bath->sprites().bodyWater->opacity(), 0);
+    EXPECT_EQ(bath->sprites().panelTowel->opacity(), 155);
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->percentage(), 0);
     touchUp(kSoaps[0]);
     wait(0.6);
     tap(kTowel);
@@ -496,12 +496,12 @@ TEST_F(BathTest, AFreshShampooPickedWhileTheLastBottleIsStillOnItsWayBackStaysIn
     wait(1);
     touchMove(kNothing + Vec2(5, 0));
     step();
-    EXPECT_EQ(bath->sprites().heldShampoo->getOpacity(), 255);
-    EXPECT_FLOAT_EQ(bath->sprites().heldShampoo->getRotation(), 0);
-    EXPECT_EQ(bath->sprites().heldShampoo->getPosition(), kNothing + Vec2(5, 100));
-    EXPECT_EQ(bath->sprites().shampooCap->getOpacity(), 255);
-    EXPECT_EQ(bath->panelShampoo(1)->getOpacity(), 255) << "the first bottle is back on the panel";
-    EXPECT_EQ(bath->panelShampoo(2)->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().heldShampoo->opacity(), 255);
+    EXPECT_FLOAT_EQ(bath->sprites().heldShampoo->rotation(), 0);
+    EXPECT_EQ(bath->sprites().heldShampoo->position(), kNothing + Vec2(5, 100));
+    EXPECT_EQ(bath->sprites().shampooCap->opacity(), 255);
+    EXPECT_EQ(bath->panelShampoo(1)->opacity(), 255) << "the first bottle is back on the panel";
+    EXPECT_EQ(bath->panelShampoo(2)->opacity(), 0);
     touchUp(kNothing);
 }
 

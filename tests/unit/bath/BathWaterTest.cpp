@@ -19,7 +19,7 @@ namespace {
 
 size_t childrenWithFile(const Node* parent, const std::string& file) {
     size_t n = 0;
-    for (const Node* child : parent->getChildren())
+    for (const Node* child : parent->children())
         if (const auto* p = dynamic_cast<const ParticleSystem*>(child); p && p->file() == file) ++n;
     return n;
 }
@@ -41,28 +41,28 @@ TEST_F(BathTest, OpeningTheTapFillsTheTubOverThreeSecondsAndIgnoresTouchesFor3Po
     EXPECT_EQ(bath->state().fillSoundId, fill.id);
 
     stepTo(t0 + 0.45);
-    EXPECT_FLOAT_EQ(bath->sprites().waterBack->getScaleX(), 0) << "the water waits for the stream";
+    EXPECT_FLOAT_EQ(bath->sprites().waterBack->scaleX(), 0) << "the water waits for the stream";
     EXPECT_EQ(bath->sprites().waterDrops, nullptr);
     stepTo(t0 + 0.52);
-    EXPECT_NEAR(bath->sprites().tapStream->getScaleX(), 1.15, 1e-4);
-    EXPECT_EQ(bath->sprites().tapStream->getOpacity(), 255);
+    EXPECT_NEAR(bath->sprites().tapStream->scaleX(), 1.15, 1e-4);
+    EXPECT_EQ(bath->sprites().tapStream->opacity(), 255);
     stepTo(t0 + 0.65);
     ASSERT_NE(bath->sprites().waterDrops, nullptr);
     EXPECT_EQ(bath->sprites().waterDrops->file(), "water_drops.plist");
-    EXPECT_EQ(bath->sprites().waterDrops->getPosition(), Vec2(553, 152));
-    EXPECT_EQ(bath->sprites().waterDrops->getZOrder(), 10);
+    EXPECT_EQ(bath->sprites().waterDrops->position(), Vec2(553, 152));
+    EXPECT_EQ(bath->sprites().waterDrops->zOrder(), 10);
     stepTo(t0 + 0.8);
-    EXPECT_FLOAT_EQ(bath->sprites().splash->getScaleX(), 1);
-    EXPECT_EQ(bath->sprites().splash->getOpacity(), 255);
+    EXPECT_FLOAT_EQ(bath->sprites().splash->scaleX(), 1);
+    EXPECT_EQ(bath->sprites().splash->opacity(), 255);
 
     stepTo(t0 + 2.01);  // half-way
-    EXPECT_NEAR(bath->sprites().waterBack->getScaleX(), 0.515, 0.02);
+    EXPECT_NEAR(bath->sprites().waterBack->scaleX(), 0.515, 0.02);
     EXPECT_EQ(bath->state().waterRunning, 0) << "still filling";
     stepTo(t0 + 3.52);
     for (Sprite* water : {bath->sprites().waterBack, bath->sprites().waterFront}) {
-        EXPECT_FLOAT_EQ(water->getScaleX(), 1.03f);
-        EXPECT_FLOAT_EQ(water->getScaleY(), 1.03f);
-        EXPECT_EQ(water->getPosition(), Vec2(365, 200));
+        EXPECT_FLOAT_EQ(water->scaleX(), 1.03f);
+        EXPECT_FLOAT_EQ(water->scaleY(), 1.03f);
+        EXPECT_EQ(water->position(), Vec2(365, 200));
     }
 
     stepTo(t0 + 3.7);
@@ -80,23 +80,23 @@ TEST_F(BathTest, TheFirstFillingEndsWithHerLineASparkleAndTheToolPanelSlidingIn)
     const double t0 = now();
     stepTo(t0 + 3.55 - 1.0 / 60);
     EXPECT_EQ(count("i wish to have a bath today.mp3"), 0u);
-    EXPECT_EQ(bath->panelFlower(1)->getPositionX(), -949);
+    EXPECT_EQ(bath->panelFlower(1)->positionX(), -949);
     stepTo(t0 + 3.55);
     EXPECT_EQ(count("i wish to have a bath today.mp3"), 1u);
     EXPECT_EQ(bath->state().waterRunning, 1);
     ASSERT_TRUE(bath->isSparkleWaiting());
-    EXPECT_EQ(bath->sparkle()->getPosition(), Vec2(595, 95));
+    EXPECT_EQ(bath->sparkle()->position(), Vec2(595, 95));
     step();
     EXPECT_FALSE(bath->isSparkleWaiting());
     EXPECT_EQ(count("GLARES.mp3"), 1u);
-    EXPECT_EQ(bath->sparkle()->getParent(), bath);
-    EXPECT_EQ(bath->sparkle()->getZOrder(), 10000);
+    EXPECT_EQ(bath->sparkle()->parent(), bath);
+    EXPECT_EQ(bath->sparkle()->zOrder(), 10000);
 
     // At 3.75 s the hand points at the tap, silent now that the water runs.
     stepTo(t0 + 3.76);
-    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 255);
-    EXPECT_TRUE(near(bath->sprites().hintHand->getPosition(), {611, 348}, 0.5f));
-    EXPECT_FLOAT_EQ(bath->sprites().hintHand->getRotation(), 180);
+    EXPECT_EQ(bath->sprites().hintHand->opacity(), 255);
+    EXPECT_TRUE(near(bath->sprites().hintHand->position(), {611, 348}, 0.5f));
+    EXPECT_FLOAT_EQ(bath->sprites().hintHand->rotation(), 180);
     EXPECT_EQ(count("fill the tub with water.mp3"), 1u) << "only the one at 1 s after the build";
 
     // The items overshoot and settle on their places within a second, and pulse.
@@ -112,17 +112,17 @@ TEST_F(BathTest, TheFirstFillingEndsWithHerLineASparkleAndTheToolPanelSlidingIn)
     };
     stepTo(t0 + 3.55 + 1.05);
     for (const Target& t : targets) {
-        EXPECT_TRUE(near(t.item->getPosition(), t.at)) << t.item->picture();
+        EXPECT_TRUE(near(t.item->position(), t.at)) << t.item->picture();
         EXPECT_EQ(t.item->numberOfRunningActions(), 1u) << t.item->picture() << ": the pulse";
     }
     stepTo(t0 + 3.55 + 1.5 + 1.0 / 60);
-    EXPECT_NEAR(targets[0].item->getScaleX(), 1.03, 2e-3);
+    EXPECT_NEAR(targets[0].item->scaleX(), 1.03, 2e-3);
 
     // The full tub with the tap open spills over the rim.
-    EXPECT_EQ(bath->sprites().overflowBack->getOpacity(), 255);
-    EXPECT_FLOAT_EQ(bath->sprites().overflowBack->getScaleX(), 1);
+    EXPECT_EQ(bath->sprites().overflowBack->opacity(), 255);
+    EXPECT_FLOAT_EQ(bath->sprites().overflowBack->scaleX(), 1);
     stepTo(t0 + 3.55 + 0.51 + 0.75 + 0.05);
-    EXPECT_EQ(bath->sprites().overflowSide->getOpacity(), 255);
+    EXPECT_EQ(bath->sprites().overflowSide->opacity(), 255);
     EXPECT_EQ(bath->sprites().overflowSide->picture(), "water_side_ani_3.png");
 }
 
@@ -137,20 +137,20 @@ TEST_F(BathTest, ClosingTheTapStopsTheWaterAtOnceAndLeavesTheLevelWhereItIs) {
     EXPECT_TRUE(fillStopped);
     EXPECT_EQ(count("water off.mp3"), 1u);
     EXPECT_EQ(bath->sprites().waterDrops, nullptr);
-    EXPECT_EQ(bath->sprites().tapStream->getOpacity(), 0);
-    EXPECT_FLOAT_EQ(bath->sprites().tapStream->getScaleX(), 0);
-    EXPECT_EQ(bath->sprites().splash->getOpacity(), 0);
-    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 0) << "the hint is dismissed";
-    EXPECT_EQ(bath->sprites().hintHand->getPosition(), BathView::kParked);
+    EXPECT_EQ(bath->sprites().tapStream->opacity(), 0);
+    EXPECT_FLOAT_EQ(bath->sprites().tapStream->scaleX(), 0);
+    EXPECT_EQ(bath->sprites().splash->opacity(), 0);
+    EXPECT_EQ(bath->sprites().hintHand->opacity(), 0) << "the hint is dismissed";
+    EXPECT_EQ(bath->sprites().hintHand->position(), BathView::kParked);
 
     wait(1);
     EXPECT_EQ(childrenWithFile(bath, "water_drops.plist"), 0u);
-    EXPECT_EQ(bath->sprites().overflowBack->getOpacity(), 0);
-    EXPECT_FLOAT_EQ(bath->sprites().overflowBack->getScaleX(), 0.9f);
-    EXPECT_EQ(bath->sprites().overflowSide->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().overflowBack->opacity(), 0);
+    EXPECT_FLOAT_EQ(bath->sprites().overflowBack->scaleX(), 0.9f);
+    EXPECT_EQ(bath->sprites().overflowSide->opacity(), 0);
     for (Sprite* water : {bath->sprites().waterBack, bath->sprites().waterFront}) {
-        EXPECT_FLOAT_EQ(water->getScaleX(), 1.03f);
-        EXPECT_EQ(water->getOpacity(), 255);
+        EXPECT_FLOAT_EQ(water->scaleX(), 1.03f);
+        EXPECT_EQ(water->opacity(), 255);
     }
 }
 
@@ -158,21 +158,21 @@ TEST_F(BathTest, ReopeningOverAFullTubSpillsAfterHalfASecondWithoutHerLineOrTheP
     BathView* bath = buildWithFullTub();
     tap(kTap);  // closed
     wait(0.6);
-    const Vec2 flowerAt = bath->panelFlower(1)->getPosition();
+    const Vec2 flowerAt = bath->panelFlower(1)->position();
     tap(kTap);  // opened again
     EXPECT_EQ(bath->state().waterRunning, 1);
     wait(0.45);
-    EXPECT_EQ(bath->sprites().overflowBack->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().overflowBack->opacity(), 0);
     wait(0.1);
-    EXPECT_EQ(bath->sprites().overflowBack->getOpacity(), 255);
+    EXPECT_EQ(bath->sprites().overflowBack->opacity(), 255);
     wait(0.3);  // 0.85 s after opening
     tap(kTap);
     EXPECT_EQ(count("water off.mp3"), 1u) << "touches wait 1 s";
     wait(0.2);
     EXPECT_EQ(count("i wish to have a bath today.mp3"), 1u);
-    EXPECT_EQ(bath->panelFlower(1)->getPosition(), flowerAt);
-    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 0) << "the tap's hint is given once";
-    EXPECT_FLOAT_EQ(bath->sprites().waterBack->getScaleX(), 1.03f);
+    EXPECT_EQ(bath->panelFlower(1)->position(), flowerAt);
+    EXPECT_EQ(bath->sprites().hintHand->opacity(), 0) << "the tap's hint is given once";
+    EXPECT_FLOAT_EQ(bath->sprites().waterBack->scaleX(), 1.03f);
     // A second stream of drops replaced the first; one runs.
     EXPECT_EQ(childrenWithFile(bath, "water_drops.plist"), 1u);
     tap(kTap);
@@ -186,8 +186,8 @@ TEST_F(BathTest, ThePanelItemsCannotBeTouchedBeforeTheTubIsFull) {
         tap(item);
         wait(0.3);
     }
-    EXPECT_EQ(bath->sprites().tubFlower->getOpacity(), 0);
-    EXPECT_EQ(bath->sprites().tubBubblesA->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().tubFlower->opacity(), 0);
+    EXPECT_EQ(bath->sprites().tubBubblesA->opacity(), 0);
     EXPECT_FALSE(bath->isSparkleWaiting());
     EXPECT_EQ(bath->sparkle(), nullptr);
 }
@@ -207,11 +207,11 @@ TEST_P(BathFlower, AFlowerFromThePanelFloatsInTheTubWithItsSoundASparkleAndAVoic
     const FlowerCase c = GetParam();
     BathView* bath = buildWithFullTub();
     tap(kFlowers[c.n - 1]);
-    EXPECT_EQ(bath->sprites().tubFlower->getOpacity(), 255);
+    EXPECT_EQ(bath->sprites().tubFlower->opacity(), 255);
     EXPECT_EQ(bath->sprites().tubFlower->picture(), c.tubPicture);
     EXPECT_EQ(count(c.sound), 1u);
     ASSERT_TRUE(bath->isSparkleWaiting());
-    EXPECT_EQ(bath->sparkle()->getPosition(), Vec2(379, 211));
+    EXPECT_EQ(bath->sparkle()->position(), Vec2(379, 211));
     wait(0.06);
     EXPECT_EQ(bath->state().voiceReady, 0) << "a flower line plays";
     const std::set<std::string> lines = {"hey the fragrance of flowers are awesome.mp3",
@@ -244,13 +244,13 @@ TEST_P(BathBubbles, ABubbleColourShowsItsPicturesAndOnlyItsParticles) {
     tap(other.at);
     wait(0.3);
     tap(c.at);
-    EXPECT_EQ(bath->sprites().tubBubblesA->getOpacity(), 255);
-    EXPECT_EQ(bath->sprites().tubBubblesB->getOpacity(), 255);
+    EXPECT_EQ(bath->sprites().tubBubblesA->opacity(), 255);
+    EXPECT_EQ(bath->sprites().tubBubblesB->opacity(), 255);
     EXPECT_EQ(bath->sprites().tubBubblesA->picture(), c.pictureA);
     EXPECT_EQ(bath->sprites().tubBubblesB->picture(), c.pictureB);
     for (int n = 1; n <= 3; ++n) EXPECT_EQ(bath->bubbleParticles(n)->isVisible(), n == c.particles) << n;
     ASSERT_TRUE(bath->isSparkleWaiting());
-    EXPECT_EQ(bath->sparkle()->getPosition(), Vec2(368, 164));
+    EXPECT_EQ(bath->sparkle()->position(), Vec2(368, 164));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -375,15 +375,15 @@ TEST_P(BathHint, TheHandGoesToTheHintsPlaceWithItsPromptAndMovesThereForever) {
         EXPECT_EQ(played.size(), before);
     }
     Sprite* hand = bath->sprites().hintHand;
-    EXPECT_EQ(hand->getPosition(), c.place);
-    EXPECT_FLOAT_EQ(hand->getRotation(), c.rotation);
-    EXPECT_EQ(hand->getOpacity(), 255);
+    EXPECT_EQ(hand->position(), c.place);
+    EXPECT_FLOAT_EQ(hand->rotation(), c.rotation);
+    EXPECT_EQ(hand->opacity(), 255);
     wait(0.5);
-    EXPECT_TRUE(near(hand->getPosition(), c.first, 0.01f)) << hand->getPositionX() << ", " << hand->getPositionY();
+    EXPECT_TRUE(near(hand->position(), c.first, 0.01f)) << hand->positionX() << ", " << hand->positionY();
     wait(0.5);
-    EXPECT_TRUE(near(hand->getPosition(), c.second, 0.01f));
+    EXPECT_TRUE(near(hand->position(), c.second, 0.01f));
     wait(0.5);
-    EXPECT_TRUE(near(hand->getPosition(), c.first, 0.01f)) << "and again";
+    EXPECT_TRUE(near(hand->position(), c.first, 0.01f)) << "and again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, BathHint,
@@ -403,8 +403,8 @@ TEST_F(BathTest, HintStepsWithoutARowShowNothing) {
     }
     stepTo(1.2);  // and the build's own hint, now on step 7
     EXPECT_TRUE(effectsPlayed().empty());
-    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 0);
-    EXPECT_EQ(bath->sprites().hintHand->getPosition(), BathView::kParkedFar);
+    EXPECT_EQ(bath->sprites().hintHand->opacity(), 0);
+    EXPECT_EQ(bath->sprites().hintHand->position(), BathView::kParkedFar);
 }
 
 TEST_F(BathTest, OneSecondInTheHandPointsAtTheTapAndOpeningItDismissesTheHand) {
@@ -413,12 +413,12 @@ TEST_F(BathTest, OneSecondInTheHandPointsAtTheTapAndOpeningItDismissesTheHand) {
     EXPECT_EQ(count("fill the tub with water.mp3"), 0u);
     stepTo(1.0);
     EXPECT_EQ(count("fill the tub with water.mp3"), 1u);
-    EXPECT_EQ(bath->sprites().hintHand->getPosition(), Vec2(611, 348));
+    EXPECT_EQ(bath->sprites().hintHand->position(), Vec2(611, 348));
     stepTo(1.3);
     tap(kTap);
-    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 0);
-    EXPECT_EQ(bath->sprites().hintHand->getPosition(), BathView::kParked);
-    EXPECT_FLOAT_EQ(bath->sprites().hintHand->getRotation(), 0);
+    EXPECT_EQ(bath->sprites().hintHand->opacity(), 0);
+    EXPECT_EQ(bath->sprites().hintHand->position(), BathView::kParked);
+    EXPECT_FLOAT_EQ(bath->sprites().hintHand->rotation(), 0);
     EXPECT_EQ(bath->sprites().hintHand->numberOfRunningActions(), 0u);
 }
 
@@ -439,9 +439,9 @@ TEST_P(BathProgress, AStepAddsTwentyPercentUntilTheBarIsFullThenHidesAndEmptiesI
     bath->showProgressBar();
     bath->sprites().progressBar->setPercentage(c.before);
     bath->showProgress();
-    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), c.after);
-    EXPECT_EQ(bath->sprites().progressBar->getOpacity(), c.shown ? 255 : 0);
-    EXPECT_EQ(bath->sprites().progressBack->getOpacity(), c.shown ? 255 : 0);
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->percentage(), c.after);
+    EXPECT_EQ(bath->sprites().progressBar->opacity(), c.shown ? 255 : 0);
+    EXPECT_EQ(bath->sprites().progressBack->opacity(), c.shown ? 255 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BathProgress,
@@ -454,9 +454,9 @@ TEST_F(BathTest, ResettingTheBarEmptiesAndHidesIt) {
     bath->showProgressBar();
     bath->sprites().progressBar->setPercentage(40);
     bath->resetProgressBar();
-    EXPECT_FLOAT_EQ(bath->sprites().progressBar->getPercentage(), 0);
-    EXPECT_EQ(bath->sprites().progressBar->getOpacity(), 0);
-    EXPECT_EQ(bath->sprites().progressBack->getOpacity(), 0);
+    EXPECT_FLOAT_EQ(bath->sprites().progressBar->percentage(), 0);
+    EXPECT_EQ(bath->sprites().progressBar->opacity(), 0);
+    EXPECT_EQ(bath->sprites().progressBack->opacity(), 0);
 }
 
 // --- The sparkle ----------------------------------------------------------------------
@@ -468,8 +468,8 @@ TEST_F(BathTest, OnlyTheSparklePreparedLastIsShown) {
     wait(0.6);
     EXPECT_EQ(count("GLARES.mp3"), 1u);
     EXPECT_EQ(childrenWithFile(bath, "ToolComplate.plist"), 1u);
-    EXPECT_EQ(bath->sparkle()->getPosition(), Vec2(405, 416));
-    EXPECT_EQ(bath->sparkle()->getParent(), bath);
+    EXPECT_EQ(bath->sparkle()->position(), Vec2(405, 416));
+    EXPECT_EQ(bath->sparkle()->parent(), bath);
 }
 
 // --- Rub strokes ------------------------------------------------------------------------
@@ -533,10 +533,10 @@ TEST_F(BathTest, OpeningTheTapBeforeTheFirstHintCallsItOffAndTheHandComesBackSil
     tap(kTap);
     stepTo(1.2);
     EXPECT_EQ(count("fill the tub with water.mp3"), 0u);
-    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().hintHand->opacity(), 0);
     stepTo(0.5 + 3.75 + 0.05);
-    EXPECT_EQ(bath->sprites().hintHand->getOpacity(), 255);
-    EXPECT_FLOAT_EQ(bath->sprites().hintHand->getRotation(), 180);
+    EXPECT_EQ(bath->sprites().hintHand->opacity(), 255);
+    EXPECT_FLOAT_EQ(bath->sprites().hintHand->rotation(), 180);
     EXPECT_EQ(count("fill the tub with water.mp3"), 0u) << "the water runs by then";
 }
 
@@ -551,9 +551,9 @@ TEST_F(BathTest, ClosingAsSoonAsTouchesWakeAfterAReopenLeavesTheOverflowHidden) 
     tap(kTap);  // closed the moment touches wake
     ASSERT_EQ(bath->state().waterRunning, 0);
     wait(1.5);
-    EXPECT_EQ(bath->sprites().overflowBack->getOpacity(), 0);
-    EXPECT_FLOAT_EQ(bath->sprites().overflowBack->getScaleX(), 0.9f);
-    EXPECT_EQ(bath->sprites().overflowSide->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().overflowBack->opacity(), 0);
+    EXPECT_FLOAT_EQ(bath->sprites().overflowBack->scaleX(), 0.9f);
+    EXPECT_EQ(bath->sprites().overflowSide->opacity(), 0);
 }
 
 // The tub is full at 3.55 s and touches wake at 3.75 s, while the spill over
@@ -567,6 +567,6 @@ TEST_F(BathTest, ClosingTheTapTheMomentTheFirstFillingAllowsKeepsTheSpillAway) {
     tap(kTap);
     ASSERT_EQ(bath->state().waterRunning, 0);
     wait(1.5);
-    EXPECT_EQ(bath->sprites().overflowSide->getOpacity(), 0);
-    EXPECT_EQ(bath->sprites().overflowBack->getOpacity(), 0);
+    EXPECT_EQ(bath->sprites().overflowSide->opacity(), 0);
+    EXPECT_EQ(bath->sprites().overflowBack->opacity(), 0);
 }

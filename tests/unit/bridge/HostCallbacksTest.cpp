@@ -62,10 +62,10 @@ TEST_F(HostCallbacksTest, SharingDoneIsOneLogLineAndNothingElse) {
 TEST_F(HostCallbacksTest, TheViewScaleCallbackScalesTheRunningScene) {
     HostCallbacks::ScaleMyView("89");
     step(30);
-    EXPECT_EQ(scene->getScaleY(), 0.9f);
+    EXPECT_EQ(scene->scaleY(), 0.9f);
     HostCallbacks::ScaleMyView(nullptr);
     step(30);
-    EXPECT_EQ(scene->getScaleY(), 0.9f);
+    EXPECT_EQ(scene->scaleY(), 0.9f);
 }
 
 // The host should call on the engine thread; when it does not, the call waits
@@ -88,7 +88,7 @@ TEST_F(HostCallbacksTest, ACallbackFromAnotherThreadRunsAtTheStartOfTheNextFrame
     EXPECT_EQ(events().ofKind("messageBox").size(), 1u);
     EXPECT_EQ(events().logLines().back(), "Sharing Done");
     step(30);
-    EXPECT_EQ(scene->getScaleY(), 0.9f);
+    EXPECT_EQ(scene->scaleY(), 0.9f);
 }
 
 }  // namespace

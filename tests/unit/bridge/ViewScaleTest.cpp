@@ -45,44 +45,44 @@ TEST_F(ViewScaleTest, NinetyNineOnAnUnscaledSceneStoresNothing) {
     EXPECT_TRUE(settingWrites().empty());
     EXPECT_EQ(ScalePixels, 100);
     EXPECT_EQ(events().logLines(), std::vector<std::string>{"Scale : 1.000000"});
-    EXPECT_EQ(scene->getScaleY(), 1.0f);
-    EXPECT_EQ(scene->getAnchorPoint(), Vec2(0.5f, 1.0f));
+    EXPECT_EQ(scene->scaleY(), 1.0f);
+    EXPECT_EQ(scene->anchorPoint(), Vec2(0.5f, 1.0f));
 }
 
 TEST_F(ViewScaleTest, EightyNineSqueezesTheHeightToNineTenthsInHalfASecondFromTheTop) {
     demoClass::ScaleMyView_Global("89");
     EXPECT_EQ(ScalePixels, 90);
-    EXPECT_EQ(scene->getAnchorPoint(), Vec2(0.5f, 1.0f));
+    EXPECT_EQ(scene->anchorPoint(), Vec2(0.5f, 1.0f));
     EXPECT_EQ(settingWrites(), (std::vector<std::string>{"setFloat Scale_Ratio 0.9", "flush"}));
     EXPECT_FLOAT_EQ(settings().getFloat("Scale_Ratio"), 0.9f);
     EXPECT_EQ(events().logLines(), (std::vector<std::string>{"Scale : 0.900000", "89 View Scale"}));
 
-    float previous = scene->getScaleY();
+    float previous = scene->scaleY();
     for (int frame = 1; frame <= 29; ++frame) {
         step();
         SCOPED_TRACE(frame);
-        EXPECT_LT(scene->getScaleY(), previous);
-        EXPECT_GT(scene->getScaleY(), 0.9f);
-        EXPECT_EQ(scene->getScaleX(), 1.0f) << "the width never changes";
+        EXPECT_LT(scene->scaleY(), previous);
+        EXPECT_GT(scene->scaleY(), 0.9f);
+        EXPECT_EQ(scene->scaleX(), 1.0f) << "the width never changes";
         if (frame == 15) {
-            EXPECT_NEAR(scene->getScaleY(), 0.95f, 1e-4);
+            EXPECT_NEAR(scene->scaleY(), 0.95f, 1e-4);
         }
-        previous = scene->getScaleY();
+        previous = scene->scaleY();
     }
     step();
-    EXPECT_EQ(scene->getScaleY(), 0.9f);
+    EXPECT_EQ(scene->scaleY(), 0.9f);
     step(30);
-    EXPECT_EQ(scene->getScaleY(), 0.9f);
+    EXPECT_EQ(scene->scaleY(), 0.9f);
 }
 
 TEST_F(ViewScaleTest, ASecondValueSnapsBackToFullHeightThenSqueezes) {
     squeezeTo("89");
     demoClass::ScaleMyView_Global("79");
-    EXPECT_EQ(scene->getScaleY(), 1.0f);
+    EXPECT_EQ(scene->scaleY(), 1.0f);
     step(15);
-    EXPECT_NEAR(scene->getScaleY(), 0.9f, 1e-4);
+    EXPECT_NEAR(scene->scaleY(), 0.9f, 1e-4);
     step(15);
-    EXPECT_EQ(scene->getScaleY(), 0.8f);
+    EXPECT_EQ(scene->scaleY(), 0.8f);
     EXPECT_FLOAT_EQ(settings().getFloat("Scale_Ratio"), 0.8f);
 }
 
@@ -90,14 +90,14 @@ TEST_F(ViewScaleTest, ANewValueDuringASqueezeTakesOverFromIt) {
     demoClass::ScaleMyView_Global("89");
     step(10);
     demoClass::ScaleMyView_Global("49");
-    EXPECT_EQ(scene->getScaleY(), 1.0f);
+    EXPECT_EQ(scene->scaleY(), 1.0f);
     EXPECT_EQ(scene->numberOfRunningActions(), 1u) << "the first squeeze is stopped";
     step(15);
-    EXPECT_NEAR(scene->getScaleY(), 0.75f, 1e-4) << "the first squeeze no longer pulls";
+    EXPECT_NEAR(scene->scaleY(), 0.75f, 1e-4) << "the first squeeze no longer pulls";
     step(15);
-    EXPECT_EQ(scene->getScaleY(), 0.5f);
+    EXPECT_EQ(scene->scaleY(), 0.5f);
     step(30);
-    EXPECT_EQ(scene->getScaleY(), 0.5f);
+    EXPECT_EQ(scene->scaleY(), 0.5f);
 }
 
 TEST_F(ViewScaleTest, TheSameValueAgainOnceSqueezedStoresNothing) {
@@ -105,15 +105,15 @@ TEST_F(ViewScaleTest, TheSameValueAgainOnceSqueezedStoresNothing) {
     demoClass::ScaleMyView_Global("89");
     step(30);
     EXPECT_TRUE(settingWrites().empty());
-    EXPECT_EQ(scene->getScaleY(), 0.9f);
+    EXPECT_EQ(scene->scaleY(), 0.9f);
 }
 
 TEST_F(ViewScaleTest, WithTheBannerOnTopTheViewIsAnchoredAtItsBottom) {
     settings().setBool("Ad_Gravity_Bottom", false);
     demoClass::ScaleMyView_Global("89");
     step(30);
-    EXPECT_EQ(scene->getAnchorPoint(), Vec2(0.5f, 0.0f));
-    EXPECT_EQ(scene->getScaleY(), 0.9f);
+    EXPECT_EQ(scene->anchorPoint(), Vec2(0.5f, 0.0f));
+    EXPECT_EQ(scene->scaleY(), 0.9f);
 }
 
 // The host's text is read as C's atoi reads it: leading blanks, a sign, then digits.
@@ -132,7 +132,7 @@ TEST_F(ViewScaleTest, NumbersAreReadAsAtoiReadsThem) {
         demoClass::ScaleMyView_Global(c.text);
         step(30);
         EXPECT_EQ(ScalePixels, c.scalePixels);
-        EXPECT_EQ(scene->getScaleY(), c.ratio);
+        EXPECT_EQ(scene->scaleY(), c.ratio);
         EXPECT_FLOAT_EQ(settings().getFloat("Scale_Ratio"), c.ratio);
     }
 }
@@ -149,7 +149,7 @@ TEST_F(ViewScaleTest, AnythingButAUsableNumberIsLoggedAndIgnored) {
         step(30);
         EXPECT_TRUE(settingWrites().empty());
         EXPECT_EQ(events().logLines().size(), 1u);
-        EXPECT_EQ(scene->getScaleY(), 0.8f);
+        EXPECT_EQ(scene->scaleY(), 0.8f);
         EXPECT_EQ(ScalePixels, 80);
         events().clear();
     }
@@ -163,7 +163,7 @@ TEST_F(ViewScaleTest, ASceneBuiltLaterStartsUnscaled) {
     director().replaceScene(std::move(made));
     step(2);
     ASSERT_EQ(director().runningScene(), next);
-    EXPECT_EQ(next->getScaleY(), 1.0f);
+    EXPECT_EQ(next->scaleY(), 1.0f);
 }
 
 TEST(ViewScaleWithoutScene, IsLoggedAndStoresNothing) {

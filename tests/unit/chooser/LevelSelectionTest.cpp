@@ -41,7 +41,7 @@ protected:
     }
     static std::vector<ParticleSystem*> sparkles(LevelSelection* chooser) {
         std::vector<ParticleSystem*> found;
-        for (Node* child : chooser->getChildren())
+        for (Node* child : chooser->children())
             if (auto* p = dynamic_cast<ParticleSystem*>(child)) found.push_back(p);
         return found;
     }
@@ -53,13 +53,13 @@ TEST_F(LevelSelectionTest, BuildingShowsTheMoreButtonAndTheFourActivitiesInOrder
     LevelSelection* chooser = start();
     EXPECT_EQ(hostCalls("showMore"), 1u);
     ASSERT_NE(chooser->pager(), nullptr);
-    EXPECT_EQ(chooser->pager()->getZOrder(), 2);
+    EXPECT_EQ(chooser->pager()->zOrder(), 2);
     EXPECT_EQ(chooser->pager()->pageCount(), 4);
     for (int n = 1; n <= 4; ++n) {
         SCOPED_TRACE(n);
         MenuItemImage* entry = chooser->entry(n);
         ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(entry->getTag(), 1000 + n);
+        EXPECT_EQ(entry->tag(), 1000 + n);
         EXPECT_EQ(entry->normalImage()->picture(), "level-" + std::to_string(n) + ".png");
         EXPECT_EQ(chooser->pager()->entry(n - 1), entry);
     }
@@ -101,10 +101,10 @@ TEST_F(LevelSelectionTest, OpensOnThePageOfTheLastChosenActivity) {
         EXPECT_EQ(pager->currentPage(), c.page);
         stepSeconds(PagedScrollLayer::kSnapSeconds);
         step();
-        EXPECT_EQ(pager->getPosition(), pager->positionOfPage(c.page));
+        EXPECT_EQ(pager->position(), pager->positionOfPage(c.page));
         // The row is still flying in while the page is already set.
-        EXPECT_LT(pager->menu()->getPositionX(), 0);
-        for (int n = 1; n <= 4; ++n) EXPECT_FLOAT_EQ(chooser->entry(n)->getScale(), n == c.page ? 1.0f : 0.8f) << n;
+        EXPECT_LT(pager->menu()->positionX(), 0);
+        for (int n = 1; n <= 4; ++n) EXPECT_FLOAT_EQ(chooser->entry(n)->scale(), n == c.page ? 1.0f : 0.8f) << n;
     }
 }
 
@@ -118,8 +118,8 @@ TEST_F(LevelSelectionTest, ChoosingTheCentredActivitySparklesAndStopsTakingTouch
     const auto sparkle = sparkles(chooser);
     ASSERT_EQ(sparkle.size(), 1u);
     EXPECT_EQ(sparkle[0]->file(), "Play_btn_particale.plist");
-    EXPECT_EQ(sparkle[0]->getPosition(), kCentre);
-    EXPECT_EQ(sparkle[0]->getZOrder(), 50);
+    EXPECT_EQ(sparkle[0]->position(), kCentre);
+    EXPECT_EQ(sparkle[0]->zOrder(), 50);
     EXPECT_EQ(hostCalls("hideMore"), 1u);
     EXPECT_EQ(levelNO, 1);
     EXPECT_EQ(chooser->chosenActivity(), 1);
@@ -208,15 +208,15 @@ INSTANTIATE_TEST_SUITE_P(Activities, ChoosingEachActivity, ::testing::Values(1, 
 TEST_F(LevelSelectionTest, TheBackButtonDropsInAndReturnsToTheTitleWithoutTransition) {
     LevelSelection* chooser = start();  // 1 frame
     Sprite* button = chooser->backButton();
-    EXPECT_FLOAT_EQ(button->getScale(), 1.2f);
+    EXPECT_FLOAT_EQ(button->scale(), 1.2f);
     step(59);  // 1.0 s: the drop is only starting
-    EXPECT_NEAR(button->getPositionY(), 855, 0.01f);
-    EXPECT_NE(button->getRotation(), 0) << "the sway runs from the start";
+    EXPECT_NEAR(button->positionY(), 855, 0.01f);
+    EXPECT_NE(button->rotation(), 0) << "the sway runs from the start";
     tap(kBackButtonRest);
     EXPECT_EQ(sceneRequests().size(), 1u) << "still above the top edge";
 
     step(48);  // 1.8 s
-    EXPECT_EQ(button->getPosition(), kBackButtonRest);
+    EXPECT_EQ(button->position(), kBackButtonRest);
     tap(kBackButtonRest);
     EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"other button.mp3"});
     ASSERT_EQ(sceneRequests().size(), 2u);
@@ -282,10 +282,10 @@ TEST_F(LevelSelectionTest, ThePrincessIdlesWithTheChoosersOwnTimings) {
 
     // Only the head breathes: up 3 and 1 % bigger at 2 s.
     step(10);  // 120
-    EXPECT_EQ(chooser->headLayer()->getPosition(), Vec2(0, 3));
-    EXPECT_FLOAT_EQ(chooser->headLayer()->getScale(), 1.01f);
-    EXPECT_EQ(chooser->bodyLayer()->getPosition(), Vec2(0, 0));
-    EXPECT_FLOAT_EQ(chooser->bodyLayer()->getScale(), 1.0f);
+    EXPECT_EQ(chooser->headLayer()->position(), Vec2(0, 3));
+    EXPECT_FLOAT_EQ(chooser->headLayer()->scale(), 1.01f);
+    EXPECT_EQ(chooser->bodyLayer()->position(), Vec2(0, 0));
+    EXPECT_FLOAT_EQ(chooser->bodyLayer()->scale(), 1.0f);
 
     // The wave ended at 2.1 s; the hand keeps its last frame.
     step(50);  // 170

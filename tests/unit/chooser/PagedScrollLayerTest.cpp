@@ -61,7 +61,7 @@ protected:
         stepSeconds(PagedScrollLayer::kSnapSeconds);
     }
 
-    float scaleOf(int entry) const { return pager_->entry(entry)->getScale(); }
+    float scaleOf(int entry) const { return pager_->entry(entry)->scale(); }
 
     std::vector<int> activated;
     PagedScrollLayer* pager_ = nullptr;
@@ -76,12 +76,12 @@ TEST_F(PagedScrollLayerTest, EntriesSitOneHalfPageApartAndEachPageCentresItsEntr
     restOnPage(1);
     for (int page = 1; page <= 4; ++page) {
         SCOPED_TRACE(page);
-        EXPECT_EQ(pager->entry(page - 1)->getPosition(), Vec2(662.0f * float(page - 1), 0));
+        EXPECT_EQ(pager->entry(page - 1)->position(), Vec2(662.0f * float(page - 1), 0));
         pager->moveToPage(page);
         stepSeconds(PagedScrollLayer::kSnapSeconds);
-        EXPECT_EQ(pager->getPosition(), Vec2(-662.0f * float(page - 1), 0));
+        EXPECT_EQ(pager->position(), Vec2(-662.0f * float(page - 1), 0));
         // The entry of the page rests at the centre of the screen, at full size; all others at 80 %.
-        EXPECT_EQ(pager->entry(page - 1)->convertToWorldSpace(pager->entry(page - 1)->getAnchorPointInPoints()),
+        EXPECT_EQ(pager->entry(page - 1)->convertToWorldSpace(pager->entry(page - 1)->anchorPointInPoints()),
                   Vec2(512, 384));
         for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(scaleOf(i), i == page - 1 ? 1.0f : 0.8f) << "entry " << i;
     }
@@ -108,7 +108,7 @@ TEST_F(PagedScrollLayerTest, PageArithmeticTruncatesAtOtherWindowWidths) {
         EXPECT_EQ(pager->positionOfPage(1), Vec2(0, 0));
         EXPECT_EQ(pager->positionOfPage(2), Vec2(c.page2, 0));
         EXPECT_EQ(pager->positionOfPage(3), Vec2(c.page3, 0));
-        EXPECT_EQ(pager->entry(1)->getPosition(), Vec2(c.entry1, 0));
+        EXPECT_EQ(pager->entry(1)->position(), Vec2(c.entry1, 0));
     }
 }
 
@@ -134,7 +134,7 @@ TEST_F(PagedScrollLayerTest, ReleaseTurnsThePageOnlyPastASixthOfThePageWidth) {
         restOnPage(c.page);
         swipe(c.from, c.to);
         EXPECT_EQ(pager_->currentPage(), c.pageAfter);
-        EXPECT_EQ(pager_->getPosition(), pager_->positionOfPage(c.pageAfter));
+        EXPECT_EQ(pager_->position(), pager_->positionOfPage(c.pageAfter));
         EXPECT_EQ(pager_->touchState(), PagedScrollLayer::Released);
         EXPECT_TRUE(activated.empty());
         director().replaceScene(Scene::create());
@@ -149,7 +149,7 @@ TEST_F(PagedScrollLayerTest, TheRowFollowsTheFingerWithEveryEntryAtEightyPercent
     touchMove({950, 700});
     step();
     EXPECT_EQ(pager_->touchState(), PagedScrollLayer::Dragging);
-    EXPECT_EQ(pager_->getPosition(), Vec2(-662 + 50, 0));
+    EXPECT_EQ(pager_->position(), Vec2(-662 + 50, 0));
     for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(scaleOf(i), 0.8f) << "entry " << i;
 
     // While snapping back, still all at 80 %; at rest the centre one is full size again.
@@ -170,7 +170,7 @@ TEST_F(PagedScrollLayerTest, ATouchBeginningOutsideTheTouchRectangleDoesNotDrag)
     touchMove({100, 700});
     step();
     EXPECT_EQ(pager_->touchState(), PagedScrollLayer::Idle);
-    EXPECT_EQ(pager_->getPosition(), Vec2(0, 0));
+    EXPECT_EQ(pager_->position(), Vec2(0, 0));
     touchUp({100, 700});
     step(20);
     EXPECT_EQ(pager_->currentPage(), 1);
@@ -179,16 +179,16 @@ TEST_F(PagedScrollLayerTest, ATouchBeginningOutsideTheTouchRectangleDoesNotDrag)
 
 TEST_F(PagedScrollLayerTest, TheRowFliesInFromFarLeftWithTheCurrentEntryAlreadyFullSize) {
     auto loose = PagedScrollLayer::create(makeEntries(4), Rect(0, 0, 1024, 768));
-    EXPECT_EQ(loose->menu()->getPosition(), Vec2(-10000, 384));
+    EXPECT_EQ(loose->menu()->position(), Vec2(-10000, 384));
 
     PagedScrollLayer* pager = start();  // 1 frame
     step(119);                          // 2.0 s, halfway
-    EXPECT_NEAR(pager->menu()->getPositionX(), -10000 + 10512 * 0.5f, 0.01f);
+    EXPECT_NEAR(pager->menu()->positionX(), -10000 + 10512 * 0.5f, 0.01f);
     // The size test ignores the menu's offset, so entry 0 counts as centred.
     EXPECT_FLOAT_EQ(scaleOf(0), 1.0f);
     EXPECT_FLOAT_EQ(scaleOf(1), 0.8f);
     step(120);
-    EXPECT_EQ(pager->menu()->getPosition(), Vec2(512, 384));
+    EXPECT_EQ(pager->menu()->position(), Vec2(512, 384));
 }
 
 TEST_F(PagedScrollLayerTest, TakesTouchesOnlyInTheRunningSceneAheadOfTheMenuWithoutSwallowing) {
@@ -240,7 +240,7 @@ TEST_F(PagedScrollLayerTest, MoreEntriesThanTheRowHoldsAreRefused) {
     auto full = PagedScrollLayer::create(makeEntries(100), Rect(0, 0, 1024, 768));
     ASSERT_NE(full, nullptr);
     EXPECT_EQ(full->pageCount(), 100);
-    EXPECT_EQ(full->entry(99)->getPosition(), Vec2(662.0f * 99, 0));
+    EXPECT_EQ(full->entry(99)->position(), Vec2(662.0f * 99, 0));
     EXPECT_EQ(full->entry(100), nullptr);
 }
 
@@ -314,7 +314,7 @@ TEST_F(PagedScrollLayerTest, AnEntryRemovedUnderTheFingerIsForgotten) {
 
         touchDown({512, kCentreY});
         ASSERT_EQ(menu->state(), Menu::State::Tracking);
-        menu->getChildren()[0]->removeFromParent();
+        menu->children()[0]->removeFromParent();
         step();  // the entry is destroyed at the end of the frame
         switch (then) {
             case Then::Move: touchMove({512, 700}); break;

@@ -53,11 +53,11 @@ TEST_P(ActionFlatTest, StepsAsTheActionObjectsDo) {
     for (int frame = 1; frame <= 400; ++frame) {
         EXPECT_EQ(flat->step(dt), objects->step(dt)) << frame;
         EXPECT_EQ(flat->isDone(), objects->isDone()) << frame;
-        ASSERT_EQ(flatNode->getPosition(), objectNode->getPosition()) << frame;
-        ASSERT_EQ(flatNode->getScaleX(), objectNode->getScaleX()) << frame;
-        ASSERT_EQ(flatNode->getScaleY(), objectNode->getScaleY()) << frame;
-        ASSERT_EQ(flatNode->getRotation(), objectNode->getRotation()) << frame;
-        ASSERT_EQ(flatNode->getOpacity(), objectNode->getOpacity()) << frame;
+        ASSERT_EQ(flatNode->position(), objectNode->position()) << frame;
+        ASSERT_EQ(flatNode->scaleX(), objectNode->scaleX()) << frame;
+        ASSERT_EQ(flatNode->scaleY(), objectNode->scaleY()) << frame;
+        ASSERT_EQ(flatNode->rotation(), objectNode->rotation()) << frame;
+        ASSERT_EQ(flatNode->opacity(), objectNode->opacity()) << frame;
         if (objects->isDone()) break;
     }
     // A clone of the flat form is the same tree again.

@@ -27,21 +27,21 @@ TEST_F(ActionTest, AOneSecondMoveLandsExactlyOnItsEndInThe60thFrame) {
     node->setPosition(10.3f, -7.1f);
     node->runAction(moveTo(1.0f, {201.7f, 99.9f}));
     step(59);
-    EXPECT_NE(node->getPosition(), Vec2(201.7f, 99.9f));
+    EXPECT_NE(node->position(), Vec2(201.7f, 99.9f));
     EXPECT_EQ(node->numberOfRunningActions(), 1u);
     step();
-    EXPECT_EQ(node->getPosition(), Vec2(201.7f, 99.9f));
+    EXPECT_EQ(node->position(), Vec2(201.7f, 99.9f));
     EXPECT_EQ(node->numberOfRunningActions(), 0u);
 }
 
 TEST_F(ActionTest, AnActionRunFromACallbackFirstAdvancesNextFrame) {
     node->runAction(callFunc([this] { node->runAction(moveBy(0.5f, {30, 0})); }));
     step();  // the call runs; the move is fresh
-    EXPECT_EQ(node->getPositionX(), 0);
+    EXPECT_EQ(node->positionX(), 0);
     step(29);
-    EXPECT_FLOAT_EQ(node->getPositionX(), 29);
+    EXPECT_FLOAT_EQ(node->positionX(), 29);
     step();
-    EXPECT_EQ(node->getPositionX(), 30);
+    EXPECT_EQ(node->positionX(), 30);
 }
 
 TEST_F(ActionTest, SequenceRunsStepsInTurnAndZeroDurationStepsChainInOneFrame) {
@@ -51,14 +51,14 @@ TEST_F(ActionTest, SequenceRunsStepsInTurnAndZeroDurationStepsChainInOneFrame) {
                              place({1, 2}), callFunc(mark)));
     step(60);
     EXPECT_EQ(calls, (std::vector<unsigned long long>{1, 1, 30, 30}));  // the move has all of frame 1
-    EXPECT_EQ(node->getPosition(), Vec2(1, 2));
+    EXPECT_EQ(node->position(), Vec2(1, 2));
 }
 
 TEST_F(ActionTest, SequenceCarriesLeftoverTimeIntoTheNextStep) {
     // 0.01 s of delay leaves 1/60 - 0.01 s of the first frame for the move.
     node->runAction(sequence(delayTime(0.01f), moveBy(1.0f, {600, 0})));
     step();
-    EXPECT_NEAR(node->getPositionX(), 600 * (1.0 / 60 - 0.01), 1e-3);
+    EXPECT_NEAR(node->positionX(), 600 * (1.0 / 60 - 0.01), 1e-3);
 }
 
 TEST_F(ActionTest, TwoHalfSecondStepsEndTogetherWithOneSecond) {
@@ -66,7 +66,7 @@ TEST_F(ActionTest, TwoHalfSecondStepsEndTogetherWithOneSecond) {
     Node* other = scene->addChild(Node::create());
     other->runAction(moveBy(1.0f, {10, 10}));
     step(60);
-    EXPECT_EQ(node->getPosition(), Vec2(10, 10));
+    EXPECT_EQ(node->position(), Vec2(10, 10));
     EXPECT_EQ(node->numberOfRunningActions(), 0u);
     EXPECT_EQ(other->numberOfRunningActions(), 0u);
 }
@@ -75,17 +75,17 @@ TEST_F(ActionTest, SpawnIsDoneWhenItsLongestPartIs) {
     bool after = false;
     node->runAction(sequence(spawn(moveTo(1.0f, {100, 0}), scaleTo(0.5f, 3)), callFunc([&] { after = true; })));
     step(30);
-    EXPECT_EQ(node->getScale(), 3);
+    EXPECT_EQ(node->scale(), 3);
     EXPECT_FALSE(after);
     step(30);
-    EXPECT_EQ(node->getPosition(), Vec2(100, 0));
+    EXPECT_EQ(node->position(), Vec2(100, 0));
     EXPECT_TRUE(after);
 }
 
 TEST_F(ActionTest, RepeatRestartsItsChildCarryingLeftover) {
     node->runAction(repeat(moveBy(0.5f, {10, 0}), 3));
     step(90);
-    EXPECT_FLOAT_EQ(node->getPositionX(), 30);
+    EXPECT_FLOAT_EQ(node->positionX(), 30);
     EXPECT_EQ(node->numberOfRunningActions(), 0u);
 }
 
@@ -102,7 +102,7 @@ TEST_F(ActionTest, RepeatForeverOfATimedActionKeepsItsRhythm) {
     node->runAction(repeatForever(sequence(rotateBy(0.5f, 90), callFunc([&] { ends.push_back(frame()); }))));
     step(120);
     EXPECT_EQ(ends, (std::vector<unsigned long long>{30, 60, 90, 120}));
-    EXPECT_NEAR(node->getRotation(), 360, 1e-3);
+    EXPECT_NEAR(node->rotation(), 360, 1e-3);
 }
 
 TEST_F(ActionTest, PropertyActionsLandOnTheirEndValues) {
@@ -113,14 +113,14 @@ TEST_F(ActionTest, PropertyActionsLandOnTheirEndValues) {
     s->runAction(spawn(scaleTo(1, 2, 3), rotateTo(1, 10), skewTo(1, 5, -5), fadeTo(1, 200),
                        tintTo(1, {10, 20, 30}), jumpTo(1, {50, 60}, 40, 3)));
     step(60);
-    EXPECT_EQ(s->getScaleX(), 2);
-    EXPECT_EQ(s->getScaleY(), 3);
-    EXPECT_EQ(s->getRotation(), 10);
-    EXPECT_EQ(s->getSkewX(), 5);
-    EXPECT_EQ(s->getSkewY(), -5);
-    EXPECT_EQ(s->getOpacity(), 200);
-    EXPECT_EQ(s->getColor(), (Color3{10, 20, 30}));
-    EXPECT_EQ(s->getPosition(), Vec2(50, 60));
+    EXPECT_EQ(s->scaleX(), 2);
+    EXPECT_EQ(s->scaleY(), 3);
+    EXPECT_EQ(s->rotation(), 10);
+    EXPECT_EQ(s->skewX(), 5);
+    EXPECT_EQ(s->skewY(), -5);
+    EXPECT_EQ(s->opacity(), 200);
+    EXPECT_EQ(s->color(), (Color3{10, 20, 30}));
+    EXPECT_EQ(s->position(), Vec2(50, 60));
 }
 
 TEST_F(ActionTest, ProgressActionsMoveABarFromWhereItIsOrFromAGivenStart) {
@@ -129,18 +129,18 @@ TEST_F(ActionTest, ProgressActionsMoveABarFromWhereItIsOrFromAGivenStart) {
     bar->setPercentage(20);
     bar->runAction(progressTo(1.0f, 80));
     step(30);
-    EXPECT_NEAR(bar->getPercentage(), 50, 1e-3);
+    EXPECT_NEAR(bar->percentage(), 50, 1e-3);
     step(30);
-    EXPECT_EQ(bar->getPercentage(), 80);
+    EXPECT_EQ(bar->percentage(), 80);
     bar->runAction(progressFromTo(0.5f, 100, 0));
     step();
-    EXPECT_NEAR(bar->getPercentage(), 100 - 100.0 / 30, 1e-3);
+    EXPECT_NEAR(bar->percentage(), 100 - 100.0 / 30, 1e-3);
     step(29);
-    EXPECT_EQ(bar->getPercentage(), 0);
+    EXPECT_EQ(bar->percentage(), 0);
     // On a node that is no bar it does nothing, and still ends on time.
     node->runAction(sequence(progressTo(0.5f, 50), moveBy(0, {1, 0})));
     step(30);
-    EXPECT_EQ(node->getPositionX(), 1);
+    EXPECT_EQ(node->positionX(), 1);
 }
 
 // What screens pass as end-of-action callbacks: a member function, with or without the node.
@@ -148,7 +148,7 @@ TEST_F(ActionTest, CallRunsAMemberFunctionOfTheScreen) {
     struct Screen {
         std::vector<std::string> calls;
         void done() { calls.push_back("done"); }
-        void doneWith(Node* n) { calls.push_back("with " + std::to_string(n->getTag())); }
+        void doneWith(Node* n) { calls.push_back("with " + std::to_string(n->tag())); }
     } screen;
     node->setTag(7);
     node->runAction(sequence(delayTime(0.5f), call(&screen, &Screen::done), call(&screen, &Screen::doneWith)));
@@ -168,21 +168,21 @@ TEST_F(ActionTest, RotateToTakesTheShorterWayRound) {
         n->setRotation(c.from);
         n->runAction(rotateTo(1.0f, c.to));
         step(30);
-        EXPECT_NEAR(n->getRotation(), c.midway, 0.01) << c.from << " -> " << c.to;
+        EXPECT_NEAR(n->rotation(), c.midway, 0.01) << c.from << " -> " << c.to;
         step(30);
-        EXPECT_EQ(n->getRotation(), c.to);
+        EXPECT_EQ(n->rotation(), c.to);
     }
 }
 
 TEST_F(ActionTest, JumpRisesByItsHeightHalfWayThroughEachJump) {
     node->runAction(jumpBy(1.0f, {100, 0}, 40, 2));
     step(15);  // t = 0.25: the top of the first jump
-    EXPECT_NEAR(node->getPositionX(), 25, 1e-3);
-    EXPECT_NEAR(node->getPositionY(), 40, 1e-3);
+    EXPECT_NEAR(node->positionX(), 25, 1e-3);
+    EXPECT_NEAR(node->positionY(), 40, 1e-3);
     step(15);  // t = 0.5: back on the ground
-    EXPECT_NEAR(node->getPositionY(), 0, 1e-3);
+    EXPECT_NEAR(node->positionY(), 0, 1e-3);
     step(30);
-    EXPECT_EQ(node->getPosition(), Vec2(100, 0));
+    EXPECT_EQ(node->position(), Vec2(100, 0));
 }
 
 TEST_F(ActionTest, ScaleByAndMoveByAreRelativeToTheStart) {
@@ -190,8 +190,8 @@ TEST_F(ActionTest, ScaleByAndMoveByAreRelativeToTheStart) {
     node->setPosition(5, 5);
     node->runAction(sequence(scaleBy(0.5f, 1.5f), moveBy(0.5f, {10, -5})));
     step(60);
-    EXPECT_EQ(node->getScale(), 3);
-    EXPECT_EQ(node->getPosition(), Vec2(15, 0));
+    EXPECT_EQ(node->scale(), 3);
+    EXPECT_EQ(node->position(), Vec2(15, 0));
 }
 
 TEST_F(ActionTest, InstantActionsShowHideAndFlip) {
@@ -220,7 +220,7 @@ TEST_F(ActionTest, EasedActionsLandOnTheirEndValue) {
     }
     step(78);
     for (size_t i = 0; i < nodes.size(); ++i) {
-        EXPECT_EQ(nodes[i]->getPosition(), Vec2(333.3f, -44.4f)) << "easing " << i;
+        EXPECT_EQ(nodes[i]->position(), Vec2(333.3f, -44.4f)) << "easing " << i;
         EXPECT_EQ(nodes[i]->numberOfRunningActions(), 0u) << "easing " << i;
     }
 }
@@ -260,7 +260,7 @@ TEST_F(ActionTest, RemovingTheNodeFromItsOwnCallbackIsSafe) {
                              delayTime(0.5f), callFunc([&] { later = true; })));
     node->runAction(repeatForever(rotateBy(1, 90)));
     step(6);
-    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    EXPECT_EQ(scene->childrenCount(), 0u);
     step(60);
     EXPECT_FALSE(later);
     EXPECT_EQ(engine().actions().totalCount(), 0u);
@@ -269,9 +269,9 @@ TEST_F(ActionTest, RemovingTheNodeFromItsOwnCallbackIsSafe) {
 TEST_F(ActionTest, RemoveSelfTakesTheNodeOutAtTheEndOfItsSequence) {
     node->runAction(sequence(fadeOut(0.5f), removeSelf()));
     step(29);
-    EXPECT_EQ(scene->getChildrenCount(), 1u);
+    EXPECT_EQ(scene->childrenCount(), 1u);
     step();
-    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    EXPECT_EQ(scene->childrenCount(), 0u);
 }
 
 TEST_F(ActionTest, StoppingAllActionsFromACallbackEndsTheSequenceAtOnce) {
@@ -281,7 +281,7 @@ TEST_F(ActionTest, StoppingAllActionsFromACallbackEndsTheSequenceAtOnce) {
     node->runAction(moveBy(1, {0, 10}));
     step(60);
     EXPECT_EQ(after, 0);
-    EXPECT_EQ(node->getPosition(), Vec2(0, 0));
+    EXPECT_EQ(node->position(), Vec2(0, 0));
     EXPECT_EQ(node->numberOfRunningActions(), 0u);
 }
 
@@ -294,7 +294,7 @@ TEST_F(ActionTest, AnActionCanStopItselfByTagAndStartAnother) {
     EXPECT_EQ(node->getActionByTag(5), a);
     step(6 + 30);
     EXPECT_EQ(node->getActionByTag(5), nullptr);
-    EXPECT_EQ(node->getPosition(), Vec2(10, 0));
+    EXPECT_EQ(node->position(), Vec2(10, 0));
 }
 
 TEST_F(ActionTest, PauseAndResumeHoldOnlyThisNodesActionsAndTimers) {
@@ -304,11 +304,11 @@ TEST_F(ActionTest, PauseAndResumeHoldOnlyThisNodesActionsAndTimers) {
     step(30);
     node->pauseSchedulerAndActions();
     step(30);
-    EXPECT_FLOAT_EQ(node->getPositionX(), 30);
-    EXPECT_EQ(child->getPositionX(), 60);  // children keep going
+    EXPECT_FLOAT_EQ(node->positionX(), 30);
+    EXPECT_EQ(child->positionX(), 60);  // children keep going
     node->resumeSchedulerAndActions();
     step(30);
-    EXPECT_EQ(node->getPositionX(), 60);
+    EXPECT_EQ(node->positionX(), 60);
 }
 
 TEST_F(ActionTest, ANodeNeverAddedHoldsItsActionsAndOwnsThem) {
@@ -317,7 +317,7 @@ TEST_F(ActionTest, ANodeNeverAddedHoldsItsActionsAndOwnsThem) {
         loose->runAction(moveTo(0.5f, {100, 100}));
         loose->runAction(repeatForever(rotateBy(1, 360)));
         step(60);
-        EXPECT_EQ(loose->getPosition(), Vec2(0, 0));
+        EXPECT_EQ(loose->position(), Vec2(0, 0));
         EXPECT_EQ(loose->numberOfRunningActions(), 2u);
     }
     EXPECT_EQ(engine().actions().totalCount(), 0u);
@@ -330,13 +330,13 @@ TEST_F(ActionTest, ActionsStartWhenTheNodeEntersAndPauseWhenItLeaves) {
     step(10);
     Node* added = node->addChild(std::move(loose));
     step(30);
-    EXPECT_FLOAT_EQ(added->getPositionX(), 30);
+    EXPECT_FLOAT_EQ(added->positionX(), 30);
     std::unique_ptr<Node> out = added->detachFromParent();
     step(30);
-    EXPECT_FLOAT_EQ(out->getPositionX(), 30);
+    EXPECT_FLOAT_EQ(out->positionX(), 30);
     node->addChild(std::move(out));
     step(30);
-    EXPECT_EQ(added->getPositionX(), 60);
+    EXPECT_EQ(added->positionX(), 60);
 }
 
 TEST_F(ActionTest, ClonedActionsRunIndependently) {
@@ -346,9 +346,9 @@ TEST_F(ActionTest, ClonedActionsRunIndependently) {
     step(30);
     other->runAction(std::move(original));
     step(60);
-    EXPECT_EQ(node->getPosition(), Vec2(10, 0));
-    EXPECT_EQ(other->getPosition(), Vec2(10, 0));
-    EXPECT_EQ(other->getScale(), 2);
+    EXPECT_EQ(node->position(), Vec2(10, 0));
+    EXPECT_EQ(other->position(), Vec2(10, 0));
+    EXPECT_EQ(other->scale(), 2);
 }
 
 // --- Frame animation ------------------------------------------------------------

@@ -135,7 +135,7 @@ TEST_F(DirectorTest, WhileStoppedNothingRunsButFramesAreCounted) {
     director().replaceScene(journalScene(journal, "B"));
     step();
     EXPECT_EQ(director().frameCount(), 152u);
-    EXPECT_FLOAT_EQ(n->getPositionX(), 30);
+    EXPECT_FLOAT_EQ(n->positionX(), 30);
     EXPECT_TRUE(journal->empty());
     director().startAnimation();
     step();
@@ -191,7 +191,7 @@ TEST_F(DirectorTest, ShuttingDownMidTransitionEndsBothScenes) {
 TEST_F(DirectorTest, DesignSizeIsTheWindowWhateverTheFrame) {
     director().setFrameSize({1920, 1080});
     EXPECT_EQ(director().winSize(), Size(1024, 768));
-    EXPECT_EQ(Layer::create()->getContentSize(), Size(1024, 768));
+    EXPECT_EQ(Layer::create()->contentSize(), Size(1024, 768));
     EXPECT_FLOAT_EQ(director().viewScale().x, 1920.0f / 1024);
     EXPECT_FLOAT_EQ(director().viewScale().y, 1080.0f / 768);
 }

@@ -64,7 +64,7 @@ TEST_F(NodeTest, RotationIsClockwise) {
 
 TEST_F(NodeTest, LayersArePlacedByTheirCornerAndScaleAboutTheirCentre) {
     auto layer = Layer::create();
-    EXPECT_EQ(layer->getContentSize(), Size(1024, 768));
+    EXPECT_EQ(layer->contentSize(), Size(1024, 768));
     EXPECT_TRUE(layer->isIgnoreAnchorPointForPosition());
     layer->setPosition(10, 20);
     expectRect(layer->boundingBox(), 10, 20, 1024, 768, "unscaled layer");
@@ -93,7 +93,7 @@ TEST_F(NodeTest, ChildrenDrawByZThenByOrderOfAdding) {
     Node* c = parent->addChild(Node::create(), 1);
     Node* d = parent->addChild(Node::create(), 0);
     EXPECT_EQ(parent->sortedChildren(), (std::vector<Node*>{b, d, a, c}));
-    EXPECT_EQ(parent->getChildren(), (std::vector<Node*>{a, b, c, d}));
+    EXPECT_EQ(parent->children(), (std::vector<Node*>{a, b, c, d}));
     parent->reorderChild(a, 1);  // reordering counts as arriving now
     EXPECT_EQ(parent->sortedChildren(), (std::vector<Node*>{b, d, c, a}));
 }
@@ -146,7 +146,7 @@ TEST_F(NodeTest, TheDrawingOrderFollowsAddsRemovalsAndReordersBetweenWalks) {
 // What the walk without kept transforms drew: each level's transform after its parent's.
 Affine placedFromTheTop(const Node* node, const Affine& top = Affine::identity()) {
     std::vector<const Node*> chain;
-    for (const Node* n = node; n; n = n->getParent()) chain.insert(chain.begin(), n);
+    for (const Node* n = node; n; n = n->parent()) chain.insert(chain.begin(), n);
     Affine world = top;
     for (const Node* n : chain) world = world.after(n->nodeToParentTransform());
     return world;
@@ -243,8 +243,8 @@ TEST_F(NodeTest, RemovedChildIsDetachedAtOnceAndDestroyedAtTheEndOfTheFrame) {
     Scene* scene = director().runningScene();
     journal->clear();
     layer->removeFromParent();
-    EXPECT_EQ(scene->getChildrenCount(), 0u);
-    EXPECT_EQ(layer->getParent(), nullptr);
+    EXPECT_EQ(scene->childrenCount(), 0u);
+    EXPECT_EQ(layer->parent(), nullptr);
     EXPECT_EQ(*journal, (Journal{"L exit"}));
     step();
     EXPECT_EQ(*journal, (Journal{"L exit", "L destroyed"}));
@@ -279,7 +279,7 @@ TEST_F(NodeTest, EnteringSkipsTheChildrenASiblingTookAway) {
     Node* back = parent->addChild(std::make_unique<JournalLayer>(journal, "back"));
     taker->onEnterDo = [&] {
         gone->detachFromParent().reset();
-        Node* p = back->getParent();
+        Node* p = back->parent();
         p->addChild(back->detachFromParent());
     };
     director().runningScene()->addChild(std::move(parent));
@@ -309,9 +309,9 @@ TEST_F(NodeTest, ChildrenByTagAndRemoveAll) {
     EXPECT_EQ(parent->getChildByTag(42), tagged);
     EXPECT_EQ(parent->getChildByTag(7), nullptr);
     parent->removeChildByTag(42);
-    EXPECT_EQ(parent->getChildrenCount(), 1u);
+    EXPECT_EQ(parent->childrenCount(), 1u);
     parent->removeAllChildren();
-    EXPECT_EQ(parent->getChildrenCount(), 0u);
+    EXPECT_EQ(parent->childrenCount(), 0u);
     step();
 }
 

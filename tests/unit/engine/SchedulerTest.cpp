@@ -198,7 +198,7 @@ TEST_F(SchedulerTest, ANodeThatRemovesItselfFromItsUpdateGoesAtTheEndOfTheFrame)
     effect->scheduleTimer(TimerKey::number(1), [&fired] { ++fired; }, 1.0f / 60, false);
     step();
     EXPECT_EQ(fired, 0);
-    EXPECT_EQ(director().runningScene()->getChildrenCount(), 1u);  // the probe alone
+    EXPECT_EQ(director().runningScene()->childrenCount(), 1u);  // the probe alone
     EXPECT_EQ(engine().scheduler().timerCount(), 0u);
     step(10);
     EXPECT_EQ(fired, 0);

@@ -154,7 +154,7 @@ using TextureTest = EngineTest;
 TEST_F(TextureTest, ASpriteTakesItsSizeFromThePictureHeader) {
     writePicture("prop.png", 37, 21);
     auto sprite = Sprite::create("prop.png");
-    EXPECT_EQ(sprite->getContentSize(), Size(37, 21));
+    EXPECT_EQ(sprite->contentSize(), Size(37, 21));
     EXPECT_FALSE(sprite->texture()->decoded);
     ASSERT_TRUE(engine().textures().decode(sprite->texture()));
     EXPECT_EQ(sprite->texture()->rgba.size(), 37u * 21u * 4u);
@@ -163,8 +163,8 @@ TEST_F(TextureTest, ASpriteTakesItsSizeFromThePictureHeader) {
 TEST_F(TextureTest, AMissingPictureGivesAnEmptySpriteAndOneLogLine) {
     auto first = Sprite::create("nowhere.png");
     auto second = Sprite::create("nowhere.png");
-    EXPECT_EQ(first->getContentSize(), Size(0, 0));
-    EXPECT_EQ(second->getContentSize(), Size(0, 0));
+    EXPECT_EQ(first->contentSize(), Size(0, 0));
+    EXPECT_EQ(second->contentSize(), Size(0, 0));
     EXPECT_EQ(events().logLines(), (std::vector<std::string>{"missing picture: nowhere.png"}));
     EXPECT_EQ(engine().textures().missing(), (std::vector<std::string>{"nowhere.png"}));
     EXPECT_EQ(engine().textures().requested(), (std::vector<std::string>{"nowhere.png"}));
@@ -173,7 +173,7 @@ TEST_F(TextureTest, AMissingPictureGivesAnEmptySpriteAndOneLogLine) {
 TEST_F(TextureTest, AnUnreadableFileCountsAsMissing) {
     writeAll(pictureDir() + "broken.png", "not a png at all, just text");
     auto sprite = Sprite::create("broken.png");
-    EXPECT_EQ(sprite->getContentSize(), Size(0, 0));
+    EXPECT_EQ(sprite->contentSize(), Size(0, 0));
     EXPECT_EQ(engine().textures().missing(), (std::vector<std::string>{"broken.png"}));
 }
 
@@ -185,9 +185,9 @@ TEST_F(TextureTest, EmptyingTheCacheKeepsPicturesStillShown) {
     EXPECT_EQ(engine().textures().size(), 2u);
     engine().textures().removeAll();
     EXPECT_EQ(engine().textures().size(), 1u);
-    EXPECT_EQ(shown->getContentSize(), Size(4, 4));
+    EXPECT_EQ(shown->contentSize(), Size(4, 4));
     shown->setPicture("dropped.png");  // loaded again from its file
-    EXPECT_EQ(shown->getContentSize(), Size(4, 4));
+    EXPECT_EQ(shown->contentSize(), Size(4, 4));
 }
 
 TEST_F(TextureTest, PngRoundTripAndAFailedWriteLeavesNothing) {

@@ -204,7 +204,7 @@ TEST_F(TouchDispatchTest, TheItemShowsItsSelectedPictureWhilePressed) {
     auto itemPtr = MenuItemImage::create("button.png", "button-down.png");
     MenuItemImage* item = itemPtr.get();
     screen->addChild(Menu::createWith(std::move(itemPtr)));
-    EXPECT_EQ(item->getContentSize(), Size(100, 60));
+    EXPECT_EQ(item->contentSize(), Size(100, 60));
     touchDown({512, 384});
     EXPECT_FALSE(item->normalImage()->isVisible());
     EXPECT_TRUE(item->selectedImage()->isVisible());
@@ -223,7 +223,7 @@ TEST_F(TouchDispatchTest, AnItemWithoutASelectedPictureKeepsItsNormalOneAndCanSw
     touchUp({512, 384});
     item->setNormalPicture("wide.png");
     EXPECT_EQ(item->normalImage()->picture(), "wide.png");
-    EXPECT_EQ(item->getContentSize(), Size(200, 60));
+    EXPECT_EQ(item->contentSize(), Size(200, 60));
 }
 
 TEST_F(TouchDispatchTest, AMenuWhoseTouchesGoOffWhileTrackingIsReadyForTheNextTouch) {
@@ -253,7 +253,7 @@ TEST_F(TouchDispatchTest, AnItemRemovedWhilePressedIsNotActivated) {
 TEST_F(TouchDispatchTest, ASharedTargetCallbackIsToldWhichTaggedItemWasTapped) {
     struct Target {
         std::vector<int> tags;
-        void chosen(Node* sender) { tags.push_back(sender->getTag()); }
+        void chosen(Node* sender) { tags.push_back(sender->tag()); }
     } target;
     auto menu = Menu::create();
     for (int i = 0; i < 3; ++i) {
@@ -269,7 +269,7 @@ TEST_F(TouchDispatchTest, ASharedTargetCallbackIsToldWhichTaggedItemWasTapped) {
 TEST_F(TouchDispatchTest, TheMenuSitsAtTheWindowCentreAndItemsAtTheirOwnPositions) {
     MenuItemImage* item = nullptr;
     Menu* menu = addMenu(&item);
-    EXPECT_EQ(menu->getPosition(), Vec2(512, 384));
+    EXPECT_EQ(menu->position(), Vec2(512, 384));
     item->setPosition(-300, 0);
     tap({212, 384});
     EXPECT_EQ(*journal, (Journal{"item activated"}));

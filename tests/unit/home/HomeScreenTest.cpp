@@ -58,7 +58,7 @@ protected:
         return out;
     }
     static engine::Sprite* childShowing(engine::Node* parent, const std::string& picture) {
-        for (engine::Node* child : parent->getChildren())
+        for (engine::Node* child : parent->children())
             if (auto* sprite = dynamic_cast<engine::Sprite*>(child); sprite && sprite->picture() == picture)
                 return sprite;
         return nullptr;
@@ -93,8 +93,8 @@ TEST_P(HomeScreenSoundAtBuild, SoundLevelsAndNotesFollowTheSoundSwitch) {
     for (engine::ParticleSystem* notes : screen->noteParticles()) {
         ASSERT_NE(notes, nullptr);
         EXPECT_EQ(notes->isVisible(), c.notesVisible) << notes->file();
-        EXPECT_EQ(notes->getZOrder(), 100);
-        EXPECT_EQ(notes->getPosition(), Vec2(55, 305));
+        EXPECT_EQ(notes->zOrder(), 100);
+        EXPECT_EQ(notes->position(), Vec2(55, 305));
     }
 }
 
@@ -104,12 +104,12 @@ INSTANTIATE_TEST_SUITE_P(OnAndOff, HomeScreenSoundAtBuild,
 TEST_F(HomeScreenTest, ButtonsAndTitleComeInThenTheTitleIsSungAtOneAndAHalfSeconds) {
     levelNO = 3;
     HomeScreen* screen = build();
-    EXPECT_GT(screen->playButton()->getPositionX(), 1024) << "comes in from off the right edge";
+    EXPECT_GT(screen->playButton()->positionX(), 1024) << "comes in from off the right edge";
     stepTo(0.5);
-    EXPECT_EQ(screen->soundShelf()->getPosition(), Vec2(95, 225));
-    EXPECT_EQ(screen->soundButton()->getPosition(), Vec2(55, 305));
-    EXPECT_EQ(screen->playButton()->getPosition(), Vec2(335, 269));
-    EXPECT_EQ(screen->title()->getPosition(), Vec2(491, 637));
+    EXPECT_EQ(screen->soundShelf()->position(), Vec2(95, 225));
+    EXPECT_EQ(screen->soundButton()->position(), Vec2(55, 305));
+    EXPECT_EQ(screen->playButton()->position(), Vec2(335, 269));
+    EXPECT_EQ(screen->title()->position(), Vec2(491, 637));
 
     stepTo(1.45);
     EXPECT_EQ(count("SPLASHERY .mp3"), 0u);
@@ -138,7 +138,7 @@ TEST_P(HomeScreenTitleTap, TitleTapsAreIgnoredWhileTheTitleSongPlays) {
     step();
     EXPECT_EQ(count("SPLASHERY .mp3") - before, c.sings ? 1u : 0u);
     step(12);
-    EXPECT_EQ(screen->title()->getRotation() != 0, c.sings) << "the title wobbles when it sings";
+    EXPECT_EQ(screen->title()->rotation() != 0, c.sings) << "the title wobbles when it sings";
 }
 
 INSTANTIATE_TEST_SUITE_P(AroundTheFirstSong, HomeScreenTitleTap,
@@ -204,14 +204,14 @@ TEST_F(HomeScreenTest, PlayLeadsToTheChooserAfterOnePointThreeSecondsAndIgnoresO
     EXPECT_EQ(levelNO, 0);
     EXPECT_EQ(count("play button.mp3"), 1u);
     const auto* sparkle = [&]() -> engine::ParticleSystem* {
-        for (engine::Node* child : screen->getChildren())
+        for (engine::Node* child : screen->children())
             if (auto* p = dynamic_cast<engine::ParticleSystem*>(child); p && p->file() == "Play_btn_particale.plist")
                 return p;
         return nullptr;
     }();
     ASSERT_NE(sparkle, nullptr);
-    EXPECT_EQ(sparkle->getZOrder(), 200);
-    EXPECT_EQ(sparkle->getPosition(), Vec2(335, 269));
+    EXPECT_EQ(sparkle->zOrder(), 200);
+    EXPECT_EQ(sparkle->position(), Vec2(335, 269));
 
     step();
     tap(kSoundButton);
@@ -238,7 +238,7 @@ TEST_F(HomeScreenTest, OneTapOnOverlappingControlsTriggersEach) {
     tap(kTitleAndSun);
     EXPECT_EQ(count("SPLASHERY .mp3"), 2u);
     step(12);  // the sun swells to 1.2 over 0.2 s
-    EXPECT_GT(screen->sun()->getScale(), 1.05f);
+    EXPECT_GT(screen->sun()->scale(), 1.05f);
 }
 
 TEST_F(HomeScreenTest, BackKeyWakesAfterOneSecondAndOnlyTellsTheHost) {
@@ -305,23 +305,23 @@ TEST(MoreAppsURL, PublisherNameIsEncodedAsAQueryValue) {
 
 TEST_F(HomeScreenTest, EyesFollowTheFingerAndGlideBackWhenItLifts) {
     HomeScreen* screen = build();
-    const Vec2 restL = screen->eyeballLeft()->getPosition();
-    const Vec2 restR = screen->eyeballRight()->getPosition();
+    const Vec2 restL = screen->eyeballLeft()->position();
+    const Vec2 restR = screen->eyeballRight()->position();
     EXPECT_EQ(restL, Vec2(600, 423));
     EXPECT_EQ(restR, Vec2(645, 420));
 
     touchDown(kGarden);
     touchMove(kGarden);
     const Vec2 followedL = restL + (kGarden - restL) * 0.008f;
-    EXPECT_NEAR(screen->eyeballLeft()->getPositionX(), followedL.x, 1e-3);
-    EXPECT_NEAR(screen->eyeballLeft()->getPositionY(), followedL.y, 1e-3);
+    EXPECT_NEAR(screen->eyeballLeft()->positionX(), followedL.x, 1e-3);
+    EXPECT_NEAR(screen->eyeballLeft()->positionY(), followedL.y, 1e-3);
     EXPECT_EQ(screen->lastTouchPoint(), kGarden);
 
     touchUp(kGarden);
     EXPECT_TRUE(logged("ccp(POSX*900,POSY*100)"));
     stepSeconds(0.2);
-    EXPECT_EQ(screen->eyeballLeft()->getPosition(), restL);
-    EXPECT_EQ(screen->eyeballRight()->getPosition(), restR);
+    EXPECT_EQ(screen->eyeballLeft()->position(), restL);
+    EXPECT_EQ(screen->eyeballRight()->position(), restR);
 }
 
 TEST_F(HomeScreenTest, BlinkAndWaveKeepTheIntervalsDrawnAtTheBuild) {
@@ -354,12 +354,12 @@ TEST_F(HomeScreenTest, BlinkAndWaveKeepTheIntervalsDrawnAtTheBuild) {
 TEST_F(HomeScreenTest, OnlyTheHeadLayerBreathes) {
     HomeScreen* screen = build();
     stepTo(2);
-    EXPECT_NEAR(screen->headLayer()->getPositionY(), 3, 1e-3);
-    EXPECT_NEAR(screen->headLayer()->getScale(), 1.01f, 1e-4);
-    EXPECT_EQ(screen->bodyLayer()->getScale(), 1);
+    EXPECT_NEAR(screen->headLayer()->positionY(), 3, 1e-3);
+    EXPECT_NEAR(screen->headLayer()->scale(), 1.01f, 1e-4);
+    EXPECT_EQ(screen->bodyLayer()->scale(), 1);
     stepTo(5);
-    EXPECT_NEAR(screen->headLayer()->getPositionY(), 0, 1e-3);
-    EXPECT_NEAR(screen->headLayer()->getScale(), 1, 1e-4);
+    EXPECT_NEAR(screen->headLayer()->positionY(), 0, 1e-3);
+    EXPECT_NEAR(screen->headLayer()->scale(), 1, 1e-4);
 }
 
 // Each decoration at the end of the first and of the second half of its loop
@@ -397,9 +397,9 @@ TEST_F(HomeScreenTest, DecorationsIdleInTheirOwnLoops) {
         engine::Sprite* prop = childShowing(screen, check.c->picture);
         ASSERT_NE(prop, nullptr);
         const float scale = check.firstHalf ? check.c->scaleA : check.c->scaleB;
-        EXPECT_NEAR(prop->getScaleX(), scale, 1e-4);
-        EXPECT_NEAR(prop->getScaleY(), scale, 1e-4);
-        EXPECT_NEAR(prop->getRotation(), check.firstHalf ? check.c->angleA : check.c->angleB, 1e-4);
+        EXPECT_NEAR(prop->scaleX(), scale, 1e-4);
+        EXPECT_NEAR(prop->scaleY(), scale, 1e-4);
+        EXPECT_NEAR(prop->rotation(), check.firstHalf ? check.c->angleA : check.c->angleB, 1e-4);
     }
 }
 
@@ -420,11 +420,11 @@ TEST_F(HomeScreenTest, ButtonsThrobOnceTheyAreIn) {
         stepTo(c.at);
         SCOPED_TRACE(c.at);
         if (c.at <= 1.2) {
-            EXPECT_NEAR(screen->soundButton()->getScaleX(), c.soundScale, 1e-4);
-            EXPECT_NEAR(screen->soundButton()->getScaleY(), c.soundScale, 1e-4);
+            EXPECT_NEAR(screen->soundButton()->scaleX(), c.soundScale, 1e-4);
+            EXPECT_NEAR(screen->soundButton()->scaleY(), c.soundScale, 1e-4);
         }
-        EXPECT_NEAR(screen->playButton()->getScaleX(), 1, 1e-4);
-        EXPECT_NEAR(screen->playButton()->getScaleY(), c.playScaleY, 1e-4);
+        EXPECT_NEAR(screen->playButton()->scaleX(), 1, 1e-4);
+        EXPECT_NEAR(screen->playButton()->scaleY(), c.playScaleY, 1e-4);
     }
 }
 

@@ -190,7 +190,7 @@ TEST_F(ParticleSystems, QuadsFollowTheNodeTransformTheFilesBlendAndTheOpacity) {
     ASSERT_EQ(system->particleCount(), 1u);
 
     RenderQueue queue;
-    system->getParent()->visit(queue, Affine::identity(), 1);
+    system->parent()->visit(queue, Affine::identity(), 1);
     ASSERT_EQ(queue.quads().size(), 1u);
     const Quad& q = queue.quads().front();
     EXPECT_EQ(q.texture, system->texture());
@@ -205,7 +205,7 @@ TEST_F(ParticleSystems, QuadsFollowTheNodeTransformTheFilesBlendAndTheOpacity) {
 
     system->setVisible(false);
     RenderQueue hidden;
-    system->getParent()->visit(hidden, Affine::identity(), 1);
+    system->parent()->visit(hidden, Affine::identity(), 1);
     EXPECT_TRUE(hidden.quads().empty()) << "an invisible system shows nothing but keeps running";
     step();
     EXPECT_EQ(system->particleCount(), 1u);

@@ -104,19 +104,19 @@ std::string pictureOf(const Node* node) {
 bool atRowPlace(Vec2 a, Vec2 b) { return std::fabs(a.x - b.x) <= 2.6f && std::fabs(a.y - b.y) <= 0.001f; }
 
 void expectRows(const Node* parent, const std::vector<Row>& rows, const char* where) {
-    ASSERT_EQ(parent->getChildrenCount(), rows.size()) << where;
+    ASSERT_EQ(parent->childrenCount(), rows.size()) << where;
     for (size_t i = 0; i < rows.size(); ++i) {
-        const Node* node = parent->getChildren()[i];
+        const Node* node = parent->children()[i];
         const Row& row = rows[i];
         SCOPED_TRACE(std::string(where) + " child " + std::to_string(i) + " " + row.picture);
         EXPECT_EQ(pictureOf(node), row.picture);
-        EXPECT_TRUE(atRowPlace(node->getPosition(), row.position))
-            << node->getPositionX() << ", " << node->getPositionY();
-        EXPECT_EQ(node->getZOrder(), row.z);
+        EXPECT_TRUE(atRowPlace(node->position(), row.position))
+            << node->positionX() << ", " << node->positionY();
+        EXPECT_EQ(node->zOrder(), row.z);
         // One frame in, the pulsing props have just started to move.
-        EXPECT_NEAR(node->getScaleX(), row.scale.x, 0.01);
-        EXPECT_NEAR(node->getScaleY(), row.scale.y, 0.01);
-        EXPECT_EQ(node->getAnchorPoint(), row.anchor);
+        EXPECT_NEAR(node->scaleX(), row.scale.x, 0.01);
+        EXPECT_NEAR(node->scaleY(), row.scale.y, 0.01);
+        EXPECT_EQ(node->anchorPoint(), row.anchor);
         EXPECT_EQ(node->isVisible(), row.visible);
     }
 }
@@ -188,19 +188,19 @@ TEST_F(PartyTest, BalloonsWaitUnseenOnTheirRopesAndTheLightsAreDark) {
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(expected[i].balloon);
         Sprite* rope = party->rope(i);
-        EXPECT_FLOAT_EQ(rope->getRotation(), expected[i].ropeRotation);
-        EXPECT_EQ(rope->getOpacity(), 0);
-        ASSERT_EQ(rope->getChildrenCount(), 1u);
+        EXPECT_FLOAT_EQ(rope->rotation(), expected[i].ropeRotation);
+        EXPECT_EQ(rope->opacity(), 0);
+        ASSERT_EQ(rope->childrenCount(), 1u);
         Sprite* balloon = party->balloon(i);
-        EXPECT_EQ(rope->getChildren()[0], balloon);
+        EXPECT_EQ(rope->children()[0], balloon);
         EXPECT_EQ(balloon->picture(), expected[i].balloon);
-        EXPECT_EQ(balloon->getPosition(), expected[i].place);
-        EXPECT_FLOAT_EQ(balloon->getRotation(), expected[i].rotation);
-        EXPECT_EQ(balloon->getZOrder(), 10);
-        EXPECT_FLOAT_EQ(balloon->getScale(), 1);
-        EXPECT_EQ(balloon->getOpacity(), 0);
+        EXPECT_EQ(balloon->position(), expected[i].place);
+        EXPECT_FLOAT_EQ(balloon->rotation(), expected[i].rotation);
+        EXPECT_EQ(balloon->zOrder(), 10);
+        EXPECT_FLOAT_EQ(balloon->scale(), 1);
+        EXPECT_EQ(balloon->opacity(), 0);
     }
-    EXPECT_EQ(party->sprites().dancingLights->getOpacity(), 0);
+    EXPECT_EQ(party->sprites().dancingLights->opacity(), 0);
 }
 
 TEST_F(PartyTest, ABuiltPartyIsReadyGreetsAndWaitsASecondForTheBackKey) {
@@ -219,7 +219,7 @@ TEST_F(PartyTest, ABuiltPartyIsReadyGreetsAndWaitsASecondForTheBackKey) {
     stepTo(6);
     EXPECT_EQ(party->sprites().boyHead->numberOfRunningActions(), 0u);
     EXPECT_EQ(party->sprites().girlHead->numberOfRunningActions(), 0u);
-    EXPECT_EQ(party->sprites().boyHead->getPosition(), Vec2(0, 5));
+    EXPECT_EQ(party->sprites().boyHead->position(), Vec2(0, 5));
 }
 
 // The buttons call the child with their own motions (and their hit boxes move with them).
@@ -241,9 +241,9 @@ TEST_F(PartyTest, ThePartyButtonsSwayAndPulseEachInItsOwnWay) {
         for (const Motion& m : motions) {
             SCOPED_TRACE(std::to_string(m.button) + " at " + std::to_string(now()) + " s");
             Sprite* button = party->button(m.button);
-            EXPECT_NEAR(button->getRotation(), m.rotation[i], 1e-3);
-            EXPECT_NEAR(button->getScaleX(), m.scale[i], 1e-4);
-            EXPECT_NEAR(button->getScaleY(), m.scale[i], 1e-4);
+            EXPECT_NEAR(button->rotation(), m.rotation[i], 1e-3);
+            EXPECT_NEAR(button->scaleX(), m.scale[i], 1e-4);
+            EXPECT_NEAR(button->scaleY(), m.scale[i], 1e-4);
         }
     }
 }
@@ -255,14 +255,14 @@ TEST_F(PartyTest, TheSunTravelsToTheFarSideIn250SecondsAndBackIn250More) {
     Sprite* sun = party->sun();
     // Its travel began with the build, one frame ago.
     stepTo(125);
-    EXPECT_NEAR(sun->getPositionX(), 795, 0.01);
+    EXPECT_NEAR(sun->positionX(), 795, 0.01);
     stepTo(250);
-    EXPECT_NEAR(sun->getPositionX(), 1300, 0.01);
-    EXPECT_FLOAT_EQ(sun->getPositionY(), 685);
+    EXPECT_NEAR(sun->positionX(), 1300, 0.01);
+    EXPECT_FLOAT_EQ(sun->positionY(), 685);
     stepTo(500);
-    EXPECT_NEAR(sun->getPositionX(), 1, 0.01);
+    EXPECT_NEAR(sun->positionX(), 1, 0.01);
     stepTo(625);
-    EXPECT_NEAR(sun->getPositionX(), 650.5, 0.01) << "and off again";
+    EXPECT_NEAR(sun->positionX(), 650.5, 0.01) << "and off again";
 }
 
 TEST_F(PartyTest, CloudsCrossInTheirLanesAndJumpBackOutOfStep) {
@@ -270,16 +270,16 @@ TEST_F(PartyTest, CloudsCrossInTheirLanesAndJumpBackOutOfStep) {
     EXPECT_EQ(party->backdrop().cloudLanes(), (std::array<float, 3>{725, 675, 700}));
     // Cloud 0 crosses 1800 units in 12 s from the start; cloud 1 first waits 3 s.
     stepTo(12 - 1.0 / 60);
-    EXPECT_NEAR(party->cloud(0)->getPositionX(), 1300 - 2.5, 0.01);
-    EXPECT_NEAR(party->cloud(1)->getPositionX(), -500 + 1800 * (9 - 1.0 / 60) / 12, 0.01);
+    EXPECT_NEAR(party->cloud(0)->positionX(), 1300 - 2.5, 0.01);
+    EXPECT_NEAR(party->cloud(1)->positionX(), -500 + 1800 * (9 - 1.0 / 60) / 12, 0.01);
     step();
-    EXPECT_EQ(party->cloud(0)->getPosition(), Vec2(-500, 725)) << "back at once";
+    EXPECT_EQ(party->cloud(0)->position(), Vec2(-500, 725)) << "back at once";
     // It waits a hundredth of a second before it sets off again.
     step();
-    EXPECT_NEAR(party->cloud(0)->getPositionX(), -500 + 1800 * (1.0 / 60 - 0.01) / 12, 0.01);
-    EXPECT_FLOAT_EQ(party->cloud(1)->getPositionY(), 675);
+    EXPECT_NEAR(party->cloud(0)->positionX(), -500 + 1800 * (1.0 / 60 - 0.01) / 12, 0.01);
+    EXPECT_FLOAT_EQ(party->cloud(1)->positionY(), 675);
     // Cloud 2 set off only after waiting 6 s.
-    EXPECT_NEAR(party->cloud(2)->getPositionX(), -500 + 1800 * (6 + 1.0 / 60) / 12, 0.01);
+    EXPECT_NEAR(party->cloud(2)->positionX(), -500 + 1800 * (6 + 1.0 / 60) / 12, 0.01);
 }
 
 TEST_F(PartyTest, TheBackgroundHoldsItsFirstFrameThenCyclesSkippingTheSecondOnTheWayBack) {
@@ -340,15 +340,15 @@ TEST_F(PartyTest, AllFourEyesFollowTheFingerFromTheirOwnRestAndGlideBackInAFifth
                         {party->sprites().boyEyeballRight, {447, 450}}};
     for (const Eye& eye : eyes) {
         const Vec2 expected = eye.rest + (finger - eye.rest) * 0.008f;
-        EXPECT_TRUE(near(eye.sprite->getPosition(), expected)) << eye.sprite->picture();
+        EXPECT_TRUE(near(eye.sprite->position(), expected)) << eye.sprite->picture();
     }
     EXPECT_EQ(events().logLines().back(), "posX== 1000,posy== 100 ");
 
     touchUp(finger);
     step(11);
-    for (const Eye& eye : eyes) EXPECT_FALSE(near(eye.sprite->getPosition(), eye.rest)) << eye.sprite->picture();
+    for (const Eye& eye : eyes) EXPECT_FALSE(near(eye.sprite->position(), eye.rest)) << eye.sprite->picture();
     step();
-    for (const Eye& eye : eyes) EXPECT_EQ(eye.sprite->getPosition(), eye.rest) << eye.sprite->picture();
+    for (const Eye& eye : eyes) EXPECT_EQ(eye.sprite->position(), eye.rest) << eye.sprite->picture();
 }
 
 // --- The sun's bounce ----------------------------------------------------------------------
@@ -359,17 +359,17 @@ TEST_F(PartyTest, TouchingTheSunBouncesItTwiceWhileItTravelsOn) {
     tap(kSun);
     const double tapped = now();
     stepTo(tapped + 0.2);
-    EXPECT_NEAR(sun->getScale(), 1.05, 1e-4);
+    EXPECT_NEAR(sun->scale(), 1.05, 1e-4);
     stepTo(tapped + 0.4);
-    EXPECT_NEAR(sun->getScale(), 0.95, 1e-4);
+    EXPECT_NEAR(sun->scale(), 0.95, 1e-4);
     stepTo(tapped + 0.5);
-    EXPECT_NEAR(sun->getScale(), 1.0, 1e-4);
+    EXPECT_NEAR(sun->scale(), 1.0, 1e-4);
     stepTo(tapped + 0.7);
-    EXPECT_NEAR(sun->getScale(), 1.05, 1e-4) << "the second bounce";
+    EXPECT_NEAR(sun->scale(), 1.05, 1e-4) << "the second bounce";
     stepTo(tapped + 1.0);
-    EXPECT_FLOAT_EQ(sun->getScale(), 1.0f);
+    EXPECT_FLOAT_EQ(sun->scale(), 1.0f);
     EXPECT_EQ(sun->numberOfRunningActions(), 1u) << "only its travel is left";
-    EXPECT_GT(sun->getPositionX(), 290);
+    EXPECT_GT(sun->positionX(), 290);
     EXPECT_EQ(party->state().touchReady, TouchReady::Ready);
     EXPECT_TRUE(effectsPlayed().size() == 1) << "the sun is silent";
 }
@@ -381,6 +381,6 @@ TEST_F(PartyTest, TheSunStillBouncesWhileAPartySceneLocksTheButtons) {
     ASSERT_EQ(party->state().touchReady, TouchReady::ScenePlaying);
     tap(kSun);
     stepSeconds(0.2);
-    EXPECT_NEAR(party->sun()->getScale(), 1.05, 1e-4);
+    EXPECT_NEAR(party->sun()->scale(), 1.05, 1e-4);
 }
 

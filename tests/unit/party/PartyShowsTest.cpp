@@ -198,8 +198,8 @@ TEST_F(PartyTest, TheBalloonsAppearAtOnceAndPopTwoAtTwoSecondsAndOneAtThree) {
     tap(kBalloons);
     step();
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(party->rope(i)->getOpacity(), 255) << i;
-        EXPECT_EQ(party->balloon(i)->getOpacity(), 255) << i;
+        EXPECT_EQ(party->rope(i)->opacity(), 255) << i;
+        EXPECT_EQ(party->balloon(i)->opacity(), 255) << i;
     }
     step(toFrames(2.0333) - 1);
     EXPECT_EQ(lavender->picture(), "P4_lovender-blast.png");
@@ -207,30 +207,30 @@ TEST_F(PartyTest, TheBalloonsAppearAtOnceAndPopTwoAtTwoSecondsAndOneAtThree) {
     EXPECT_EQ(orange->picture(), "P4_orange.png");
 
     step(toFrames(2.3333) - toFrames(2.0333));  // swollen and fading
-    EXPECT_NEAR(lavender->getScale(), 1.5, 1e-4);
-    EXPECT_GT(lavender->getOpacity(), 0);
+    EXPECT_NEAR(lavender->scale(), 1.5, 1e-4);
+    EXPECT_GT(lavender->opacity(), 0);
     step(2);  // 2.3667 s: gone
-    EXPECT_EQ(lavender->getOpacity(), 0);
-    EXPECT_EQ(pink->getOpacity(), 0);
-    EXPECT_EQ(orange->getOpacity(), 255);
+    EXPECT_EQ(lavender->opacity(), 0);
+    EXPECT_EQ(pink->opacity(), 0);
+    EXPECT_EQ(orange->opacity(), 255);
 
     step(toFrames(3.3333) - toFrames(2.3667));
     EXPECT_EQ(orange->picture(), "P4_orange-blast.png");
-    EXPECT_GT(orange->getOpacity(), 0);
+    EXPECT_GT(orange->opacity(), 0);
     step(2);
-    EXPECT_EQ(orange->getOpacity(), 0);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(party->rope(i)->getOpacity(), 255) << "the ropes stay";
+    EXPECT_EQ(orange->opacity(), 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(party->rope(i)->opacity(), 255) << "the ropes stay";
 
     step(toFrames(4.0) - toFrames(3.3667));
-    EXPECT_EQ(party->rope(0)->getOpacity(), 255);
+    EXPECT_EQ(party->rope(0)->opacity(), 255);
     step(2);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(party->rope(i)->getOpacity(), 0) << "gone at 4.01 s";
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(party->rope(i)->opacity(), 0) << "gone at 4.01 s";
 
     // Made whole again, unseen, for the next time.
     for (auto [balloon, picture] : {std::pair{orange, "P4_orange.png"}, std::pair{pink, "P4_pink.png"},
                                     std::pair{lavender, "P4_lovender.png"}}) {
         EXPECT_EQ(balloon->picture(), picture);
-        EXPECT_FLOAT_EQ(balloon->getScale(), 1);
+        EXPECT_FLOAT_EQ(balloon->scale(), 1);
         EXPECT_EQ(balloon->numberOfRunningActions(), 0u);
     }
 }
@@ -242,9 +242,9 @@ TEST_F(PartyTest, BalloonsCanPopAgainOnTheNextTap) {
     ASSERT_EQ(party->state().touchReady, TouchReady::Ready);
     tap(kBalloons);
     step();
-    EXPECT_EQ(party->balloon(0)->getOpacity(), 255);
+    EXPECT_EQ(party->balloon(0)->opacity(), 255);
     EXPECT_EQ(stepAndHear("balloon pop.mp3", 250), (std::vector<int>{119, 179}));
-    EXPECT_EQ(party->balloon(2)->getOpacity(), 0);
+    EXPECT_EQ(party->balloon(2)->opacity(), 0);
 }
 
 // --- The dance --------------------------------------------------------------------
@@ -261,10 +261,10 @@ TEST_F(PartyTest, TheDanceShowsNotesShakesTheRadioAndCutsItsMusicAtFiveAndAHalfS
     EXPECT_EQ(party->musicTrack(), musicId);
 
     step(toFrames(0.05));
-    EXPECT_NEAR(radio->getRotation(), 2, 1e-3);
+    EXPECT_NEAR(radio->rotation(), 2, 1e-3);
     step(toFrames(0.05));
-    EXPECT_NEAR(radio->getScale(), 0.62, 1e-4);
-    EXPECT_NEAR(radio->getRotation(), -2, 1e-3);
+    EXPECT_NEAR(radio->scale(), 0.62, 1e-4);
+    EXPECT_NEAR(radio->rotation(), -2, 1e-3);
 
     auto stopped = [&] {
         for (const auto& c : audio().calls)
@@ -279,13 +279,13 @@ TEST_F(PartyTest, TheDanceShowsNotesShakesTheRadioAndCutsItsMusicAtFiveAndAHalfS
     EXPECT_FALSE(party->sprites().musicNotes->isVisible());
 
     // Calm again: a slow pulse, the tilt left where the shake had it.
-    const float tilt = radio->getRotation();
+    const float tilt = radio->rotation();
     EXPECT_LE(std::fabs(tilt), 2.0f);
     step(toFrames(0.5));
-    EXPECT_NEAR(radio->getScale(), 0.62, 1e-4);
+    EXPECT_NEAR(radio->scale(), 0.62, 1e-4);
     step(toFrames(0.5));
-    EXPECT_NEAR(radio->getScale(), 0.6, 1e-4);
-    EXPECT_FLOAT_EQ(radio->getRotation(), tilt);
+    EXPECT_NEAR(radio->scale(), 0.6, 1e-4);
+    EXPECT_FLOAT_EQ(radio->rotation(), tilt);
     EXPECT_EQ(radio->numberOfRunningActions(), 1u);
 }
 
@@ -294,7 +294,7 @@ TEST_F(PartyTest, TheDancingLightsFlashTheirEighteenFramesAndGoDark) {
     Sprite* lights = party->sprites().dancingLights;
     tap(kRadio);
     step();
-    EXPECT_EQ(lights->getOpacity(), 255);
+    EXPECT_EQ(lights->opacity(), 255);
     std::vector<std::string> shown = {lights->picture()};
     for (int f = 0; f < toFrames(5.2); ++f) {
         step();
@@ -306,7 +306,7 @@ TEST_F(PartyTest, TheDancingLightsFlashTheirEighteenFramesAndGoDark) {
     expected.insert(expected.end(), {"P4_DL_ani02.png", "P4_DL_ani03.png", "P4_DL_ani04.png", "P4_DL_ani03.png",
                                      "P4_DL_ani04.png", "P4_DL_ani01.png"});
     EXPECT_EQ(shown, expected);
-    EXPECT_EQ(lights->getOpacity(), 0) << "dark after 5.1 s";
+    EXPECT_EQ(lights->opacity(), 0) << "dark after 5.1 s";
 }
 
 TEST_F(PartyTest, TheBoysHeadBobsDuringTheDanceAndComesBackStraight) {
@@ -314,21 +314,21 @@ TEST_F(PartyTest, TheBoysHeadBobsDuringTheDanceAndComesBackStraight) {
     engine::Layer* head = party->sprites().boyHead;
     tap(kRadio);
     step(toFrames(0.5 + 0.12));  // 0.617 s: nearly turned one way
-    EXPECT_GT(head->getRotation(), 0.2);
+    EXPECT_GT(head->rotation(), 0.2);
     step(toFrames(0.87) - toFrames(0.62));  // 0.867 s: nearly the other
-    EXPECT_LT(head->getRotation(), -0.2);
+    EXPECT_LT(head->rotation(), -0.2);
     step(toFrames(2.5) - toFrames(0.87));
-    EXPECT_FLOAT_EQ(head->getRotation(), 0);
+    EXPECT_FLOAT_EQ(head->rotation(), 0);
     EXPECT_EQ(head->numberOfRunningActions(), 0u);
-    EXPECT_EQ(head->getAnchorPoint(), Vec2(0.5f, 0));
+    EXPECT_EQ(head->anchorPoint(), Vec2(0.5f, 0));
 }
 
 TEST_F(PartyTest, AfterTheFirstDanceTheRadioPulsesALittleLessThanAtTheBuild) {
     DancePartyView* party = build();
     Sprite* radio = party->button(DancePartyView::kRadioButton);
     stepTo(0.5);
-    EXPECT_NEAR(radio->getScale(), 0.63, 1e-4);
+    EXPECT_NEAR(radio->scale(), 0.63, 1e-4);
     tap(kRadio);
     step(toFrames(6));  // calm since 5.5 s, at the top of the pulse now
-    EXPECT_NEAR(radio->getScale(), 0.62, 1e-4);
+    EXPECT_NEAR(radio->scale(), 0.62, 1e-4);
 }

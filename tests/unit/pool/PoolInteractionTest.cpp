@@ -46,12 +46,12 @@ TEST_P(PoolSwim, SheSwimsToTheToyInTwoAndAHalfSecondsAndFloatsWithIt) {
     EXPECT_FALSE(pool->isTouchEnabled());
     EXPECT_FALSE(pool->sprites().headLayer->isVisible());
     EXPECT_FALSE(pool->sprites().restingOverlay->isVisible());
-    EXPECT_EQ(pool->sprites().bodySprite->getPosition(), Vec2(0, 215));
+    EXPECT_EQ(pool->sprites().bodySprite->position(), Vec2(0, 215));
     EXPECT_EQ(pool->state().swimReady, SwimReady::Swimming);
     EXPECT_EQ(pool->state().swimToy, c.toy);
     // The toy she is not swimming to stays in its place.
-    EXPECT_EQ(pool->sprites().ball->getOpacity(), 255);
-    EXPECT_EQ(pool->sprites().tube->getPosition(), Vec2(880, 215));
+    EXPECT_EQ(pool->sprites().ball->opacity(), 255);
+    EXPECT_EQ(pool->sprites().tube->position(), Vec2(880, 215));
 
     const double start = now();
     stepTo(start + 2.5 - 1.0 / 60);
@@ -60,8 +60,8 @@ TEST_P(PoolSwim, SheSwimsToTheToyInTwoAndAHalfSecondsAndFloatsWithIt) {
     const size_t beforeArrival = effectsPlayed().size();
     stepTo(start + 2.5);
     EXPECT_EQ(effectsSince(beforeArrival), (std::vector<std::string>{"GLARES.mp3", "water tube & Ball pick.mp3"}));
-    EXPECT_EQ(pool->sprites().bodySprite->getPosition(), Vec2(554, 187));
-    EXPECT_EQ(pool->sprites().headLayer->getPosition(), c.headOffset);
+    EXPECT_EQ(pool->sprites().bodySprite->position(), Vec2(554, 187));
+    EXPECT_EQ(pool->sprites().headLayer->position(), c.headOffset);
     EXPECT_TRUE(pool->sprites().headLayer->isVisible());
     EXPECT_TRUE(pool->isTouchEnabled());
     EXPECT_EQ(pool->state().swimReady, SwimReady::Ready);
@@ -69,35 +69,35 @@ TEST_P(PoolSwim, SheSwimsToTheToyInTwoAndAHalfSecondsAndFloatsWithIt) {
     EXPECT_EQ(pool->state().drinkStep, DrinkStep::InWater);
     ASSERT_NE(pool->sprites().lastSparkle, nullptr);
     EXPECT_EQ(pool->sprites().lastSparkle->file(), "ToolComplate.plist");
-    EXPECT_EQ(pool->sprites().lastSparkle->getZOrder(), 200);
-    EXPECT_TRUE(near(pool->sprites().lastSparkle->getPosition(), c.target));
+    EXPECT_EQ(pool->sprites().lastSparkle->zOrder(), 200);
+    EXPECT_TRUE(near(pool->sprites().lastSparkle->position(), c.target));
 
     // The toy she holds has left its place; the other one is there to tap.
     if (c.toy == Pool_View::kBall) {
-        EXPECT_EQ(pool->sprites().ball->getOpacity(), 0);
-        EXPECT_EQ(pool->sprites().ballShadow->getOpacity(), 0);
-        EXPECT_EQ(pool->sprites().ballHitArea->getPosition(), Vec2(10000, 10000));
-        EXPECT_EQ(pool->sprites().tube->getOpacity(), 255);
+        EXPECT_EQ(pool->sprites().ball->opacity(), 0);
+        EXPECT_EQ(pool->sprites().ballShadow->opacity(), 0);
+        EXPECT_EQ(pool->sprites().ballHitArea->position(), Vec2(10000, 10000));
+        EXPECT_EQ(pool->sprites().tube->opacity(), 255);
     } else {
-        EXPECT_EQ(pool->sprites().tube->getOpacity(), 0);
-        EXPECT_EQ(pool->sprites().tube->getPosition(), Vec2(10000, 10000));
-        EXPECT_EQ(pool->sprites().ball->getOpacity(), 255);
-        EXPECT_EQ(pool->sprites().ballHitArea->getPosition(), Vec2(728, 298));
+        EXPECT_EQ(pool->sprites().tube->opacity(), 0);
+        EXPECT_EQ(pool->sprites().tube->position(), Vec2(10000, 10000));
+        EXPECT_EQ(pool->sprites().ball->opacity(), 255);
+        EXPECT_EQ(pool->sprites().ballHitArea->position(), Vec2(728, 298));
     }
 
     // The last stroke shows for another quarter second, then the toy's frame stays.
     stepTo(start + 2.75 + 1.0 / 60);
     EXPECT_EQ(pool->sprites().bodySprite->picture(), c.toyFrame);
-    EXPECT_EQ(pool->sprites().bodySprite->getPosition(), Vec2(554, 187));
+    EXPECT_EQ(pool->sprites().bodySprite->position(), Vec2(554, 187));
     EXPECT_EQ(pool->sprites().lips->picture(), "p3_girl_lips_3_02.png");
     stepTo(start + 2.5 + 2);
-    EXPECT_TRUE(near(pool->sprites().headLayer->getPosition(), c.headSettles));
-    EXPECT_TRUE(near(pool->sprites().bodyLayer->getPosition(), {0, 3}));
-    EXPECT_FLOAT_EQ(pool->sprites().bodyLayer->getScale(), 1.01f);
+    EXPECT_TRUE(near(pool->sprites().headLayer->position(), c.headSettles));
+    EXPECT_TRUE(near(pool->sprites().bodyLayer->position(), {0, 3}));
+    EXPECT_FLOAT_EQ(pool->sprites().bodyLayer->scale(), 1.01f);
     stepTo(start + 2.5 + 5);
-    EXPECT_TRUE(near(pool->sprites().headLayer->getPosition(), c.headSettles));
-    EXPECT_TRUE(near(pool->sprites().bodyLayer->getPosition(), {0, 0}));
-    EXPECT_FLOAT_EQ(pool->sprites().bodyLayer->getScale(), 1.0f);
+    EXPECT_TRUE(near(pool->sprites().headLayer->position(), c.headSettles));
+    EXPECT_TRUE(near(pool->sprites().bodyLayer->position(), {0, 0}));
+    EXPECT_FLOAT_EQ(pool->sprites().bodyLayer->scale(), 1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Toys, PoolSwim, ::testing::ValuesIn(kSwims),
@@ -117,12 +117,12 @@ TEST_P(PoolSwimOn, FloatingWithOneToySheCanSwimToTheOtherFromTheStart) {
     Pool_View* pool = build();
     swimAndArrive(c.first);
     tap(c.second);
-    EXPECT_EQ(pool->sprites().bodySprite->getPosition(), Vec2(0, 215));
+    EXPECT_EQ(pool->sprites().bodySprite->position(), Vec2(0, 215));
     EXPECT_FALSE(pool->isTouchEnabled());
     step(150);
     EXPECT_EQ(pool->state().drinkStep, DrinkStep::InWater);
-    EXPECT_TRUE(near(pool->sprites().lastSparkle->getPosition(), c.secondTarget));
-    EXPECT_EQ(pool->sprites().bodySprite->getPosition(), Vec2(554, 187));
+    EXPECT_TRUE(near(pool->sprites().lastSparkle->position(), c.secondTarget));
+    EXPECT_EQ(pool->sprites().bodySprite->position(), Vec2(554, 187));
 }
 
 INSTANTIATE_TEST_SUITE_P(Toys, PoolSwimOn,
@@ -144,47 +144,47 @@ TEST_F(PoolTest, ADrinkTapWhileSheFloatsFadesHerOutAndBringsHerBackToTheChairWit
     EXPECT_TRUE(pool->isVanishing());
 
     stepTo(tapAt + 0.1);
-    EXPECT_EQ(pool->sprites().bodySprite->getOpacity(), 255);
+    EXPECT_EQ(pool->sprites().bodySprite->opacity(), 255);
     stepTo(tapAt + 0.25);
-    EXPECT_GT(pool->sprites().bodySprite->getOpacity(), 0);
-    EXPECT_LT(pool->sprites().bodySprite->getOpacity(), 255);
+    EXPECT_GT(pool->sprites().bodySprite->opacity(), 0);
+    EXPECT_LT(pool->sprites().bodySprite->opacity(), 255);
     stepTo(tapAt + 0.4 + 1.0 / 60);
     for (Sprite* part : {pool->sprites().bodySprite, pool->sprites().face, pool->sprites().hair, pool->sprites().lips, pool->sprites().eyelids,
                          pool->sprites().eyeWhiteLeft, pool->sprites().eyeWhiteRight, pool->sprites().eyeballLeft, pool->sprites().eyeballRight})
-        EXPECT_EQ(part->getOpacity(), 0) << part->picture();
+        EXPECT_EQ(part->opacity(), 0) << part->picture();
     EXPECT_EQ(count("GLARES.mp3"), 1u) << "only the arrival's so far";
 
     stepTo(tapAt + 0.5);
     EXPECT_FALSE(pool->isVanishing());
     EXPECT_EQ(count("GLARES.mp3"), 2u);
-    EXPECT_EQ(pool->sprites().bodySprite->getPosition(), Vec2(668, 533));
-    EXPECT_EQ(pool->sprites().headLayer->getPosition(), Vec2(0, 0));
+    EXPECT_EQ(pool->sprites().bodySprite->position(), Vec2(668, 533));
+    EXPECT_EQ(pool->sprites().headLayer->position(), Vec2(0, 0));
     EXPECT_TRUE(pool->sprites().headLayer->isVisible());
     EXPECT_TRUE(pool->sprites().restingOverlay->isVisible());
     EXPECT_FALSE(pool->sprites().drinkingOverlay->isVisible());
-    EXPECT_EQ(pool->sprites().drinkingOverlay->getPosition(), Vec2(702, 616));
+    EXPECT_EQ(pool->sprites().drinkingOverlay->position(), Vec2(702, 616));
     EXPECT_EQ(pool->state().drinkState, DrinkState::InHand);
-    EXPECT_EQ(pool->sprites().drinkInHand->getOpacity(), 255);
-    EXPECT_EQ(pool->sprites().drinkInHand->getZOrder(), 10);
-    EXPECT_EQ(pool->sprites().drinkOnTable->getOpacity(), 0);
+    EXPECT_EQ(pool->sprites().drinkInHand->opacity(), 255);
+    EXPECT_EQ(pool->sprites().drinkInHand->zOrder(), 10);
+    EXPECT_EQ(pool->sprites().drinkOnTable->opacity(), 0);
     EXPECT_TRUE(pool->isScheduled(&Pool_View::on_chair_sound));
     EXPECT_FALSE(pool->isScheduled(&Pool_View::in_water_sound));
-    EXPECT_TRUE(near(pool->sprites().lastSparkle->getPosition(), {668, 533}));
+    EXPECT_TRUE(near(pool->sprites().lastSparkle->position(), {668, 533}));
     // The toys are all back in the pool.
-    EXPECT_EQ(pool->sprites().ball->getOpacity(), 255);
-    EXPECT_EQ(pool->sprites().ballHitArea->getPosition(), Vec2(728, 298));
-    EXPECT_EQ(pool->sprites().tube->getPosition(), Vec2(880, 215));
+    EXPECT_EQ(pool->sprites().ball->opacity(), 255);
+    EXPECT_EQ(pool->sprites().ballHitArea->position(), Vec2(728, 298));
+    EXPECT_EQ(pool->sprites().tube->position(), Vec2(880, 215));
 
     stepTo(tapAt + 0.8 + 1.0 / 60);
     for (Sprite* part : {pool->sprites().bodySprite, pool->sprites().face, pool->sprites().hair, pool->sprites().lips, pool->sprites().eyelids,
                          pool->sprites().eyeWhiteLeft, pool->sprites().eyeWhiteRight, pool->sprites().eyeballLeft, pool->sprites().eyeballRight})
-        EXPECT_EQ(part->getOpacity(), 255) << part->picture();
+        EXPECT_EQ(part->opacity(), 255) << part->picture();
     EXPECT_EQ(pool->sprites().bodySprite->picture(), "chair-body.png");
     // She breathes on the chair: the head settles 2 left and 3 up.
     stepTo(tapAt + 0.5 + 2);
-    EXPECT_TRUE(near(pool->sprites().headLayer->getPosition(), {-2, 3}));
-    EXPECT_FLOAT_EQ(pool->sprites().headLayer->getScale(), 1.007f);
-    EXPECT_FLOAT_EQ(pool->sprites().bodyLayer->getScale(), 1.007f);
+    EXPECT_TRUE(near(pool->sprites().headLayer->position(), {-2, 3}));
+    EXPECT_FLOAT_EQ(pool->sprites().headLayer->scale(), 1.007f);
+    EXPECT_FLOAT_EQ(pool->sprites().bodyLayer->scale(), 1.007f);
 }
 
 TEST_F(PoolTest, TheToysWaitWhileSheIsOnHerWayBackToTheChair) {
@@ -196,7 +196,7 @@ TEST_F(PoolTest, TheToysWaitWhileSheIsOnHerWayBackToTheChair) {
     EXPECT_EQ(pool->state().swimReady, SwimReady::Ready);
     EXPECT_EQ(count("swim in water.mp3"), 1u);
     stepTo(now() + 0.5);
-    EXPECT_EQ(pool->sprites().bodySprite->getPosition(), Vec2(668, 533));
+    EXPECT_EQ(pool->sprites().bodySprite->position(), Vec2(668, 533));
     tap(kTube);
     EXPECT_EQ(pool->state().swimToy, Pool_View::kTube) << "from the chair she swims again";
 }
@@ -211,9 +211,9 @@ TEST_F(PoolTest, LiftingTheFingerDuringTheFadeLeavesNoEyeHalfFaded) {
     stepTo(tapAt + 0.5 + 2.0 / 60);  // fading in again, eyeballs over 0.1 s
     touchUp(kNothing);
     stepTo(tapAt + 1.0);
-    EXPECT_EQ(pool->sprites().eyeballLeft->getOpacity(), 255);
-    EXPECT_EQ(pool->sprites().eyeballRight->getOpacity(), 255);
-    EXPECT_EQ(pool->sprites().eyeballLeft->getPosition(), Vec2(703, 711));
+    EXPECT_EQ(pool->sprites().eyeballLeft->opacity(), 255);
+    EXPECT_EQ(pool->sprites().eyeballRight->opacity(), 255);
+    EXPECT_EQ(pool->sprites().eyeballLeft->position(), Vec2(703, 711));
 
     // And the same through the fade out.
     swimAndArrive(kTube);
@@ -222,9 +222,9 @@ TEST_F(PoolTest, LiftingTheFingerDuringTheFadeLeavesNoEyeHalfFaded) {
     stepTo(second + 0.25);
     touchUp(kNothing);
     stepTo(second + 0.45);
-    EXPECT_EQ(pool->sprites().eyeballLeft->getOpacity(), 0);
+    EXPECT_EQ(pool->sprites().eyeballLeft->opacity(), 0);
     stepTo(second + 1.0);
-    EXPECT_EQ(pool->sprites().eyeballLeft->getOpacity(), 255);
+    EXPECT_EQ(pool->sprites().eyeballLeft->opacity(), 255);
 }
 
 // --- The drink ---------------------------------------------------------------------------
@@ -236,13 +236,13 @@ TEST_F(PoolTest, ADrinkTapOnTheChairOnlyPutsTheDrinkInReach) {
     touchDown(kDrink);
     EXPECT_EQ(effectsSince(mark), (std::vector<std::string>{"tap button.mp3"}));
     EXPECT_EQ(pool->state().drinkState, DrinkState::InHand);
-    EXPECT_EQ(pool->sprites().drinkInHand->getOpacity(), 255);
-    EXPECT_EQ(pool->sprites().drinkOnTable->getOpacity(), 0);
-    EXPECT_EQ(pool->sprites().hintPointer->getOpacity(), 0);
+    EXPECT_EQ(pool->sprites().drinkInHand->opacity(), 255);
+    EXPECT_EQ(pool->sprites().drinkOnTable->opacity(), 0);
+    EXPECT_EQ(pool->sprites().hintPointer->opacity(), 0);
     EXPECT_FALSE(pool->isVanishing());
     stepTo(2.5);
-    EXPECT_EQ(pool->sprites().bodySprite->getOpacity(), 255) << "not faded";
-    EXPECT_EQ(pool->sprites().bodySprite->getPosition(), Vec2(668, 533));
+    EXPECT_EQ(pool->sprites().bodySprite->opacity(), 255) << "not faded";
+    EXPECT_EQ(pool->sprites().bodySprite->position(), Vec2(668, 533));
     EXPECT_EQ(count("GLARES.mp3"), 0u);
 }
 
@@ -250,16 +250,16 @@ TEST_F(PoolTest, DroppingTheDrinkAwayFromHerMouthPutsItBackAndTheNextTapTakesItA
     Pool_View* pool = build();
     touchDown(kDrink);
     touchMove({400, 300});
-    EXPECT_EQ(pool->sprites().drinkInHand->getPosition(), Vec2(400, 360)) << "hangs 60 above the finger";
+    EXPECT_EQ(pool->sprites().drinkInHand->position(), Vec2(400, 360)) << "hangs 60 above the finger";
     touchUp({400, 300});
     EXPECT_EQ(pool->state().drinkState, DrinkState::Finished);
-    EXPECT_EQ(pool->sprites().drinkInHand->getPosition(), Vec2(807, 540));
-    EXPECT_EQ(pool->sprites().drinkInHand->getOpacity(), 0);
-    EXPECT_EQ(pool->sprites().drinkOnTable->getOpacity(), 255);
+    EXPECT_EQ(pool->sprites().drinkInHand->position(), Vec2(807, 540));
+    EXPECT_EQ(pool->sprites().drinkInHand->opacity(), 0);
+    EXPECT_EQ(pool->sprites().drinkOnTable->opacity(), 255);
 
     touchDown(kDrink);
     EXPECT_EQ(pool->state().drinkState, DrinkState::InHand);
-    EXPECT_EQ(pool->sprites().drinkInHand->getOpacity(), 255);
+    EXPECT_EQ(pool->sprites().drinkInHand->opacity(), 255);
     EXPECT_FALSE(pool->isVanishing());
 }
 
@@ -267,8 +267,8 @@ TEST_F(PoolTest, ADragWithoutTheDrinkMovesOnlyTheEyes) {
     Pool_View* pool = build();
     touchDown(kNothing);
     touchMove(kMouth);
-    EXPECT_EQ(pool->sprites().drinkInHand->getPosition(), Vec2(807, 540));
-    EXPECT_NE(pool->sprites().eyeballLeft->getPosition(), Vec2(703, 711));
+    EXPECT_EQ(pool->sprites().drinkInHand->position(), Vec2(807, 540));
+    EXPECT_NE(pool->sprites().eyeballLeft->position(), Vec2(703, 711));
     EXPECT_TRUE(pool->isTouchEnabled());
     EXPECT_EQ(pool->state().drinkState, DrinkState::Waiting);
 }
@@ -288,9 +288,9 @@ TEST_F(PoolTest, DraggingTheDrinkToHerMouthMakesHerDrinkForTwoAndAQuarterSeconds
     EXPECT_FALSE(pool->isTouchEnabled());
     EXPECT_FALSE(pool->sprites().restingOverlay->isVisible());
     EXPECT_TRUE(pool->sprites().drinkingOverlay->isVisible());
-    EXPECT_EQ(pool->sprites().drinkInHand->getPosition(), Vec2(807, 540));
-    EXPECT_EQ(pool->sprites().drinkInHand->getOpacity(), 0);
-    EXPECT_EQ(pool->sprites().drinkOnTable->getOpacity(), 0);
+    EXPECT_EQ(pool->sprites().drinkInHand->position(), Vec2(807, 540));
+    EXPECT_EQ(pool->sprites().drinkInHand->opacity(), 0);
+    EXPECT_EQ(pool->sprites().drinkOnTable->opacity(), 0);
     EXPECT_EQ(pool->state().drinkState, DrinkState::InHand);
     touchUp(kMouth);  // touches are off: nobody hears it
     EXPECT_EQ(pool->state().drinkState, DrinkState::InHand);
@@ -313,14 +313,14 @@ TEST_F(PoolTest, DraggingTheDrinkToHerMouthMakesHerDrinkForTwoAndAQuarterSeconds
     EXPECT_TRUE(pool->isTouchEnabled());
     EXPECT_FALSE(pool->sprites().drinkingOverlay->isVisible());
     EXPECT_TRUE(pool->sprites().restingOverlay->isVisible());
-    EXPECT_EQ(pool->sprites().drinkOnTable->getOpacity(), 255);
+    EXPECT_EQ(pool->sprites().drinkOnTable->opacity(), 255);
     EXPECT_EQ(pool->state().drinkState, DrinkState::InHand) << "until the next release";
-    EXPECT_TRUE(near(pool->sprites().lastSparkle->getPosition(), {807, 540}));
+    EXPECT_TRUE(near(pool->sprites().lastSparkle->position(), {807, 540}));
     EXPECT_TRUE(pool->isScheduled(&Pool_View::on_chair_sound));
     stepTo(reached + 2.25 + 0.6);
     EXPECT_EQ(pool->sprites().lips->picture(), "girl_lips_1_02.png") << "smiling";
     stepTo(reached + 2.25 + 2 + 1.0 / 60);
-    EXPECT_TRUE(near(pool->sprites().headLayer->getPosition(), {-2, 3})) << "breathing again";
+    EXPECT_TRUE(near(pool->sprites().headLayer->position(), {-2, 3})) << "breathing again";
 }
 
 // The chair lines start over when a drink is finished: the next one comes a
@@ -373,8 +373,8 @@ TEST_F(PoolTest, AfterADrinkTheHiddenDrinkFollowsTheNextDragUntilAReleaseAndCanB
 
     touchDown(kNothing);
     touchMove({400, 300});
-    EXPECT_EQ(pool->sprites().drinkInHand->getPosition(), Vec2(400, 360));
-    EXPECT_EQ(pool->sprites().drinkInHand->getOpacity(), 0) << "still hidden";
+    EXPECT_EQ(pool->sprites().drinkInHand->position(), Vec2(400, 360));
+    EXPECT_EQ(pool->sprites().drinkInHand->opacity(), 0) << "still hidden";
     touchMove(kMouth);
     EXPECT_FALSE(pool->isTouchEnabled()) << "she drinks again";
     touchUp(kMouth);
@@ -383,7 +383,7 @@ TEST_F(PoolTest, AfterADrinkTheHiddenDrinkFollowsTheNextDragUntilAReleaseAndCanB
     touchDown(kNothing);
     touchUp(kNothing);
     EXPECT_EQ(pool->state().drinkState, DrinkState::Finished);
-    EXPECT_EQ(pool->sprites().drinkInHand->getPosition(), Vec2(807, 540));
+    EXPECT_EQ(pool->sprites().drinkInHand->position(), Vec2(807, 540));
 }
 
 TEST_F(PoolTest, ASwimStartedWithTheDrinkInHandLeavesItDraggable) {
@@ -393,13 +393,13 @@ TEST_F(PoolTest, ASwimStartedWithTheDrinkInHandLeavesItDraggable) {
 
     tap(kBall);  // the release is not heard: the swim switched touches off
     EXPECT_EQ(pool->state().drinkState, DrinkState::InHand);
-    EXPECT_EQ(pool->sprites().drinkInHand->getPosition(), Vec2(807, 540));
+    EXPECT_EQ(pool->sprites().drinkInHand->position(), Vec2(807, 540));
     stepTo(now() + 2.5);
     ASSERT_EQ(pool->state().drinkStep, DrinkStep::InWater);
 
     touchDown(kNothing);
     touchMove({500, 400});
-    EXPECT_EQ(pool->sprites().drinkInHand->getPosition(), Vec2(500, 460));
+    EXPECT_EQ(pool->sprites().drinkInHand->position(), Vec2(500, 460));
     // Her mouth is not on the chair while she floats: the drink only follows.
     touchMove(kMouth);
     EXPECT_TRUE(pool->isTouchEnabled());
@@ -407,7 +407,7 @@ TEST_F(PoolTest, ASwimStartedWithTheDrinkInHandLeavesItDraggable) {
     EXPECT_EQ(pool->state().drinkState, DrinkState::InHand);
     touchUp(kMouth);
     EXPECT_EQ(pool->state().drinkState, DrinkState::Finished);
-    EXPECT_EQ(pool->sprites().drinkOnTable->getOpacity(), 255);
+    EXPECT_EQ(pool->sprites().drinkOnTable->opacity(), 255);
 }
 
 TEST_F(PoolTest, BackOnTheChairFromTheWaterTheDrinkInHandReachesHerMouth) {

@@ -87,18 +87,18 @@ std::string pictureOf(const Node* node) {
 }
 
 void expectRows(const Node* parent, const Row* rows, size_t n, const char* where) {
-    ASSERT_EQ(parent->getChildrenCount(), n) << where;
+    ASSERT_EQ(parent->childrenCount(), n) << where;
     for (size_t i = 0; i < n; ++i) {
-        const Node* node = parent->getChildren()[i];
+        const Node* node = parent->children()[i];
         const Row& row = rows[i];
         SCOPED_TRACE(std::string(where) + " child " + std::to_string(i) + " " + row.picture);
         EXPECT_EQ(pictureOf(node), row.picture);
-        EXPECT_TRUE(atRowPlace(node->getPosition(), row.position)) << node->getPositionX() << ", " << node->getPositionY();
-        EXPECT_EQ(node->getZOrder(), row.z);
+        EXPECT_TRUE(atRowPlace(node->position(), row.position)) << node->positionX() << ", " << node->positionY();
+        EXPECT_EQ(node->zOrder(), row.z);
         // One frame in, the pulsing props have just started to move.
-        EXPECT_NEAR(node->getScaleX(), row.scale.x, 0.01);
-        EXPECT_NEAR(node->getScaleY(), row.scale.y, 0.01);
-        EXPECT_EQ(node->getAnchorPoint(), row.anchor);
+        EXPECT_NEAR(node->scaleX(), row.scale.x, 0.01);
+        EXPECT_NEAR(node->scaleY(), row.scale.y, 0.01);
+        EXPECT_EQ(node->anchorPoint(), row.anchor);
         EXPECT_EQ(node->isVisible(), row.visible);
     }
 }
@@ -109,14 +109,14 @@ TEST_F(PoolTest, TheSceneStandsAsBuiltInItsOrder) {
     Pool_View* pool = build();
     expectRows(pool, kPoolLayer, std::size(kPoolLayer), "pool layer");
     expectRows(pool->sprites().headLayer, kHeadLayer, std::size(kHeadLayer), "head layer");
-    ASSERT_EQ(pool->sprites().bodyLayer->getChildrenCount(), 1u);
-    EXPECT_EQ(pictureOf(pool->sprites().bodyLayer->getChildren()[0]), "chair-body.png");
-    EXPECT_EQ(pool->sprites().bodySprite->getPosition(), Vec2(668, 533));
+    ASSERT_EQ(pool->sprites().bodyLayer->childrenCount(), 1u);
+    EXPECT_EQ(pictureOf(pool->sprites().bodyLayer->children()[0]), "chair-body.png");
+    EXPECT_EQ(pool->sprites().bodySprite->position(), Vec2(668, 533));
 
-    EXPECT_NE(dynamic_cast<SettingPanal*>(pool->getChildren()[1]), nullptr);
-    EXPECT_FLOAT_EQ(pool->sprites().hintPointer->getRotation(), -90);
-    EXPECT_EQ(pool->sprites().drinkOnTable->getOpacity(), 255);
-    EXPECT_EQ(pool->sprites().drinkInHand->getOpacity(), 0);
+    EXPECT_NE(dynamic_cast<SettingPanal*>(pool->children()[1]), nullptr);
+    EXPECT_FLOAT_EQ(pool->sprites().hintPointer->rotation(), -90);
+    EXPECT_EQ(pool->sprites().drinkOnTable->opacity(), 255);
+    EXPECT_EQ(pool->sprites().drinkInHand->opacity(), 0);
     EXPECT_EQ(pool->rig().restLeft(), Vec2(703, 711));
     EXPECT_EQ(pool->rig().restRight(), Vec2(733, 709));
 
@@ -147,11 +147,11 @@ TEST_F(PoolTest, EachPropKeepsARhythmOfItsOwnDrawnOnceAtTheBuild) {
     Sprite* prop1 = pool->prop(1);
     const double firstEnd = pause + 0.6, secondStart = 2 * pause + 0.6;
     stepTo(firstEnd + 2.0 / 60);
-    EXPECT_EQ(prop1->getPosition(), Vec2(234, 492)) << "a wobble ends where it began";
+    EXPECT_EQ(prop1->position(), Vec2(234, 492)) << "a wobble ends where it began";
     stepTo(secondStart - 2.0 / 60);
-    EXPECT_EQ(prop1->getPosition(), Vec2(234, 492)) << "still pausing";
+    EXPECT_EQ(prop1->position(), Vec2(234, 492)) << "still pausing";
     stepTo(secondStart + 0.05);
-    EXPECT_GT(prop1->getPositionX(), 234.0f) << "the second wobble is under way";
+    EXPECT_GT(prop1->positionX(), 234.0f) << "the second wobble is under way";
 }
 
 TEST_F(PoolTest, TheDuckIsBackWhereItStartedFacingTheSameWayAfter32Seconds) {
@@ -160,24 +160,24 @@ TEST_F(PoolTest, TheDuckIsBackWhereItStartedFacingTheSameWayAfter32Seconds) {
     const Vec2 start{990, 100};
     // Each turn takes a ten-thousandth of a second, in the frame after a leg ends.
     stepTo(7);
-    EXPECT_NEAR(duck->getPositionX(), 10, 0.01);
-    EXPECT_GT(duck->getScaleX(), 0);
+    EXPECT_NEAR(duck->positionX(), 10, 0.01);
+    EXPECT_GT(duck->scaleX(), 0);
     step();
-    EXPECT_LT(duck->getScaleX(), 0) << "turned to paddle back";
-    EXPECT_GT(duck->getPositionX(), 10.0f);
+    EXPECT_LT(duck->scaleX(), 0) << "turned to paddle back";
+    EXPECT_GT(duck->positionX(), 10.0f);
     stepTo(16);
-    EXPECT_NEAR(duck->getPositionX(), 990, 0.05);
+    EXPECT_NEAR(duck->positionX(), 990, 0.05);
     step();
-    EXPECT_GT(duck->getScaleX(), 0);
-    EXPECT_LT(duck->getPositionX(), 990.0f) << "and off to the left again";
+    EXPECT_GT(duck->scaleX(), 0);
+    EXPECT_LT(duck->positionX(), 990.0f) << "and off to the left again";
     stepTo(23);
-    EXPECT_NEAR(duck->getPositionX(), 10, 0.1);
+    EXPECT_NEAR(duck->positionX(), 10, 0.1);
     stepTo(32);
-    EXPECT_TRUE(near(duck->getPosition(), start, 0.1f)) << duck->getPositionX();
+    EXPECT_TRUE(near(duck->position(), start, 0.1f)) << duck->positionX();
     step();
-    EXPECT_FLOAT_EQ(duck->getScaleX(), 1);
-    EXPECT_FLOAT_EQ(duck->getScaleY(), 1);
-    EXPECT_LT(duck->getPositionX(), 990.0f) << "the next cycle starts to the left";
+    EXPECT_FLOAT_EQ(duck->scaleX(), 1);
+    EXPECT_FLOAT_EQ(duck->scaleY(), 1);
+    EXPECT_LT(duck->positionX(), 990.0f) << "the next cycle starts to the left";
 }
 
 TEST_F(PoolTest, BackgroundAndWaterCycleTheirFramesFromATenthOfASecond) {
@@ -205,12 +205,12 @@ TEST_F(PoolTest, BackgroundAndWaterCycleTheirFramesFromATenthOfASecond) {
 TEST_F(PoolTest, TheUmbrellaTiltsAndSwellsInA3Point4SecondCycle) {
     Pool_View* pool = build();
     stepTo(1.2);
-    EXPECT_FLOAT_EQ(pool->sprites().umbrella->getRotation(), -5);
+    EXPECT_FLOAT_EQ(pool->sprites().umbrella->rotation(), -5);
     stepTo(3.4);
-    EXPECT_NEAR(pool->sprites().umbrella->getRotation(), 0, 1e-3);
-    EXPECT_NEAR(pool->sprites().umbrella->getScale(), 1, 1e-4);
+    EXPECT_NEAR(pool->sprites().umbrella->rotation(), 0, 1e-3);
+    EXPECT_NEAR(pool->sprites().umbrella->scale(), 1, 1e-4);
     stepTo(3.4 + 1.2);
-    EXPECT_NEAR(pool->sprites().umbrella->getRotation(), -5, 1e-3) << "and the next cycle";
+    EXPECT_NEAR(pool->sprites().umbrella->rotation(), -5, 1e-3) << "and the next cycle";
 }
 
 // --- What idles by itself: one row per sprite, its poses after its pause --------
@@ -264,16 +264,16 @@ const IdleMotion kIdleMotions[] = {
 };
 
 Sprite* childWithPicture(Node* parent, const std::string& picture) {
-    for (Node* child : parent->getChildren())
+    for (Node* child : parent->children())
         if (pictureOf(child) == picture) return static_cast<Sprite*>(child);
     return nullptr;
 }
 
 float poseValue(const Sprite* sprite, char what) {
     switch (what) {
-        case 'r': return sprite->getRotation();
-        case 'x': return sprite->getPositionX();
-        default: return sprite->getScaleX();
+        case 'r': return sprite->rotation();
+        case 'x': return sprite->positionX();
+        default: return sprite->scaleX();
     }
 }
 
@@ -294,7 +294,7 @@ TEST_P(PoolIdle, EachPropPlantAndToyIdlesInItsOwnRhythm) {
         stepTo(pause + p.at);
         EXPECT_NEAR(poseValue(sprite, m.what), p.value, m.tolerance) << "at " << p.at << " s after the pause";
         if (m.what == 's') {
-            EXPECT_NEAR(sprite->getScaleY(), p.value, m.tolerance);
+            EXPECT_NEAR(sprite->scaleY(), p.value, m.tolerance);
         }
     }
     stepTo(2 * pause + m.length + m.poses[0].at);
@@ -316,19 +316,19 @@ TEST_F(PoolTest, OnAWideWindowTheSwellingPlantsScaleBothAxesByTheWidth) {
     for (const char* picture : {"L02_02.png", "R02_02.png"}) {
         Sprite* plant = childWithPicture(pool, picture);
         ASSERT_NE(plant, nullptr) << picture;
-        EXPECT_NEAR(plant->getScaleY(), 0.9375f, 0.01f) << picture << ": built stretched";
+        EXPECT_NEAR(plant->scaleY(), 0.9375f, 0.01f) << picture << ": built stretched";
     }
     stepTo(4.5);
     for (const char* picture : {"L02_02.png", "R02_02.png"}) {
         Sprite* plant = childWithPicture(pool, picture);
-        EXPECT_FLOAT_EQ(plant->getScaleX(), 1.5f) << picture;
-        EXPECT_FLOAT_EQ(plant->getScaleY(), 1.5f) << picture;
+        EXPECT_FLOAT_EQ(plant->scaleX(), 1.5f) << picture;
+        EXPECT_FLOAT_EQ(plant->scaleY(), 1.5f) << picture;
     }
     stepTo(9);
     for (const char* picture : {"L02_02.png", "R02_02.png"}) {
         Sprite* plant = childWithPicture(pool, picture);
-        EXPECT_FLOAT_EQ(plant->getScaleX(), 1.25f) << picture;
-        EXPECT_FLOAT_EQ(plant->getScaleY(), 1.25f) << picture;
+        EXPECT_FLOAT_EQ(plant->scaleX(), 1.25f) << picture;
+        EXPECT_FLOAT_EQ(plant->scaleY(), 1.25f) << picture;
     }
 }
 
@@ -356,14 +356,14 @@ TEST_P(PoolGreeting, TheGreetingComesAtOneSecondAndThePointerBobsOnlyWhileTheDri
 
     stepTo(1.5);
     if (c.pointerBobs) {
-        EXPECT_TRUE(near(pool->sprites().hintPointer->getPosition(), {920, 536}));
+        EXPECT_TRUE(near(pool->sprites().hintPointer->position(), {920, 536}));
         stepTo(2.0);
-        EXPECT_TRUE(near(pool->sprites().hintPointer->getPosition(), {900, 536}));
-        EXPECT_EQ(pool->sprites().hintPointer->getOpacity(), 255);
+        EXPECT_TRUE(near(pool->sprites().hintPointer->position(), {900, 536}));
+        EXPECT_EQ(pool->sprites().hintPointer->opacity(), 255);
     } else {
-        EXPECT_EQ(pool->sprites().hintPointer->getPosition(), Vec2(913, 536));
+        EXPECT_EQ(pool->sprites().hintPointer->position(), Vec2(913, 536));
         EXPECT_EQ(pool->sprites().hintPointer->numberOfRunningActions(), 0u);
-        EXPECT_EQ(pool->sprites().hintPointer->getOpacity(), 0);
+        EXPECT_EQ(pool->sprites().hintPointer->opacity(), 0);
     }
 }
 
@@ -376,11 +376,11 @@ TEST_F(PoolTest, TakingTheDrinkStopsAndHidesTheBobbingPointerForGood) {
     stepTo(1.3);
     tap(kDrink);
     EXPECT_EQ(pool->sprites().hintPointer->numberOfRunningActions(), 0u);
-    EXPECT_EQ(pool->sprites().hintPointer->getOpacity(), 0);
+    EXPECT_EQ(pool->sprites().hintPointer->opacity(), 0);
     swimAndArrive(kBall);
     tap(kDrink);  // back to the chair with the drink
     stepTo(now() + 1);
-    EXPECT_EQ(pool->sprites().hintPointer->getOpacity(), 0);
+    EXPECT_EQ(pool->sprites().hintPointer->opacity(), 0);
 }
 
 TEST_F(PoolTest, SheBlinksEveryTwoAndAHalfSecondsEndingWithOpenEyes) {
@@ -404,16 +404,16 @@ TEST_F(PoolTest, EyesFollowTheFingerByAFewUnitsAndGlideBackInAFifthOfASecond) {
         for (Sprite* eye : {pool->sprites().eyeballLeft, pool->sprites().eyeballRight}) {
             const Vec2 rest = eye == pool->sprites().eyeballLeft ? pool->rig().restLeft() : pool->rig().restRight();
             const Vec2 expected = rest + (far - rest) * 0.005f;
-            EXPECT_TRUE(near(eye->getPosition(), expected, 0.001f));
-            EXPECT_LT(std::hypot(eye->getPositionX() - rest.x, eye->getPositionY() - rest.y), 5.5f);
+            EXPECT_TRUE(near(eye->position(), expected, 0.001f));
+            EXPECT_LT(std::hypot(eye->positionX() - rest.x, eye->positionY() - rest.y), 5.5f);
         }
     }
     touchUp({0, 768});
     step(6);
-    EXPECT_NE(pool->sprites().eyeballLeft->getPosition(), pool->rig().restLeft()) << "still gliding";
+    EXPECT_NE(pool->sprites().eyeballLeft->position(), pool->rig().restLeft()) << "still gliding";
     step(6);
-    EXPECT_EQ(pool->sprites().eyeballLeft->getPosition(), Vec2(703, 711));
-    EXPECT_EQ(pool->sprites().eyeballRight->getPosition(), Vec2(733, 709));
+    EXPECT_EQ(pool->sprites().eyeballLeft->position(), Vec2(703, 711));
+    EXPECT_EQ(pool->sprites().eyeballRight->position(), Vec2(733, 709));
 }
 
 // --- Voice lines ----------------------------------------------------------------

@@ -42,7 +42,7 @@ protected:
         engine().setHost(std::make_unique<RecordingHostChannel>());
         engine().setRenderer(std::make_unique<WhiteRenderer>());
         pool_ = screenOf<Pool_View>(runScene(Pool_View::scene()));
-        for (Node* child : pool_->getChildren())
+        for (Node* child : pool_->children())
             if (auto* p = dynamic_cast<SettingPanal*>(child)) panel_ = p;
     }
     ~SettingsRowDuringShareTest() override { resetSharedState(); }

@@ -27,7 +27,7 @@ TEST_P(SpaWashHintTest, AFingerWhereTheWashingHintStartsPicksUpTheShower) {
     spa->sprites().clockFace->setVisible(false);
 
     spa->towelHandIndi();
-    const Vec2 start = spa->sprites().hintHand->getPosition();
+    const Vec2 start = spa->sprites().hintHand->position();
     EXPECT_TRUE(spa->sprites().shower->boundingBox().containsPoint(start));
     EXPECT_FALSE(spa->sprites().towel->boundingBox().containsPoint(start)) << "a touch there takes the towel first";
 

@@ -17,7 +17,7 @@ namespace {
 
 size_t nodeCount(const Node& node) {
     size_t n = 1;
-    for (const Node* child : node.getChildren()) n += nodeCount(*child);
+    for (const Node* child : node.children()) n += nodeCount(*child);
     return n;
 }
 
@@ -93,7 +93,7 @@ TEST_F(SparkleNodeCountTest, AFinishedOrUnloadableOneShotWithTheFlagRemovesItsel
     auto kept = ParticleSystem::create("ToolComplate.plist");  // no auto-remove: stays, as before
     root->addChild(std::move(kept));
     stepSeconds(5);
-    EXPECT_EQ(root->getChildren().size(), 1u);
+    EXPECT_EQ(root->children().size(), 1u);
 }
 
 }  // namespace

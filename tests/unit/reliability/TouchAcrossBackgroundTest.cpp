@@ -70,7 +70,7 @@ public:
     SettingPanal* buildActivity() {
         Screen* screen = show<Screen>();
         EXPECT_NE(screen, nullptr);
-        for (Node* child : screen->getChildren())
+        for (Node* child : screen->children())
             if (auto* panel = dynamic_cast<SettingPanal*>(child)) return panel;
         return nullptr;
     }

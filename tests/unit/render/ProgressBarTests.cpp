@@ -50,7 +50,7 @@ TEST_F(ProgressBarShape, PercentageStaysBetweenNoneAndAll) {
     } cases[] = {{-5, 0}, {0, 0}, {42.5f, 42.5f}, {100, 100}, {120, 100}, {std::nanf(""), 0}};
     for (const auto& c : cases) {
         bar.setPercentage(c.set);
-        EXPECT_EQ(bar.getPercentage(), c.expected) << "set " << c.set;
+        EXPECT_EQ(bar.percentage(), c.expected) << "set " << c.set;
     }
 }
 

@@ -10,7 +10,7 @@ TEST_F(RigTest, TheBackgroundRestsOnItsFirstFrameFor0_1sThenCycles) {
     RigTestScreen* screen = show(kHomeScreenRig, kTitlePlaces, kHomeScreenBackdrop);
     engine::Sprite* background = screen->backdrop.background();
     ASSERT_NE(background, nullptr);
-    EXPECT_EQ(background->getPosition(), (Vec2{512, 384}));
+    EXPECT_EQ(background->position(), (Vec2{512, 384}));
     EXPECT_EQ(background->picture(), "main_bg01.png");
 
     stepTo(5.0 / 60);
@@ -61,8 +61,8 @@ TEST_F(RigTest, TitleCloudsCrossInTwelveSecondsAndWaitThreeSecondsMoreEachOneAft
         SCOPED_TRACE(testing::Message() << "cloud " << s.cloud << " at " << s.at << " s");
         const engine::Sprite* cloud = screen->backdrop.cloud(s.cloud);
         ASSERT_NE(cloud, nullptr);
-        EXPECT_NEAR(cloud->getPositionX(), s.x, 0.05f);
-        EXPECT_EQ(cloud->getPositionY(), lanes[s.cloud]);
+        EXPECT_NEAR(cloud->positionX(), s.x, 0.05f);
+        EXPECT_EQ(cloud->positionY(), lanes[s.cloud]);
         EXPECT_EQ(cloud->picture(), "cloud01.png");
     }
 }
@@ -72,19 +72,19 @@ TEST_F(RigTest, TheDancePartySunTravelsToTheFarSideIn250sAndBackIn250s) {
     const engine::Sprite* sun = screen->backdrop.sun();
     ASSERT_NE(sun, nullptr);
     EXPECT_EQ(sun->picture(), "Phase3_sun.png");
-    EXPECT_NEAR(sun->getPositionX(), 290, 0.1f) << "one frame in, it has just left x = 290";
+    EXPECT_NEAR(sun->positionX(), 290, 0.1f) << "one frame in, it has just left x = 290";
     const std::pair<double, float> samples[] = {{125, 795}, {250, 1300}, {375, 650.5f}, {500, 1}};
     for (auto [at, x] : samples) {
         stepTo(at);
-        EXPECT_NEAR(sun->getPositionX(), x, 0.05f) << at << " s";
-        EXPECT_EQ(sun->getPositionY(), 685) << at << " s";
+        EXPECT_NEAR(sun->positionX(), x, 0.05f) << at << " s";
+        EXPECT_EQ(sun->positionY(), 685) << at << " s";
     }
 }
 
 TEST_F(RigTest, TheTitleSunStaysWhereItIs) {
     RigTestScreen* screen = show(kHomeScreenRig, kTitlePlaces, kHomeScreenBackdrop);
     stepTo(10);
-    EXPECT_EQ(screen->backdrop.sun()->getPosition(), (Vec2{290, 685}));
+    EXPECT_EQ(screen->backdrop.sun()->position(), (Vec2{290, 685}));
     EXPECT_EQ(screen->backdrop.sun()->numberOfRunningActions(), 0u);
 }
 
@@ -94,7 +94,7 @@ TEST_F(RigTest, APoolBackdropHasOnlyItsBackground) {
     EXPECT_EQ(screen->backdrop.sun(), nullptr);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(screen->backdrop.cloud(i), nullptr);
     // The background, then the character's two layers.
-    EXPECT_EQ(screen->getChildrenCount(), 3u);
+    EXPECT_EQ(screen->childrenCount(), 3u);
 }
 
 // The dance party's clouds: their own picture, lanes and a longer drift, and
@@ -114,8 +114,8 @@ TEST_F(RigTest, DancePartyCloudsDriftFurtherAndPauseBrieflyAfterEachJumpBack) {
         SCOPED_TRACE(testing::Message() << "cloud " << s.cloud << " at " << s.at << " s");
         const engine::Sprite* cloud = screen->backdrop.cloud(s.cloud);
         ASSERT_NE(cloud, nullptr);
-        EXPECT_NEAR(cloud->getPositionX(), s.x, 0.05f);
-        EXPECT_EQ(cloud->getPositionY(), lanes[s.cloud]);
+        EXPECT_NEAR(cloud->positionX(), s.x, 0.05f);
+        EXPECT_EQ(cloud->positionY(), lanes[s.cloud]);
         EXPECT_EQ(cloud->picture(), "Phase3_cloud01.png");
     }
 }

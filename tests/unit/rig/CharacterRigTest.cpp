@@ -49,22 +49,22 @@ TEST_F(RigTest, LiftingTheFingerGlidesBothEyesToRestInExactlyATwentiethOfTheTime
     RigTestScreen* screen = show(kHomeScreenRig, kTitlePlaces);
     for (Vec2 touch : {Vec2{0, 0}, Vec2{1024, 768}, Vec2{610, 430}}) {
         screen->charEyeRotateStart(touch);
-        const Vec2 from = screen->eyeLeft->getPosition();
+        const Vec2 from = screen->eyeLeft->position();
         screen->charEyeRotateStop();
         step(6);
         expectAt(screen->eyeLeft, from + (kTitleRestLeft - from) * 0.5f, "half way after 0.1 s");
         step(5);
-        EXPECT_NE(screen->eyeLeft->getPosition(), kTitleRestLeft) << "still gliding after 11 frames";
+        EXPECT_NE(screen->eyeLeft->position(), kTitleRestLeft) << "still gliding after 11 frames";
         step(1);
-        EXPECT_EQ(screen->eyeLeft->getPosition(), kTitleRestLeft);
-        EXPECT_EQ(screen->eyeRight->getPosition(), kTitleRestRight);
+        EXPECT_EQ(screen->eyeLeft->position(), kTitleRestLeft);
+        EXPECT_EQ(screen->eyeRight->position(), kTitleRestRight);
     }
 }
 
 TEST_F(RigTest, AMoveDuringTheGlideBackDoesNotInterruptIt) {
     RigTestScreen* screen = show(kHomeScreenRig, kTitlePlaces);
     screen->charEyeRotateStart({0, 0});
-    const Vec2 from = screen->eyeLeft->getPosition();
+    const Vec2 from = screen->eyeLeft->position();
     screen->charEyeRotateStop();
     step(3);
 
@@ -72,7 +72,7 @@ TEST_F(RigTest, AMoveDuringTheGlideBackDoesNotInterruptIt) {
     step(1);
     expectAt(screen->eyeLeft, from + (kTitleRestLeft - from) * (4.0f / 12.0f), "the glide sets the position again");
     step(8);
-    EXPECT_EQ(screen->eyeLeft->getPosition(), kTitleRestLeft) << "the glide lands on time";
+    EXPECT_EQ(screen->eyeLeft->position(), kTitleRestLeft) << "the glide lands on time";
 
     // Once the glide has landed, the finger leads again.
     screen->charEyeRotateStart({1024, 768});
@@ -85,16 +85,16 @@ TEST_F(RigTest, AMoveDuringTheGlideBackDoesNotInterruptIt) {
 TEST_F(RigTest, ABlinkPlaysItsFramesOverTheEyeballsWithoutMovingThem) {
     RigTestScreen* screen = show(kHomeScreenRig, kTitlePlaces);
     screen->charEyeRotateStart({0, 0});
-    const Vec2 left = screen->eyeLeft->getPosition();
-    const Vec2 right = screen->eyeRight->getPosition();
+    const Vec2 left = screen->eyeLeft->position();
+    const Vec2 right = screen->eyeRight->position();
 
     screen->eye_animation_girl();
     std::vector<std::string> shown{screen->eyelids->picture()};
     for (int frame = 0; frame < 60; ++frame) {
         step();
         if (screen->eyelids->picture() != shown.back()) shown.push_back(screen->eyelids->picture());
-        ASSERT_EQ(screen->eyeLeft->getPosition(), left) << "frame " << frame;
-        ASSERT_EQ(screen->eyeRight->getPosition(), right) << "frame " << frame;
+        ASSERT_EQ(screen->eyeLeft->position(), left) << "frame " << frame;
+        ASSERT_EQ(screen->eyeRight->position(), right) << "frame " << frame;
     }
     const std::vector<std::string> blink(rig_frames::kGirlBlink, std::end(rig_frames::kGirlBlink));
     EXPECT_EQ(shown, blink);
@@ -159,8 +159,8 @@ void expectBreath(const RigTestScreen& screen, const BreathSample& s) {
     SCOPED_TRACE(testing::Message() << s.after << " s into the breathing");
     expectAt(screen.bodyLayer, s.body, "body");
     expectAt(screen.headLayer, s.head, "head");
-    EXPECT_NEAR(screen.bodyLayer->getScale(), s.bodyScale, 1e-5f);
-    EXPECT_NEAR(screen.headLayer->getScale(), s.headScale, 1e-5f);
+    EXPECT_NEAR(screen.bodyLayer->scale(), s.bodyScale, 1e-5f);
+    EXPECT_NEAR(screen.headLayer->scale(), s.headScale, 1e-5f);
 }
 
 TEST_F(RigTest, TheTitleHeadRisesAndSwellsOver2sAndSettlesOver3s) {
@@ -203,7 +203,7 @@ TEST_F(RigTest, BreathingCalledAgainRestartsFromTheRiseInsteadOfStacking) {
     const double second = now();
 
     stepTo(first + 2);
-    EXPECT_LT(screen->headLayer->getPositionY(), 3.0f) << "the first loop's top is gone";
+    EXPECT_LT(screen->headLayer->positionY(), 3.0f) << "the first loop's top is gone";
     stepTo(second + 2);
     expectBreath(*screen, {2, {0, 3}, 1.01f, {0, 3}, 1.01f});
     EXPECT_EQ(screen->headLayer->numberOfRunningActions(), 1u);

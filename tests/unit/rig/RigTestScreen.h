@@ -163,6 +163,6 @@ protected:
 
 // Positions compare to a hundredth of a unit.
 inline void expectAt(const engine::Node* node, engine::Vec2 expected, const char* what = "") {
-    EXPECT_NEAR(node->getPositionX(), expected.x, 0.01f) << what;
-    EXPECT_NEAR(node->getPositionY(), expected.y, 0.01f) << what;
+    EXPECT_NEAR(node->positionX(), expected.x, 0.01f) << what;
+    EXPECT_NEAR(node->positionY(), expected.y, 0.01f) << what;
 }

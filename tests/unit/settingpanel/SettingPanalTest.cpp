@@ -152,11 +152,11 @@ TEST_P(SettingPanalAtBuild, StartsFoldedWithTheSoundButtonAndLevelsFromTheSoundS
     EXPECT_FLOAT_EQ(engine().audio().backgroundMusicVolume(), c.musicVolume);
     EXPECT_FLOAT_EQ(engine().audio().effectsVolume(), c.effectsVolume);
 
-    EXPECT_FLOAT_EQ(panel_->settingButton()->getScale(), 1);
+    EXPECT_FLOAT_EQ(panel_->settingButton()->scale(), 1);
     EXPECT_TRUE(panel_->settingMenu()->isTouchEnabled());
-    for (engine::MenuItemImage* button : extraButtons()) EXPECT_EQ(button->getScale(), 0);
+    for (engine::MenuItemImage* button : extraButtons()) EXPECT_EQ(button->scale(), 0);
     EXPECT_FALSE(extraButtonsTakeTouches());
-    EXPECT_EQ(panel_->getZOrder(), 100000);
+    EXPECT_EQ(panel_->zOrder(), 100000);
 }
 
 INSTANTIATE_TEST_SUITE_P(OnAndOff, SettingPanalAtBuild,
@@ -181,9 +181,9 @@ TEST_F(SettingPanalTest, UnfoldedButtonsTakeTouchesOneSecondAfterTheTap) {
     // Every button has ended its flip upright at the fit scale.
     for (engine::MenuItemImage* button : {panel_->settingButton(), panel_->menuButton(), panel_->soundButton(),
                                           panel_->shareButton()}) {
-        EXPECT_FLOAT_EQ(button->getScaleX(), 1);
-        EXPECT_FLOAT_EQ(button->getScaleY(), 1);
-        EXPECT_FLOAT_EQ(button->getRotation(), 0);
+        EXPECT_FLOAT_EQ(button->scaleX(), 1);
+        EXPECT_FLOAT_EQ(button->scaleY(), 1);
+        EXPECT_FLOAT_EQ(button->rotation(), 0);
     }
 }
 
@@ -191,11 +191,11 @@ TEST_F(SettingPanalTest, ButtonsFlipInOneAfterAnother) {
     build();
     tap(kSettingButton);
     step(6);  // 0.1 s: the menu button starts, the sound and share buttons still wait
-    EXPECT_EQ(panel_->soundButton()->getScale(), 0);
-    EXPECT_EQ(panel_->shareButton()->getScale(), 0);
+    EXPECT_EQ(panel_->soundButton()->scale(), 0);
+    EXPECT_EQ(panel_->shareButton()->scale(), 0);
     step(18);  // 0.4 s: the menu button is squashed flat, half turned
-    EXPECT_NEAR(panel_->menuButton()->getScaleY(), 0.05f, 1e-4);
-    EXPECT_NEAR(panel_->menuButton()->getRotation(), 180, 1e-3);
+    EXPECT_NEAR(panel_->menuButton()->scaleY(), 0.05f, 1e-4);
+    EXPECT_NEAR(panel_->menuButton()->rotation(), 180, 1e-3);
 }
 
 TEST_F(SettingPanalTest, TappingSettingsTwiceWithinASecondNeverLetsTheExtraButtonsTakeTouches) {
@@ -209,8 +209,8 @@ TEST_F(SettingPanalTest, TappingSettingsTwiceWithinASecondNeverLetsTheExtraButto
         step();
         ASSERT_FALSE(extraButtonsTakeTouches()) << "frame " << frame;
     }
-    for (engine::MenuItemImage* button : extraButtons()) EXPECT_EQ(button->getScale(), 0);
-    EXPECT_FLOAT_EQ(panel_->settingButton()->getScale(), 1);
+    for (engine::MenuItemImage* button : extraButtons()) EXPECT_EQ(button->scale(), 0);
+    EXPECT_FLOAT_EQ(panel_->settingButton()->scale(), 1);
 
     tap(kMenuButton);  // where the folded menu button sits
     step();
@@ -225,7 +225,7 @@ TEST_F(SettingPanalTest, FoldingStopsTheButtonsTakingTouchesFromTheNextFrame) {
     step();
     EXPECT_FALSE(extraButtonsTakeTouches());
     stepSeconds(1);
-    for (engine::MenuItemImage* button : extraButtons()) EXPECT_EQ(button->getScale(), 0);
+    for (engine::MenuItemImage* button : extraButtons()) EXPECT_EQ(button->scale(), 0);
 }
 
 TEST_F(SettingPanalTest, SettingsDoesNothingWhenThePanelStateIsUnknown) {
@@ -350,12 +350,12 @@ TEST_F(SettingPanalTest, ShareSavesThePicturePausesTheActivityAndOpensTheShareSh
     EXPECT_FALSE(activity_->body->isPaused());
     EXPECT_EQ(audioOps().back(), "pauseAllEffects");
     const int ticks = activity_->ticks;
-    const float backdropTurn = activity_->backdrop->getRotation();
-    const float bodyTurn = activity_->body->getRotation();
+    const float backdropTurn = activity_->backdrop->rotation();
+    const float bodyTurn = activity_->body->rotation();
     step(30);
     EXPECT_EQ(activity_->ticks, ticks);
-    EXPECT_EQ(activity_->backdrop->getRotation(), backdropTurn);
-    EXPECT_NE(activity_->body->getRotation(), bodyTurn);
+    EXPECT_EQ(activity_->backdrop->rotation(), backdropTurn);
+    EXPECT_NE(activity_->body->rotation(), bodyTurn);
 
     // The child can still leave: the buttons keep working.
     tap(kMenuButton);
@@ -424,10 +424,10 @@ TEST_P(SettingPanalShareResume, ShareIsUndoneOnceWhicheverResumeComesFirst) {
                                static_cast<engine::Node*>(activity_->character), static_cast<engine::Node*>(panel_)})
         EXPECT_FALSE(node->isPaused());
     const int ticks = activity_->ticks;
-    const float backdropTurn = activity_->backdrop->getRotation();
+    const float backdropTurn = activity_->backdrop->rotation();
     step(30);
     EXPECT_GT(activity_->ticks, ticks);
-    EXPECT_NE(activity_->backdrop->getRotation(), backdropTurn);
+    EXPECT_NE(activity_->backdrop->rotation(), backdropTurn);
 
     resume(second);
     const auto ops = audioOps();

@@ -38,17 +38,17 @@ TEST_F(SpaTeaPartyTest, ThePanelSlidesInWithAChimeAndTheHandPointsAtItTwoSeconds
     EXPECT_FALSE(spa->sprites().hintHand->isVisible());
     wait(0.15);
     EXPECT_TRUE(spa->sprites().hintHand->isVisible());
-    EXPECT_TRUE(near(spa->sprites().hintHand->getPosition(), {906, 276}, 1));
-    EXPECT_TRUE(near(spa->sprites().decorationShelf->getPosition(), spa->state().decorationShelfHome));
+    EXPECT_TRUE(near(spa->sprites().hintHand->position(), {906, 276}, 1));
+    EXPECT_TRUE(near(spa->sprites().decorationShelf->position(), spa->state().decorationShelfHome));
     for (size_t i = 0; i < spa->sprites().decorationButtons.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_TRUE(near(spa->sprites().decorationButtons[i]->getPosition(), kDecorationButtons[i]));
+        EXPECT_TRUE(near(spa->sprites().decorationButtons[i]->position(), kDecorationButtons[i]));
     }
     // The buttons breathe between 0.95 and 1 of their size, a second a breath.
     stepTo(1 + 2.5);
-    EXPECT_NEAR(spa->sprites().decorationButtons[0]->getScaleX(), 0.95f, 0.004f);
+    EXPECT_NEAR(spa->sprites().decorationButtons[0]->scaleX(), 0.95f, 0.004f);
     stepTo(1 + 3);
-    EXPECT_NEAR(spa->sprites().decorationButtons[8]->getScaleY(), 1.0f, 0.004f);
+    EXPECT_NEAR(spa->sprites().decorationButtons[8]->scaleY(), 1.0f, 0.004f);
 }
 
 // --- Each choice ------------------------------------------------------------------------
@@ -84,7 +84,7 @@ TEST_P(SpaChoiceTest, AChoiceShowsItsItemWithASparkleAndAVoice) {
     EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(shown->picture(), c.picture);
     EXPECT_TRUE(spa->sprites().decorationEffect->isActive());
-    EXPECT_TRUE(near(spa->sprites().decorationEffect->getPosition(), c.sparkle));
+    EXPECT_TRUE(near(spa->sprites().decorationEffect->position(), c.sparkle));
     // Only the chosen line's item shows.
     EXPECT_EQ(spa->sprites().topLight->isVisible(), c.light != 0);
     EXPECT_EQ(spa->sprites().tableDecoration->isVisible(), c.table != 0);
@@ -95,7 +95,7 @@ TEST_P(SpaChoiceTest, AChoiceShowsItsItemWithASparkleAndAVoice) {
     EXPECT_EQ(spa->sprites().hintHand->numberOfRunningActions(), 0u);
     // The tapped button swells towards 1.1 over 0.2 s.
     step(10);
-    EXPECT_GT(spa->sprites().decorationButtons[size_t(c.button)]->getScaleX(), 1.05f);
+    EXPECT_GT(spa->sprites().decorationButtons[size_t(c.button)]->scaleX(), 1.05f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -175,24 +175,24 @@ TEST_F(SpaTeaPartyTest, TheFirstFoodHopsOntoTheTableAndTheHandPointsFromThePlate
     EXPECT_EQ(spa->state().stepNo, SpaStep::Food);
     EXPECT_EQ(spa->state().foodChoice, 2);
     EXPECT_TRUE(spa->sprites().foodPlate->isVisible());
-    EXPECT_LT(spa->sprites().foodPlate->getScaleX(), 0.05f);
+    EXPECT_LT(spa->sprites().foodPlate->scaleX(), 0.05f);
 
     wait(0.3);  // mid-hop: above its place, half grown
-    EXPECT_GT(spa->sprites().foodPlate->getPositionY(), 170);
-    EXPECT_GT(spa->sprites().foodPlate->getScaleX(), 0.2f);
-    EXPECT_LT(spa->sprites().foodPlate->getScaleX(), 0.98f);
+    EXPECT_GT(spa->sprites().foodPlate->positionY(), 170);
+    EXPECT_GT(spa->sprites().foodPlate->scaleX(), 0.2f);
+    EXPECT_LT(spa->sprites().foodPlate->scaleX(), 0.98f);
     wait(0.3);
-    EXPECT_TRUE(near(spa->sprites().foodPlate->getPosition(), kPlate, 0.5f));
-    EXPECT_NEAR(spa->sprites().foodPlate->getScaleX(), 1, 0.03f);  // landed, back in its slow pulse
+    EXPECT_TRUE(near(spa->sprites().foodPlate->position(), kPlate, 0.5f));
+    EXPECT_NEAR(spa->sprites().foodPlate->scaleX(), 1, 0.03f);  // landed, back in its slow pulse
     EXPECT_FALSE(spa->sprites().hintHand->isVisible());
 
     wait(0.35);
     EXPECT_FALSE(spa->sprites().hintHand->isVisible());
     wait(0.1);  // 1 s after the choice, just set out from the plate
     EXPECT_TRUE(spa->sprites().hintHand->isVisible());
-    EXPECT_TRUE(near(spa->sprites().hintHand->getPosition(), {306, 77}, 30));
+    EXPECT_TRUE(near(spa->sprites().hintHand->position(), {306, 77}, 30));
     wait(0.95);
-    EXPECT_TRUE(near(spa->sprites().hintHand->getPosition(), {551, 301}, 1));
+    EXPECT_TRUE(near(spa->sprites().hintHand->position(), {551, 301}, 1));
 }
 
 TEST_F(SpaTeaPartyTest, ASecondFoodChangesThePlateButDoesNotCallTheHandAgain) {

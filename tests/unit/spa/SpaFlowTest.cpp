@@ -60,12 +60,12 @@ TEST_F(SpaTest, TheHintHandShowsTheNextThingToDoForEachStep) {
         spa->sprites().hintHand->setVisible(false);
         spa->handIndicationView();
         EXPECT_TRUE(spa->sprites().hintHand->isVisible());
-        EXPECT_TRUE(near(spa->sprites().hintHand->getPosition(), c.start));
-        EXPECT_FLOAT_EQ(spa->sprites().hintHand->getRotation(), c.rotation);
+        EXPECT_TRUE(near(spa->sprites().hintHand->position(), c.start));
+        EXPECT_FLOAT_EQ(spa->sprites().hintHand->rotation(), c.rotation);
         stepSeconds(c.later);
-        EXPECT_TRUE(near(spa->sprites().hintHand->getPosition(), c.there, 0.5f))
-            << spa->sprites().hintHand->getPosition().x << ", " << spa->sprites().hintHand->getPosition().y;
-        EXPECT_NEAR(spa->sprites().hintHand->getScaleX(), c.scaleThere, 0.001);
+        EXPECT_TRUE(near(spa->sprites().hintHand->position(), c.there, 0.5f))
+            << spa->sprites().hintHand->position().x << ", " << spa->sprites().hintHand->position().y;
+        EXPECT_NEAR(spa->sprites().hintHand->scaleX(), c.scaleThere, 0.001);
     }
     EXPECT_EQ(events().logLines().back(), "STEP NO : 4");
 }
@@ -77,7 +77,7 @@ TEST_F(SpaTest, WithoutAStepToShowTheHintHandStandsStill) {
     spa->handIndicationView();
     stepSeconds(1);
     EXPECT_TRUE(spa->sprites().hintHand->isVisible());
-    EXPECT_TRUE(near(spa->sprites().hintHand->getPosition(), {10, 20}));
+    EXPECT_TRUE(near(spa->sprites().hintHand->position(), {10, 20}));
     EXPECT_EQ(events().logLines().back(), "STEP NO : 6");
 }
 
@@ -96,17 +96,17 @@ TEST_F(SpaTest, TheWashingHintPointsFromTheToolsToTheHeadOrTheFace) {
         spa->sprites().hintHand->setRotation(180);
         spa->towelHandIndi();
         EXPECT_TRUE(spa->sprites().hintHand->isVisible());
-        EXPECT_FLOAT_EQ(spa->sprites().hintHand->getRotation(), 0);
-        EXPECT_TRUE(near(spa->sprites().hintHand->getPosition(), c.from));
+        EXPECT_FLOAT_EQ(spa->sprites().hintHand->rotation(), 0);
+        EXPECT_TRUE(near(spa->sprites().hintHand->position(), c.from));
         stepSeconds(1);
-        EXPECT_TRUE(near(spa->sprites().hintHand->getPosition(), c.to, 0.5f));
+        EXPECT_TRUE(near(spa->sprites().hintHand->position(), c.to, 0.5f));
     }
     // In any other step it only shows, without moving.
     spa->stateForSetUp().stepNo = SpaStep::Decoration;
     spa->sprites().hintHand->setPosition({10, 20});
     spa->towelHandIndi();
     stepSeconds(1);
-    EXPECT_TRUE(near(spa->sprites().hintHand->getPosition(), {10, 20}));
+    EXPECT_TRUE(near(spa->sprites().hintHand->position(), {10, 20}));
 }
 
 TEST_F(SpaTest, ThePromptPlaysWithTheFirstTapHintOnly) {
@@ -135,7 +135,7 @@ TEST_F(SpaTest, ATapOpenedBeforeTheFirstHintIsNotAskedForAgain) {
     tap(kTap);
     stepTo(2.5);
     EXPECT_TRUE(spa->sprites().hintHand->isVisible());
-    EXPECT_TRUE(near(spa->sprites().hintHand->getPosition(), {810, 330}, 20));
+    EXPECT_TRUE(near(spa->sprites().hintHand->position(), {810, 330}, 20));
     EXPECT_EQ(count("fill the tub with water.mp3"), 0u);
 }
 
@@ -224,8 +224,8 @@ TEST_F(SpaTest, TouchesOnTheShowerTowelAndHiddenButtonsDoNothingAtTheTub) {
     EXPECT_EQ(spa->state().stepNo, SpaStep::Tub);
     EXPECT_EQ(spa->state().toolZOrder, 10);
     EXPECT_FALSE(spa->state().showerInHand || spa->state().towelInHand || spa->state().brushInHand || spa->state().foodInHand);
-    EXPECT_TRUE(near(spa->sprites().shower->getPosition(), {212, 418}));
-    EXPECT_TRUE(near(spa->sprites().towel->getPosition(), {208, 417}));
+    EXPECT_TRUE(near(spa->sprites().shower->position(), {212, 418}));
+    EXPECT_TRUE(near(spa->sprites().towel->position(), {208, 417}));
 }
 
 TEST_F(SpaTest, LiftingTheFingerWritesWhereItWas) {
@@ -244,5 +244,5 @@ TEST_F(SpaTest, ACancelledTouchEndsLikeALiftedOne) {
     touchCancel({100, 700});
     EXPECT_TRUE(spa->isScheduled(&Princess_Phase3::idleSound));
     stepSeconds(0.25);
-    EXPECT_TRUE(near(spa->sprites().leftEyeball->getPosition(), spa->state().eyeRestLeft));
+    EXPECT_TRUE(near(spa->sprites().leftEyeball->position(), spa->state().eyeRestLeft));
 }

@@ -48,16 +48,16 @@ TEST_F(SpaFeedingTest, TakingAPieceShowsItAboveTheFingerAndCallsTheHandOff) {
     touchDown(kPlate);
     EXPECT_TRUE(spa->state().foodInHand);
     EXPECT_EQ(count("tap button.mp3"), 1u);
-    EXPECT_TRUE(near(spa->sprites().foodPiece->getPosition(), kPlate + Vec2{0, 30}));
-    EXPECT_FLOAT_EQ(spa->sprites().foodPiece->getScaleX(), 0.6f);
-    EXPECT_FLOAT_EQ(spa->sprites().foodPiece->getScaleY(), 0.6f);
+    EXPECT_TRUE(near(spa->sprites().foodPiece->position(), kPlate + Vec2{0, 30}));
+    EXPECT_FLOAT_EQ(spa->sprites().foodPiece->scaleX(), 0.6f);
+    EXPECT_FLOAT_EQ(spa->sprites().foodPiece->scaleY(), 0.6f);
     EXPECT_TRUE(spa->sprites().foodPiece->picture() == pieceOf(1, 1) || spa->sprites().foodPiece->picture() == pieceOf(1, 2))
         << spa->sprites().foodPiece->picture();
     step(12);
-    EXPECT_NEAR(spa->sprites().foodPlate->getScaleX(), 1.01f, 0.002f);  // the plate gives a little
+    EXPECT_NEAR(spa->sprites().foodPlate->scaleX(), 1.01f, 0.002f);  // the plate gives a little
     touchMove({400, 250});
     step();
-    EXPECT_TRUE(near(spa->sprites().foodPiece->getPosition(), Vec2{400, 250} + Vec2{0, 44}));
+    EXPECT_TRUE(near(spa->sprites().foodPiece->position(), Vec2{400, 250} + Vec2{0, 44}));
     wait(2);
     EXPECT_FALSE(spa->sprites().hintHand->isVisible());
 }
@@ -110,7 +110,7 @@ TEST_P(SpaEatingTest, APieceAtHerLipsIsChewedPraisedAndSwallowed) {
     const double t0 = now();
     EXPECT_FALSE(spa->isTouchEnabled());
     EXPECT_FALSE(spa->state().foodInHand);  // the piece has left the hand for her mouth
-    EXPECT_TRUE(near(spa->sprites().foodPiece->getPosition(), kMouth + Vec2{0, 44}));
+    EXPECT_TRUE(near(spa->sprites().foodPiece->position(), kMouth + Vec2{0, 44}));
 
     stepTo(t0 + 0.05);
     EXPECT_EQ(count(c.chewing), 0u);
@@ -136,10 +136,10 @@ TEST_P(SpaEatingTest, APieceAtHerLipsIsChewedPraisedAndSwallowed) {
 
     // The piece waits at her lips, then shrinks into her mouth.
     stepTo(t0 + 1.25);
-    EXPECT_FLOAT_EQ(spa->sprites().foodPiece->getScaleX(), 0.6f);
+    EXPECT_FLOAT_EQ(spa->sprites().foodPiece->scaleX(), 0.6f);
     stepTo(t0 + 1.65);
-    EXPECT_FLOAT_EQ(spa->sprites().foodPiece->getScaleX(), 0);
-    EXPECT_TRUE(near(spa->sprites().foodPiece->getPosition(), spa->sprites().lips->getPosition()));
+    EXPECT_FLOAT_EQ(spa->sprites().foodPiece->scaleX(), 0);
+    EXPECT_TRUE(near(spa->sprites().foodPiece->position(), spa->sprites().lips->position()));
     EXPECT_EQ(count(c.chewing), 1u);
 }
 
@@ -179,8 +179,8 @@ TEST_F(SpaFeedingTest, OnePieceIsEatenOnce) {
     EXPECT_TRUE(spa->isTouchEnabled());
     touchUp(kMouth);
     wait(0.6);
-    EXPECT_FLOAT_EQ(spa->sprites().foodPiece->getScaleX(), 0);  // it still went into her mouth
-    EXPECT_TRUE(near(spa->sprites().foodPiece->getPosition(), spa->sprites().lips->getPosition()));
+    EXPECT_FLOAT_EQ(spa->sprites().foodPiece->scaleX(), 0);  // it still went into her mouth
+    EXPECT_TRUE(near(spa->sprites().foodPiece->position(), spa->sprites().lips->position()));
 
     // A finger lifted while she chews, then a new touch from elsewhere to her lips.
     carryToMouth();
@@ -218,10 +218,10 @@ TEST_F(SpaFeedingTest, APieceLetGoAwayFromHerMouthSlidesUnderThePlateAndVanishes
         EXPECT_FALSE(spa->state().foodInHand);
         EXPECT_EQ(spa->sprites().lips->picture(), "girl_lips_3_01.png");
         step(12);
-        EXPECT_TRUE(near(spa->sprites().foodPiece->getPosition(), kPlate + Vec2{0, -40}, 0.01f));
-        EXPECT_GT(spa->sprites().foodPiece->getScaleX(), 0);
+        EXPECT_TRUE(near(spa->sprites().foodPiece->position(), kPlate + Vec2{0, -40}, 0.01f));
+        EXPECT_GT(spa->sprites().foodPiece->scaleX(), 0);
         step(12);
-        EXPECT_FLOAT_EQ(spa->sprites().foodPiece->getScaleX(), 0);
+        EXPECT_FLOAT_EQ(spa->sprites().foodPiece->scaleX(), 0);
     }
     EXPECT_EQ(count("juice sip.mp3"), 0u);
 }
@@ -230,13 +230,13 @@ TEST_F(SpaFeedingTest, ANewPieceTakenWhileTheLastOneShrinksStartsAtTheFinger) {
     Princess_Phase3* spa = buildWithFood(2);
     carryToMouth();
     wait(1.4);  // the eaten piece is on its way into her mouth
-    ASSERT_LT(spa->sprites().foodPiece->getScaleX(), 0.6f);
+    ASSERT_LT(spa->sprites().foodPiece->scaleX(), 0.6f);
     touchUp(kMouth);
     touchDown(kPlate);
     EXPECT_TRUE(spa->state().foodInHand);
     step(10);
-    EXPECT_TRUE(near(spa->sprites().foodPiece->getPosition(), kPlate + Vec2{0, 30}));
-    EXPECT_FLOAT_EQ(spa->sprites().foodPiece->getScaleX(), 0.6f);
+    EXPECT_TRUE(near(spa->sprites().foodPiece->position(), kPlate + Vec2{0, 30}));
+    EXPECT_FLOAT_EQ(spa->sprites().foodPiece->scaleX(), 0.6f);
 }
 
 // The chewing and the praise are still due when the child leaves: neither is

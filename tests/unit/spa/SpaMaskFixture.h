@@ -75,7 +75,7 @@ protected:
 
     // Where a finger puts the towel's working end on bubble i.
     engine::Vec2 towelOver(size_t i) const {
-        return spa_->sprites().bubbleSprites[i]->getPosition() - engine::Vec2{15, 60};
+        return spa_->sprites().bubbleSprites[i]->position() - engine::Vec2{15, 60};
     }
     // The towel picked and rubbed over every bubble in turn, a frame on each;
     // the finger stays down.

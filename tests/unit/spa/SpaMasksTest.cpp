@@ -25,16 +25,16 @@ TEST_F(SpaMaskTest, ClosingTheTapBringsTheHairShelfInAndPointsFromItToTheHead) {
     EXPECT_TRUE(spa->isScheduled(&Princess_Phase3::handIndicationView));
 
     wait(2.05);
-    EXPECT_TRUE(near(spa->sprites().hairShelf->getPosition(), spa->state().hairShelfHome));
-    for (size_t k = 0; k < 3; ++k) EXPECT_TRUE(near(spa->sprites().hairButtons[k]->getPosition(), spa->state().hairButtonHomes[k])) << k;
+    EXPECT_TRUE(near(spa->sprites().hairShelf->position(), spa->state().hairShelfHome));
+    for (size_t k = 0; k < 3; ++k) EXPECT_TRUE(near(spa->sprites().hairButtons[k]->position(), spa->state().hairButtonHomes[k])) << k;
     EXPECT_TRUE(spa->sprites().hintHand->isVisible());
     EXPECT_EQ(events().ofKind("log").back().text, "STEP NO : 2");
 
     // The buttons breathe in place while they wait.
     wait(1);
-    EXPECT_NEAR(spa->sprites().hairButtons[0]->getScaleX(), 0.95f, 0.004f);
+    EXPECT_NEAR(spa->sprites().hairButtons[0]->scaleX(), 0.95f, 0.004f);
     wait(1);
-    EXPECT_NEAR(spa->sprites().hairButtons[0]->getScaleX(), 1, 0.004f);
+    EXPECT_NEAR(spa->sprites().hairButtons[0]->scaleX(), 1, 0.004f);
 }
 
 // --- Picking a button --------------------------------------------------------------------
@@ -49,10 +49,10 @@ TEST_F(SpaMaskTest, AHairButtonPutsTheBrushUnderTheFingerAndChoosesItsMask) {
         EXPECT_TRUE(spa->state().brushInHand);
         EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"tap button.mp3"});
         EXPECT_FALSE(spa->sprites().hintHand->isVisible());
-        EXPECT_TRUE(near(spa->sprites().hairBrush->getPosition(), kHairButtons[k - 1] + Vec2{-45, 9}, 0.5f));
-        EXPECT_FLOAT_EQ(spa->sprites().hairBrush->getScaleX(), 1);
+        EXPECT_TRUE(near(spa->sprites().hairBrush->position(), kHairButtons[k - 1] + Vec2{-45, 9}, 0.5f));
+        EXPECT_FLOAT_EQ(spa->sprites().hairBrush->scaleX(), 1);
         wait(0.18);
-        EXPECT_GT(spa->sprites().hairButtons[size_t(k - 1)]->getScaleX(), 1.0f) << "the picked button swells";
+        EXPECT_GT(spa->sprites().hairButtons[size_t(k - 1)]->scaleX(), 1.0f) << "the picked button swells";
         touchUp(kHairButtons[k - 1]);
         step();
     }
@@ -74,7 +74,7 @@ TEST_F(SpaMaskTest, TheBrushFollowsTheFingerUntilItReachesTheHead) {
     Princess_Phase3* spa = buildAtHairStep();
     pickAndDrag(kHairButtons[0], kBrushAway);
     EXPECT_TRUE(spa->state().brushInHand);
-    EXPECT_TRUE(near(spa->sprites().hairBrush->getPosition(), kBrushAway + Vec2{-45, 35}, 0.5f));
+    EXPECT_TRUE(near(spa->sprites().hairBrush->position(), kBrushAway + Vec2{-45, 35}, 0.5f));
     EXPECT_EQ(spa->state().hairMaskBar, nullptr);
 
     touchMove(kBrushOnHead);
@@ -82,9 +82,9 @@ TEST_F(SpaMaskTest, TheBrushFollowsTheFingerUntilItReachesTheHead) {
     ASSERT_NE(spa->state().hairMaskBar, nullptr);
     // The brush is working on its own now: the finger no longer moves it.
     step();
-    const Vec2 working = spa->sprites().hairBrush->getPosition();
+    const Vec2 working = spa->sprites().hairBrush->position();
     touchMove(kBrushAway);
-    EXPECT_TRUE(near(spa->sprites().hairBrush->getPosition(), working));
+    EXPECT_TRUE(near(spa->sprites().hairBrush->position(), working));
 }
 
 // --- Lifting the brush before it reaches the target ------------------------------------------
@@ -117,15 +117,15 @@ TEST_F(SpaMaskTest, ABrushLiftedOrCancelledShortOfItsTargetShrinksBackToTheChose
             touchUp(kBrushAway);
         EXPECT_FALSE(spa->state().brushInHand);
         wait(0.45);
-        EXPECT_FLOAT_EQ(brush->getScaleX(), 0);
-        EXPECT_TRUE(near(brush->getPosition(), buttons[1], 0.5f));
+        EXPECT_FLOAT_EQ(brush->scaleX(), 0);
+        EXPECT_TRUE(near(brush->position(), buttons[1], 0.5f));
         EXPECT_EQ(c.face ? spa->state().faceMaskBar : spa->state().hairMaskBar, nullptr);
 
         // It can be picked again, from another button.
         touchDown(buttons[2]);
         EXPECT_TRUE(spa->state().brushInHand);
         EXPECT_EQ(c.face ? spa->state().faceMaskChoice : spa->state().hairMaskChoice, 3);
-        EXPECT_FLOAT_EQ(brush->getScaleX(), 1);
+        EXPECT_FLOAT_EQ(brush->scaleX(), 1);
         touchUp(buttons[2]);
         step();
     }
@@ -146,22 +146,22 @@ TEST_F(SpaMaskTest, TheHairMaskIsPaintedOnWipedInFromTheTopAndSetsAfterTheClock)
     EXPECT_TRUE(audio().calls[1].loop) << "the brushing sound loops";
     EXPECT_FALSE(spa->isScheduled(&Princess_Phase3::idleSound));
     EXPECT_TRUE(spa->sprites().sparkleEffect->isActive());
-    EXPECT_TRUE(near(spa->sprites().sparkleEffect->getPosition(), spa->sprites().headTarget->getPosition() + Vec2{20, -40}));
+    EXPECT_TRUE(near(spa->sprites().sparkleEffect->position(), spa->sprites().headTarget->position() + Vec2{20, -40}));
 
     ProgressBar* mask = spa->state().hairMaskBar;
     ASSERT_NE(mask, nullptr);
-    EXPECT_EQ(mask->getParent(), spa->sprites().headLayer);
-    EXPECT_EQ(mask->getZOrder(), 100);
+    EXPECT_EQ(mask->parent(), spa->sprites().headLayer);
+    EXPECT_EQ(mask->zOrder(), 100);
     EXPECT_EQ(mask->sprite()->picture(), "hairMaskPhase3_mask02.png");
-    EXPECT_TRUE(near(mask->getPosition(), {619, 396}));
-    EXPECT_TRUE(near(mask->getMidpoint(), {1, 1}));
-    EXPECT_TRUE(near(mask->getBarChangeRate(), {0, 1}));
+    EXPECT_TRUE(near(mask->position(), {619, 396}));
+    EXPECT_TRUE(near(mask->midpoint(), {1, 1}));
+    EXPECT_TRUE(near(mask->barChangeRate(), {0, 1}));
     // Revealed from the top edge down: half way, the upper half shows.
     stepTo(appliedAt + 1.2);
-    EXPECT_NEAR(mask->getPercentage(), 50, 1.5);
+    EXPECT_NEAR(mask->percentage(), 50, 1.5);
     const Rect shown = mask->visibleRect();
-    EXPECT_NEAR(shown.maxY(), mask->getContentSize().height, 0.01f);
-    EXPECT_NEAR(shown.size.height, mask->getContentSize().height / 2, 3);
+    EXPECT_NEAR(shown.maxY(), mask->contentSize().height, 0.01f);
+    EXPECT_NEAR(shown.size.height, mask->contentSize().height / 2, 3);
 
     struct Moment {
         double at;
@@ -183,24 +183,24 @@ TEST_F(SpaMaskTest, TheHairMaskIsPaintedOnWipedInFromTheTopAndSetsAfterTheClock)
         SCOPED_TRACE(m.at);
         stepTo(appliedAt + m.at);
         if (m.brush.x >= 0) {
-            EXPECT_TRUE(near(spa->sprites().hairBrush->getPosition(), m.brush, 0.5f));
+            EXPECT_TRUE(near(spa->sprites().hairBrush->position(), m.brush, 0.5f));
         }
         if (m.brushScale >= 0) {
-            EXPECT_NEAR(spa->sprites().hairBrush->getScaleX(), m.brushScale, 0.001f);
+            EXPECT_NEAR(spa->sprites().hairBrush->scaleX(), m.brushScale, 0.001f);
         }
         EXPECT_EQ(spa->sprites().clockFace->isVisible(), m.clockShown);
         EXPECT_EQ(spa->sprites().minuteHand->isVisible(), m.clockShown);
         EXPECT_EQ(spa->sprites().hourHand->isVisible(), m.clockShown);
         for (size_t k = 0; k < 3; ++k) {
             const Vec2 where = m.buttonsHome ? spa->state().hairButtonHomes[k] : offScreen(spa->state().hairButtonHomes[k]);
-            EXPECT_TRUE(near(spa->sprites().hairButtons[k]->getPosition(), where, 0.5f)) << k;
+            EXPECT_TRUE(near(spa->sprites().hairButtons[k]->position(), where, 0.5f)) << k;
         }
         if (m.at >= 2.45) {
-            EXPECT_NEAR(mask->getPercentage(), 100, 0.01);
+            EXPECT_NEAR(mask->percentage(), 100, 0.01);
         }
         EXPECT_EQ(spa->state().hairMaskOn, m.at > 6);
     }
-    EXPECT_TRUE(near(spa->sprites().hairShelf->getPosition(), offScreen(spa->state().hairShelfHome), 0.5f));
+    EXPECT_TRUE(near(spa->sprites().hairShelf->position(), offScreen(spa->state().hairShelfHome), 0.5f));
     // The washing hint points from the tools to the hair.
     EXPECT_TRUE(spa->sprites().hintHand->isVisible());
     EXPECT_TRUE(spa->isScheduled(&Princess_Phase3::idleSound));
@@ -229,8 +229,8 @@ TEST_F(SpaMaskTest, TheClockTicksForThreeSecondsWhileTheMaskSets) {
     for (const Hands& h : hands) {
         SCOPED_TRACE(h.after);
         stepTo(started + h.after);
-        EXPECT_NEAR(spa->sprites().hourHand->getRotation(), h.hour, 1.5f);
-        EXPECT_NEAR(spa->sprites().minuteHand->getRotation(), h.minute, 20);
+        EXPECT_NEAR(spa->sprites().hourHand->rotation(), h.hour, 1.5f);
+        EXPECT_NEAR(spa->sprites().minuteHand->rotation(), h.minute, 20);
         EXPECT_FALSE(spa->state().hairMaskOn);
     }
     clearRecords();
@@ -281,16 +281,16 @@ TEST_F(SpaMaskTest, ABrushHeldUntilTheMaskHasSetStaysPutAndGoesBackWhenLifted) {
     ASSERT_TRUE(spa->state().brushInHand);
     stepTo(appliedAt + 6.1);
     ASSERT_TRUE(spa->state().hairMaskOn);
-    const Vec2 held = spa->sprites().hairBrush->getPosition();
+    const Vec2 held = spa->sprites().hairBrush->position();
     touchMove(kBrushOnHead);
-    EXPECT_TRUE(near(spa->sprites().hairBrush->getPosition(), held));
+    EXPECT_TRUE(near(spa->sprites().hairBrush->position(), held));
     EXPECT_EQ(spa->state().hairMaskWipes.size(), 1u);
     EXPECT_FALSE(spa->sprites().clockFace->isVisible());
 
     touchUp(kBrushOnHead);
     EXPECT_FALSE(spa->state().brushInHand);
     wait(0.45);
-    EXPECT_FLOAT_EQ(spa->sprites().hairBrush->getScaleX(), 0);
+    EXPECT_FLOAT_EQ(spa->sprites().hairBrush->scaleX(), 0);
     EXPECT_TRUE(spa->state().hairMaskOn);
 
     spa->faceView();
@@ -298,7 +298,7 @@ TEST_F(SpaMaskTest, ABrushHeldUntilTheMaskHasSetStaysPutAndGoesBackWhenLifted) {
     touchDown(kBrushAway);
     touchMove(kBrushOnFace);
     EXPECT_EQ(spa->state().faceMaskBar, nullptr) << "no face mask without a pick";
-    EXPECT_FLOAT_EQ(spa->sprites().faceBrush->getScaleX(), 0);
+    EXPECT_FLOAT_EQ(spa->sprites().faceBrush->scaleX(), 0);
 }
 
 // --- The face step -----------------------------------------------------------------------------
@@ -317,13 +317,13 @@ TEST_F(SpaMaskTest, TheFaceStepShowsItsButtonsWithAJumpEachAndPointsFromThemToTh
 
     // One after the other, 0.2 s apart.
     wait(0.1);
-    EXPECT_GT(spa->sprites().faceButtons[0]->getPositionY(), kFaceButtons[0].y + 5);
-    EXPECT_FLOAT_EQ(spa->sprites().faceButtons[1]->getPositionY(), kFaceButtons[1].y);
+    EXPECT_GT(spa->sprites().faceButtons[0]->positionY(), kFaceButtons[0].y + 5);
+    EXPECT_FLOAT_EQ(spa->sprites().faceButtons[1]->positionY(), kFaceButtons[1].y);
     wait(0.2);
-    EXPECT_GT(spa->sprites().faceButtons[1]->getPositionY(), kFaceButtons[1].y + 5);
-    EXPECT_FLOAT_EQ(spa->sprites().faceButtons[2]->getPositionY(), kFaceButtons[2].y);
+    EXPECT_GT(spa->sprites().faceButtons[1]->positionY(), kFaceButtons[1].y + 5);
+    EXPECT_FLOAT_EQ(spa->sprites().faceButtons[2]->positionY(), kFaceButtons[2].y);
     wait(0.8);
-    for (size_t k = 0; k < 3; ++k) EXPECT_TRUE(near(spa->sprites().faceButtons[k]->getPosition(), kFaceButtons[k])) << k;
+    for (size_t k = 0; k < 3; ++k) EXPECT_TRUE(near(spa->sprites().faceButtons[k]->position(), kFaceButtons[k])) << k;
 
     wait(1);
     EXPECT_TRUE(spa->sprites().hintHand->isVisible());
@@ -336,10 +336,10 @@ TEST_F(SpaMaskTest, TheFaceMaskGathersTheLatherOnTheFaceAndSetsAfterTheClock) {
     wait(2.1);
     touchDown(kFaceButtons[2]);
     EXPECT_EQ(spa->state().faceMaskChoice, 3);
-    EXPECT_TRUE(near(spa->sprites().faceBrush->getPosition(), kFaceButtons[2] + Vec2{55, 5}, 0.5f));
+    EXPECT_TRUE(near(spa->sprites().faceBrush->position(), kFaceButtons[2] + Vec2{55, 5}, 0.5f));
     step();
     touchMove(kBrushAway);
-    EXPECT_TRUE(near(spa->sprites().faceBrush->getPosition(), kBrushAway + Vec2{55, 30}, 0.5f));
+    EXPECT_TRUE(near(spa->sprites().faceBrush->position(), kBrushAway + Vec2{55, 30}, 0.5f));
     clearRecords();
     touchMove(kBrushOnFace);
     const double appliedAt = now();
@@ -347,36 +347,36 @@ TEST_F(SpaMaskTest, TheFaceMaskGathersTheLatherOnTheFaceAndSetsAfterTheClock) {
 
     EXPECT_EQ(audio().calls.front().op, "stopAllEffects");
     EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"hair brush.mp3"});
-    EXPECT_TRUE(near(spa->sprites().sparkleEffect->getPosition(), spa->sprites().faceTarget->getPosition() + Vec2{-10, 0}));
+    EXPECT_TRUE(near(spa->sprites().sparkleEffect->position(), spa->sprites().faceTarget->position() + Vec2{-10, 0}));
     for (size_t i = 0; i < 20; ++i) {
-        EXPECT_FLOAT_EQ(spa->sprites().bubbleSprites[i]->getScaleX(), 0) << i;
-        EXPECT_FLOAT_EQ(spa->sprites().bubbleSprites[i]->getScaleY(), 0) << i;
-        EXPECT_TRUE(near(spa->sprites().bubbleSprites[i]->getPosition(), spa->state().faceBubblePoints[i] + Vec2{48, -19})) << i;
+        EXPECT_FLOAT_EQ(spa->sprites().bubbleSprites[i]->scaleX(), 0) << i;
+        EXPECT_FLOAT_EQ(spa->sprites().bubbleSprites[i]->scaleY(), 0) << i;
+        EXPECT_TRUE(near(spa->sprites().bubbleSprites[i]->position(), spa->state().faceBubblePoints[i] + Vec2{48, -19})) << i;
     }
     ProgressBar* mask = spa->state().faceMaskBar;
     ASSERT_NE(mask, nullptr);
-    EXPECT_EQ(mask->getParent(), spa->sprites().headLayer);
-    EXPECT_EQ(mask->getZOrder(), 1) << "over the face, under the lips and hair";
+    EXPECT_EQ(mask->parent(), spa->sprites().headLayer);
+    EXPECT_EQ(mask->zOrder(), 1) << "over the face, under the lips and hair";
     EXPECT_EQ(mask->sprite()->picture(), "faceMaskPhase3_mask03.png");
-    EXPECT_TRUE(near(mask->getPosition(), {623, 408}));
+    EXPECT_TRUE(near(mask->position(), {623, 408}));
 
     stepTo(appliedAt + 2.45);
-    EXPECT_TRUE(near(spa->sprites().faceBrush->getPosition(), {537, 400}, 0.5f)) << "the last of eight strokes";
-    EXPECT_NEAR(mask->getPercentage(), 100, 0.01);
+    EXPECT_TRUE(near(spa->sprites().faceBrush->position(), {537, 400}, 0.5f)) << "the last of eight strokes";
+    EXPECT_NEAR(mask->percentage(), 100, 0.01);
     stepTo(appliedAt + 2.95);
-    EXPECT_TRUE(near(spa->sprites().faceBrush->getPosition(), kFaceButtons[2], 0.5f));
-    EXPECT_FLOAT_EQ(spa->sprites().faceBrush->getScaleX(), 0);
+    EXPECT_TRUE(near(spa->sprites().faceBrush->position(), kFaceButtons[2], 0.5f));
+    EXPECT_FLOAT_EQ(spa->sprites().faceBrush->scaleX(), 0);
     EXPECT_TRUE(spa->sprites().clockFace->isVisible());
     stepTo(appliedAt + 4.55);
     for (size_t k = 0; k < 3; ++k) {
-        EXPECT_NEAR(spa->sprites().faceButtons[k]->getPositionX(), -100, 0.5f) << k;
-        EXPECT_FLOAT_EQ(spa->sprites().faceButtons[k]->getPositionY(), kFaceButtons[k].y) << k;
+        EXPECT_NEAR(spa->sprites().faceButtons[k]->positionX(), -100, 0.5f) << k;
+        EXPECT_FLOAT_EQ(spa->sprites().faceButtons[k]->positionY(), kFaceButtons[k].y) << k;
     }
     stepTo(appliedAt + 6.05);
     EXPECT_TRUE(spa->state().faceMaskOn);
     EXPECT_FALSE(spa->sprites().clockFace->isVisible());
     EXPECT_TRUE(spa->sprites().hintHand->isVisible()) << "the washing hint, from the tools to the face";
-    EXPECT_NEAR(spa->sprites().hintHand->getPositionX(), 179, 25);
+    EXPECT_NEAR(spa->sprites().hintHand->positionX(), 179, 25);
 
     // Gone to x = -100: the buttons can no longer be reached.
     touchDown({0, kFaceButtons[0].y});

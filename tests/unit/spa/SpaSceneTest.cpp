@@ -98,16 +98,16 @@ TEST_F(SpaTest, EveryObjectIsBuiltWithItsPicturePlaceScaleAndDrawingOrder) {
         const Node* parent = row.parent == Parent::Layer ? static_cast<Node*>(spa)
                              : row.parent == Parent::Body ? spa->sprites().bodyLayer
                                                           : spa->sprites().headLayer;
-        EXPECT_EQ(sprite->getParent(), parent);
+        EXPECT_EQ(sprite->parent(), parent);
         // Cloud 1 drifts from the first frame on: 1600 units in 12 s.
         const float within = sprite == spa->sprites().clouds[0] ? 2.5f : 0.01f;
-        EXPECT_TRUE(near(sprite->getPosition(), row.position, within)) << sprite->getPosition().x << ", " << sprite->getPosition().y;
+        EXPECT_TRUE(near(sprite->position(), row.position, within)) << sprite->position().x << ", " << sprite->position().y;
         // The pulsing rows have taken their first frame's step.
-        EXPECT_NEAR(sprite->getScaleX(), row.scale.x, 0.001);
-        EXPECT_NEAR(sprite->getScaleY(), row.scale.y, 0.001);
-        EXPECT_EQ(sprite->getZOrder(), row.z);
+        EXPECT_NEAR(sprite->scaleX(), row.scale.x, 0.001);
+        EXPECT_NEAR(sprite->scaleY(), row.scale.y, 0.001);
+        EXPECT_EQ(sprite->zOrder(), row.z);
         EXPECT_EQ(sprite->isVisible(), row.visible);
-        EXPECT_TRUE(near(sprite->getAnchorPoint(), row.anchor));
+        EXPECT_TRUE(near(sprite->anchorPoint(), row.anchor));
     }
 }
 
@@ -115,13 +115,13 @@ TEST_F(SpaTest, TheCharacterLayersTheSettingsPanelAndTheMirroredToolsAreInPlace)
     Princess_Phase3* spa = build();
     for (Node* layer : {spa->sprites().bodyLayer, spa->sprites().headLayer}) {
         ASSERT_NE(layer, nullptr);
-        EXPECT_EQ(layer->getParent(), spa);
-        EXPECT_TRUE(near(layer->getPosition(), {0, 0}));
-        EXPECT_TRUE(near(layer->getAnchorPoint(), {0.5f, 0}));
-        EXPECT_FLOAT_EQ(layer->getScaleX(), 1);
+        EXPECT_EQ(layer->parent(), spa);
+        EXPECT_TRUE(near(layer->position(), {0, 0}));
+        EXPECT_TRUE(near(layer->anchorPoint(), {0.5f, 0}));
+        EXPECT_FLOAT_EQ(layer->scaleX(), 1);
     }
     ASSERT_NE(spa->sprites().settingsPanel, nullptr);
-    EXPECT_EQ(spa->sprites().settingsPanel->getZOrder(), SettingPanal::kZOrder);
+    EXPECT_EQ(spa->sprites().settingsPanel->zOrder(), SettingPanal::kZOrder);
     EXPECT_TRUE(spa->sprites().shower->isFlipX());
     EXPECT_TRUE(spa->sprites().towel->isFlipX());
     EXPECT_FALSE(spa->sprites().tapButton->isFlipX());
@@ -130,11 +130,11 @@ TEST_F(SpaTest, TheCharacterLayersTheSettingsPanelAndTheMirroredToolsAreInPlace)
 TEST_F(SpaTest, TheButtonsOfLaterStepsWaitEntirelyOffTheRightEdge) {
     Princess_Phase3* spa = build();
     for (size_t k = 0; k < 3; ++k) {
-        EXPECT_TRUE(near(spa->state().hairButtonHomes[k] + Vec2{300, 0}, spa->sprites().hairButtons[k]->getPosition()));
+        EXPECT_TRUE(near(spa->state().hairButtonHomes[k] + Vec2{300, 0}, spa->sprites().hairButtons[k]->position()));
         EXPECT_GE(spa->sprites().hairButtons[k]->boundingBox().minX(), 1024) << "hair button " << k + 1;
     }
     for (size_t i = 0; i < 9; ++i) {
-        EXPECT_TRUE(near(spa->state().decorationButtonHomes[i] + Vec2{300, 0}, spa->sprites().decorationButtons[i]->getPosition()));
+        EXPECT_TRUE(near(spa->state().decorationButtonHomes[i] + Vec2{300, 0}, spa->sprites().decorationButtons[i]->position()));
         EXPECT_GE(spa->sprites().decorationButtons[i]->boundingBox().minX(), 1024) << "decoration button " << i;
     }
     EXPECT_TRUE(near(spa->state().hairShelfHome, {875, 125}));
@@ -159,9 +159,9 @@ TEST_F(SpaTest, TheEffectsAreBuiltStoppedAtTheirPlaces) {
         ASSERT_NE(e.system, nullptr);
         EXPECT_EQ(e.system->file(), e.file);
         EXPECT_FALSE(e.system->isActive());
-        EXPECT_EQ(e.system->getZOrder(), Princess_Phase3::kEffectZ);
-        EXPECT_TRUE(near(e.system->getPosition(), e.position));
-        EXPECT_FLOAT_EQ(e.system->getRotation(), e.rotation);
+        EXPECT_EQ(e.system->zOrder(), Princess_Phase3::kEffectZ);
+        EXPECT_TRUE(near(e.system->position(), e.position));
+        EXPECT_FLOAT_EQ(e.system->rotation(), e.rotation);
     }
 }
 
@@ -171,11 +171,11 @@ TEST_F(SpaTest, TwentyHiddenBubblesWaitOnTheHairPointsWithTwoOnEachFacePoint) {
         SCOPED_TRACE(i);
         Sprite* bubble = spa->sprites().bubbleSprites[i];
         ASSERT_NE(bubble, nullptr);
-        EXPECT_EQ(bubble->getParent(), spa->sprites().headLayer);
+        EXPECT_EQ(bubble->parent(), spa->sprites().headLayer);
         EXPECT_EQ(bubble->picture(), "Bath_bubble_part.png");
-        EXPECT_EQ(bubble->getZOrder(), 10);
-        EXPECT_FLOAT_EQ(bubble->getScaleY(), 0);
-        EXPECT_TRUE(near(bubble->getPosition(), spa->state().hairBubblePoints[i] + Vec2{48, -19}));
+        EXPECT_EQ(bubble->zOrder(), 10);
+        EXPECT_FLOAT_EQ(bubble->scaleY(), 0);
+        EXPECT_TRUE(near(bubble->position(), spa->state().hairBubblePoints[i] + Vec2{48, -19}));
         EXPECT_TRUE(near(spa->state().faceBubblePoints[i], spa->state().faceBubblePoints[i % 10]));
     }
     EXPECT_TRUE(near(spa->state().hairBubblePoints[0], {571, 500}));
@@ -217,23 +217,23 @@ TEST_F(SpaTest, TheBackgroundCyclesFromATenthOfASecondAfterTheBuild) {
 TEST_F(SpaTest, TheCloudsDriftOutOfStep) {
     Princess_Phase3* spa = build();
     stepTo(6);
-    EXPECT_NEAR(spa->sprites().clouds[0]->getPositionX(), -500 + 1600 * 0.5, 2);
-    EXPECT_NEAR(spa->sprites().clouds[1]->getPositionX(), -500 + 1600 * 0.25, 2);
-    EXPECT_NEAR(spa->sprites().clouds[2]->getPositionX(), -500, 2);
+    EXPECT_NEAR(spa->sprites().clouds[0]->positionX(), -500 + 1600 * 0.5, 2);
+    EXPECT_NEAR(spa->sprites().clouds[1]->positionX(), -500 + 1600 * 0.25, 2);
+    EXPECT_NEAR(spa->sprites().clouds[2]->positionX(), -500, 2);
 }
 
 TEST_F(SpaTest, ThePropsIdleAsTheyWereBuilt) {
     Princess_Phase3* spa = build();
     stepTo(3.5);
-    EXPECT_NEAR(spa->sprites().gardenProps[0]->getRotation(), 2, 0.05);      // the flower sways to 2°
-    EXPECT_NEAR(spa->sprites().gardenProps[1]->getScaleX(), 1.05, 0.005);    // the middle object breathes
-    EXPECT_NEAR(spa->sprites().gardenProps[3]->getRotation(), -5, 0.05);     // left object 1 grows and tilts
-    EXPECT_NEAR(spa->sprites().gardenProps[3]->getScaleX(), 1.2, 0.005);
+    EXPECT_NEAR(spa->sprites().gardenProps[0]->rotation(), 2, 0.05);      // the flower sways to 2°
+    EXPECT_NEAR(spa->sprites().gardenProps[1]->scaleX(), 1.05, 0.005);    // the middle object breathes
+    EXPECT_NEAR(spa->sprites().gardenProps[3]->rotation(), -5, 0.05);     // left object 1 grows and tilts
+    EXPECT_NEAR(spa->sprites().gardenProps[3]->scaleX(), 1.2, 0.005);
     stepTo(4.5);
-    EXPECT_NEAR(spa->sprites().gardenProps[2]->getRotation(), -5, 0.05);     // rocking, in opposite phases
-    EXPECT_NEAR(spa->sprites().gardenProps[4]->getRotation(), 5, 0.05);
+    EXPECT_NEAR(spa->sprites().gardenProps[2]->rotation(), -5, 0.05);     // rocking, in opposite phases
+    EXPECT_NEAR(spa->sprites().gardenProps[4]->rotation(), 5, 0.05);
     stepTo(1);
-    EXPECT_NEAR(spa->sprites().tableDecoration->getScaleX(), 1, 0.011);
+    EXPECT_NEAR(spa->sprites().tableDecoration->scaleX(), 1, 0.011);
 }
 
 // --- The princess ------------------------------------------------------------------------
@@ -248,17 +248,17 @@ TEST_F(SpaTest, HerEyesFollowAMovingFingerAndGlideBackWhenItLifts) {
     touchDown(kNothing);
     touchUp(kNothing);
     step();
-    EXPECT_TRUE(near(spa->sprites().leftEyeball->getPosition(), restL)) << "a touch without a move leaves the eyes at rest";
+    EXPECT_TRUE(near(spa->sprites().leftEyeball->position(), restL)) << "a touch without a move leaves the eyes at rest";
 
     const Vec2 finger{100, 700};
     touchDown(kNothing);
     touchMove(finger);
-    EXPECT_TRUE(near(spa->sprites().leftEyeball->getPosition(), restL + (finger - restL) * 0.002f, 0.001f));
-    EXPECT_TRUE(near(spa->sprites().rightEyeball->getPosition(), restR + (finger - restR) * 0.002f, 0.001f));
+    EXPECT_TRUE(near(spa->sprites().leftEyeball->position(), restL + (finger - restL) * 0.002f, 0.001f));
+    EXPECT_TRUE(near(spa->sprites().rightEyeball->position(), restR + (finger - restR) * 0.002f, 0.001f));
     touchUp(finger);
     stepSeconds(0.25);
-    EXPECT_TRUE(near(spa->sprites().leftEyeball->getPosition(), restL));
-    EXPECT_TRUE(near(spa->sprites().rightEyeball->getPosition(), restR));
+    EXPECT_TRUE(near(spa->sprites().leftEyeball->position(), restL));
+    EXPECT_TRUE(near(spa->sprites().rightEyeball->position(), restR));
 }
 
 TEST_F(SpaTest, SheBlinksEveryThreeToFiveSeconds) {
@@ -279,13 +279,13 @@ TEST_F(SpaTest, ATouchOnTheSunPulsesItTwice) {
     stepTo(0.5);
     tap(kSun);
     stepSeconds(0.2);
-    EXPECT_NEAR(spa->sprites().sun->getScaleX(), 1.2, 0.01);
+    EXPECT_NEAR(spa->sprites().sun->scaleX(), 1.2, 0.01);
     stepSeconds(0.2);
-    EXPECT_NEAR(spa->sprites().sun->getScaleX(), 0.9, 0.01);
+    EXPECT_NEAR(spa->sprites().sun->scaleX(), 0.9, 0.01);
     stepSeconds(0.3);
-    EXPECT_NEAR(spa->sprites().sun->getScaleX(), 1.2, 0.01) << "the second pulse";
+    EXPECT_NEAR(spa->sprites().sun->scaleX(), 1.2, 0.01) << "the second pulse";
     stepSeconds(0.4);
-    EXPECT_FLOAT_EQ(spa->sprites().sun->getScaleX(), 1);
+    EXPECT_FLOAT_EQ(spa->sprites().sun->scaleX(), 1);
 }
 
 // With a sun large enough to cover the tap, a touch there is the sun's alone.
@@ -298,5 +298,5 @@ TEST_F(SpaTest, ATouchThatBeginsOnTheSunNeverReachesTheTap) {
     stepSeconds(0.2);
     EXPECT_FALSE(spa->state().tapOpen);
     EXPECT_EQ(count("water on.mp3"), 0u);
-    EXPECT_NEAR(spa->sprites().sun->getScaleX(), 1.2, 0.01);
+    EXPECT_NEAR(spa->sprites().sun->scaleX(), 1.2, 0.01);
 }

@@ -24,12 +24,12 @@ TEST_F(SpaTest, OpeningTheTapRunsTheWaterWithItsSoundsAndASparkle) {
     EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"water on.mp3", "GLARES.mp3", "bathtub fill with water.mp3"}));
     EXPECT_TRUE(audio().calls[3].loop) << "the filling sound loops";
     EXPECT_TRUE(spa->sprites().sparkleEffect->isActive());
-    EXPECT_TRUE(near(spa->sprites().sparkleEffect->getPosition(), {759 + 60, 199}));
+    EXPECT_TRUE(near(spa->sprites().sparkleEffect->position(), {759 + 60, 199}));
     EXPECT_FALSE(spa->isScheduled(&Princess_Phase3::idleSound));
 
     stepSeconds(0.1);
-    EXPECT_FLOAT_EQ(spa->sprites().tapStream->getScaleY(), 1) << "the stream has grown down from the spout";
-    EXPECT_TRUE(near(spa->sprites().tapStream->getAnchorPoint(), {0.5f, 1}));
+    EXPECT_FLOAT_EQ(spa->sprites().tapStream->scaleY(), 1) << "the stream has grown down from the spout";
+    EXPECT_TRUE(near(spa->sprites().tapStream->anchorPoint(), {0.5f, 1}));
 }
 
 // Both water pictures grow from (0.6, 0) to full over 2 s; the water picture
@@ -57,11 +57,11 @@ TEST_F(SpaTest, TheTubFillsOverTwoSecondsAsTheWaterTakesOverFromTheFillPicture) 
     for (const Moment& m : moments) {
         SCOPED_TRACE(m.at);
         stepTo(openedAt + m.at);
-        EXPECT_NEAR(spa->sprites().tubWater->getScaleY(), m.level, 0.01);
-        EXPECT_NEAR(spa->sprites().tubFill->getScaleY(), m.level, 0.01);
-        EXPECT_GE(spa->sprites().tubWater->getScaleX(), m.widthAtLeast - 0.001f);
-        EXPECT_NEAR(spa->sprites().tubWater->getOpacity(), m.waterOpacity, 4);
-        EXPECT_NEAR(spa->sprites().tubFill->getOpacity(), m.fillOpacity, 5);
+        EXPECT_NEAR(spa->sprites().tubWater->scaleY(), m.level, 0.01);
+        EXPECT_NEAR(spa->sprites().tubFill->scaleY(), m.level, 0.01);
+        EXPECT_GE(spa->sprites().tubWater->scaleX(), m.widthAtLeast - 0.001f);
+        EXPECT_NEAR(spa->sprites().tubWater->opacity(), m.waterOpacity, 4);
+        EXPECT_NEAR(spa->sprites().tubFill->opacity(), m.fillOpacity, 5);
     }
 }
 
@@ -107,14 +107,14 @@ TEST_F(SpaTest, ClosingTheTapStopsTheWaterAndHandsOverToTheHairMasksASecondLater
     EXPECT_LE(spa->idleInterval(), 6);
     EXPECT_TRUE(spa->isScheduled(&Princess_Phase3::hairView));
 
-    EXPECT_TRUE(near(spa->sprites().tapStream->getPosition(), {746, 185}));
-    EXPECT_TRUE(near(spa->sprites().tapStream->getAnchorPoint(), {0.5f, 0}));
+    EXPECT_TRUE(near(spa->sprites().tapStream->position(), {746, 185}));
+    EXPECT_TRUE(near(spa->sprites().tapStream->anchorPoint(), {0.5f, 0}));
     stepSeconds(0.1);
-    EXPECT_FLOAT_EQ(spa->sprites().tapStream->getScaleY(), 0) << "the stream shrinks back up into the spout";
-    EXPECT_FLOAT_EQ(spa->sprites().tapStream->getScaleX(), 1);
+    EXPECT_FLOAT_EQ(spa->sprites().tapStream->scaleY(), 0) << "the stream shrinks back up into the spout";
+    EXPECT_FLOAT_EQ(spa->sprites().tapStream->scaleX(), 1);
     stepSeconds(0.95);
     EXPECT_FALSE(spa->isScheduled(&Princess_Phase3::hairView)) << "hairView ran 1 s after the close";
-    EXPECT_FLOAT_EQ(spa->sprites().tubWater->getScaleY(), 1) << "the water stays where it is";
+    EXPECT_FLOAT_EQ(spa->sprites().tubWater->scaleY(), 1) << "the water stays where it is";
 }
 
 TEST_F(SpaTest, AClosedTapNoLongerReacts) {
@@ -130,8 +130,8 @@ TEST_F(SpaTest, AClosedTapNoLongerReacts) {
     EXPECT_TRUE(spa->state().tapDone);
     EXPECT_EQ(spa->sprites().tapButton->picture(), "tap-on.png");
     EXPECT_EQ(count("water on.mp3") + count("water off.mp3"), 0u);
-    EXPECT_FLOAT_EQ(spa->sprites().tubWater->getScaleY(), 1);
-    EXPECT_FLOAT_EQ(spa->sprites().tapStream->getScaleY(), 0);
+    EXPECT_FLOAT_EQ(spa->sprites().tubWater->scaleY(), 1);
+    EXPECT_FLOAT_EQ(spa->sprites().tapStream->scaleY(), 0);
 }
 
 // Closed before the hint that the opening set: the hand must not come back
@@ -156,7 +156,7 @@ TEST_F(SpaTest, SheStartsBreathingOnceAsTheWaterPassesEightyPercent) {
     const double openedAt = now();
     stepTo(openedAt + 1.55);
     EXPECT_FALSE(spa->state().breathingStarted);
-    EXPECT_TRUE(near(spa->sprites().headLayer->getPosition(), {0, 0}));
+    EXPECT_TRUE(near(spa->sprites().headLayer->position(), {0, 0}));
     stepTo(openedAt + 1.65);
     EXPECT_TRUE(spa->state().breathingStarted);
 
@@ -165,19 +165,19 @@ TEST_F(SpaTest, SheStartsBreathingOnceAsTheWaterPassesEightyPercent) {
     const double startedAt = now();
     stepTo(startedAt + 2);
     for (Node* layer : {spa->sprites().bodyLayer, spa->sprites().headLayer}) {
-        EXPECT_NEAR(layer->getPositionY(), 3, 0.1);
-        EXPECT_NEAR(layer->getScaleX(), 1.01, 0.001);
+        EXPECT_NEAR(layer->positionY(), 3, 0.1);
+        EXPECT_NEAR(layer->scaleX(), 1.01, 0.001);
     }
     stepTo(startedAt + 5);
-    EXPECT_NEAR(spa->sprites().headLayer->getPositionY(), 0, 0.1);
+    EXPECT_NEAR(spa->sprites().headLayer->positionY(), 0, 0.1);
     stepTo(startedAt + 7);
-    EXPECT_NEAR(spa->sprites().headLayer->getPositionY(), 3, 0.1) << "the second breath";
+    EXPECT_NEAR(spa->sprites().headLayer->positionY(), 3, 0.1) << "the second breath";
 }
 
 TEST_F(SpaTest, NoBreathingBeforeTheTubIsFilled) {
     Princess_Phase3* spa = build();
     stepTo(10);
     EXPECT_FALSE(spa->state().breathingStarted);
-    EXPECT_TRUE(near(spa->sprites().bodyLayer->getPosition(), {0, 0}));
-    EXPECT_FLOAT_EQ(spa->sprites().bodyLayer->getScaleX(), 1);
+    EXPECT_TRUE(near(spa->sprites().bodyLayer->position(), {0, 0}));
+    EXPECT_FLOAT_EQ(spa->sprites().bodyLayer->scaleX(), 1);
 }

@@ -42,18 +42,18 @@ TEST_F(SpaMaskTest, PickingTheShowerRaisesItAndTurnsItOn) {
     touchDown(kShowerHandle);
     ASSERT_TRUE(spa->state().showerInHand);
     EXPECT_EQ(spa->state().toolZOrder, 11);
-    EXPECT_EQ(spa->sprites().shower->getZOrder(), 11);
+    EXPECT_EQ(spa->sprites().shower->zOrder(), 11);
     EXPECT_TRUE(spa->sprites().showerEffect->isActive());
-    EXPECT_TRUE(near(spa->sprites().showerEffect->getPosition(), {10000, 10000}));
+    EXPECT_TRUE(near(spa->sprites().showerEffect->position(), {10000, 10000}));
     ASSERT_EQ(audio().calls.size(), 3u);
     EXPECT_EQ(audio().calls[0].op, "stopAllEffects");
     EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"tap button.mp3", "showerNew.mp3"}));
     EXPECT_TRUE(audio().calls[2].loop);
 
     touchMove(kShowerAway);
-    EXPECT_TRUE(near(spa->sprites().shower->getPosition(), kShowerAway + Vec2{45, 40}));
-    EXPECT_TRUE(near(spa->sprites().toolProbe->getPosition(), kShowerAway + Vec2{75, 50}));
-    EXPECT_TRUE(near(spa->sprites().showerEffect->getPosition(), kShowerAway + Vec2{65, 15}));
+    EXPECT_TRUE(near(spa->sprites().shower->position(), kShowerAway + Vec2{45, 40}));
+    EXPECT_TRUE(near(spa->sprites().toolProbe->position(), kShowerAway + Vec2{75, 50}));
+    EXPECT_TRUE(near(spa->sprites().showerEffect->position(), kShowerAway + Vec2{65, 15}));
     EXPECT_FALSE(spa->sprites().hintHand->isVisible());
     EXPECT_TRUE(spa->state().hairMaskOn) << "away from the head nothing washes";
 }
@@ -76,10 +76,10 @@ TEST_F(SpaMaskTest, OneTouchOfTheShowerOnTheHeadLathersItAndFadesTheMask) {
     stepTo(washedAt + 1.55);
     for (size_t i = 0; i < 20; ++i) {
         EXPECT_NEAR(size(i), 0.4f, 0.001f) << i;
-        EXPECT_NEAR(spa->sprites().bubbleSprites[i]->getScaleX(), 0.4f, 0.001f) << i;
+        EXPECT_NEAR(spa->sprites().bubbleSprites[i]->scaleX(), 0.4f, 0.001f) << i;
     }
     stepTo(washedAt + 2.05);
-    EXPECT_EQ(spa->state().hairMaskBar->getOpacity(), 0);
+    EXPECT_EQ(spa->state().hairMaskBar->opacity(), 0);
     EXPECT_TRUE(spa->state().showerInHand) << "still held: it finishes on the next move";
 }
 
@@ -100,10 +100,10 @@ TEST_F(SpaMaskTest, TheShowerFinishesByItselfOnceTheLatherIsFullAndGoesHome) {
     EXPECT_EQ(audio().calls.front().op, "stopAllEffects");
     EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"GLARES.mp3", "tap button.mp3"}));
     EXPECT_TRUE(spa->sprites().sparkleEffect->isActive());
-    EXPECT_TRUE(near(spa->sprites().sparkleEffect->getPosition(), spa->sprites().headTarget->getPosition() + Vec2{0, -50}));
+    EXPECT_TRUE(near(spa->sprites().sparkleEffect->position(), spa->sprites().headTarget->position() + Vec2{0, -50}));
     EXPECT_FALSE(spa->sprites().showerEffect->isActive());
-    EXPECT_TRUE(near(spa->sprites().showerEffect->getPosition(), finger + Vec2{70, 60}));
-    EXPECT_TRUE(near(spa->sprites().toolProbe->getPosition(), {121, 361}));
+    EXPECT_TRUE(near(spa->sprites().showerEffect->position(), finger + Vec2{70, 60}));
+    EXPECT_TRUE(near(spa->sprites().toolProbe->position(), {121, 361}));
     EXPECT_TRUE(spa->isScheduled(&Princess_Phase3::idleSound));
     EXPECT_FLOAT_EQ(spa->idleInterval(), 5);
     EXPECT_TRUE(spa->isScheduled(&Princess_Phase3::towelHandIndi));
@@ -112,8 +112,8 @@ TEST_F(SpaMaskTest, TheShowerFinishesByItselfOnceTheLatherIsFullAndGoesHome) {
     touchMove(kShowerAway);
     touchUp(kShowerAway);
     wait(0.55);
-    EXPECT_TRUE(near(spa->sprites().shower->getPosition(), kShower));
-    EXPECT_FLOAT_EQ(spa->sprites().shower->getScaleX(), 1);
+    EXPECT_TRUE(near(spa->sprites().shower->position(), kShower));
+    EXPECT_FLOAT_EQ(spa->sprites().shower->scaleX(), 1);
     wait(0.5);
     EXPECT_TRUE(spa->sprites().hintHand->isVisible()) << "the towel's turn";
     touchDown(kShowerHandle);
@@ -136,11 +136,11 @@ TEST_F(SpaMaskTest, TheShowerPutBackOrCancelledBeforeTheHeadLeavesTheMaskSet) {
         EXPECT_FALSE(spa->state().showerInHand);
         EXPECT_TRUE(called("stopAllEffects")) << "the shower's sound ends";
         EXPECT_FALSE(spa->sprites().showerEffect->isActive());
-        EXPECT_TRUE(near(spa->sprites().toolProbe->getPosition(), {121, 361}));
+        EXPECT_TRUE(near(spa->sprites().toolProbe->position(), {121, 361}));
         EXPECT_FLOAT_EQ(spa->idleInterval(), 5);
         EXPECT_FALSE(spa->isScheduled(&Princess_Phase3::towelHandIndi)) << "no lather to dry";
         wait(0.55);
-        EXPECT_TRUE(near(spa->sprites().shower->getPosition(), kShower));
+        EXPECT_TRUE(near(spa->sprites().shower->position(), kShower));
         EXPECT_TRUE(spa->state().hairMaskOn);
 
         touchDown(kShowerHandle);
@@ -161,7 +161,7 @@ TEST_F(SpaMaskTest, TheLatherFinishesGrowingAfterTheShowerIsPutBackOffTheHead) {
     EXPECT_TRUE(spa->isScheduled(&Princess_Phase3::towelHandIndi)) << "lather is on the head";
     wait(1.6);
     EXPECT_TRUE(allBubbles(0.4f, 0.401f));
-    EXPECT_EQ(spa->state().hairMaskBar->getOpacity(), 0);
+    EXPECT_EQ(spa->state().hairMaskBar->opacity(), 0);
     EXPECT_TRUE(spa->sprites().hintHand->isVisible());
     touchDown(kShowerHandle);
     EXPECT_FALSE(spa->state().showerInHand);
@@ -190,11 +190,11 @@ TEST_F(SpaMaskTest, AToolPickedAgainOnItsWayHomeFollowsTheFinger) {
         touchUp({300, 250});
         step(3);
         // Where the tool is now, clear of the other one.
-        touchDown(tool->getPosition() + Vec2{25, -10});
+        touchDown(tool->position() + Vec2{25, -10});
         ASSERT_TRUE(c.towel ? spa->state().towelInHand : spa->state().showerInHand);
         touchMove({400, 250});
         step(10);
-        EXPECT_TRUE(near(tool->getPosition(), Vec2{400, 250} + held, 0.5f));
+        EXPECT_TRUE(near(tool->position(), Vec2{400, 250} + held, 0.5f));
         touchUp({400, 250});
         step();
     }
@@ -216,7 +216,7 @@ TEST_F(SpaMaskTest, TheTowelCanBePickedOnlyOnceThereIsLatherToDry) {
     EXPECT_TRUE(spa->state().towelInHand);
     EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"tap button.mp3"});
     EXPECT_EQ(spa->state().toolZOrder, 12) << "the shower was 11";
-    EXPECT_EQ(spa->sprites().towel->getZOrder(), 12);
+    EXPECT_EQ(spa->sprites().towel->zOrder(), 12);
     EXPECT_FALSE(spa->state().showerInHand) << "the towel lies over the shower and takes the touch";
 }
 
@@ -227,8 +227,8 @@ TEST_F(SpaMaskTest, TheTowelWipesOnlyTheBubblesUnderIt) {
     step();
     clearRecords();
     touchMove(towelOver(0));
-    EXPECT_TRUE(near(spa->sprites().towel->getPosition(), towelOver(0) + Vec2{15, 60}));
-    EXPECT_TRUE(near(spa->sprites().toolProbe->getPosition(), spa->sprites().bubbleSprites[0]->getPosition(), 0.5f));
+    EXPECT_TRUE(near(spa->sprites().towel->position(), towelOver(0) + Vec2{15, 60}));
+    EXPECT_TRUE(near(spa->sprites().toolProbe->position(), spa->sprites().bubbleSprites[0]->position(), 0.5f));
     EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"towel.mp3"});
     const auto logs = events().logLines();
     EXPECT_EQ(logs.size(), 20u);
@@ -269,13 +269,13 @@ TEST_F(SpaMaskTest, DryingTheLastBubbleOfTheHairBringsTheFaceStep) {
     touchMove(towelOver(0));
     EXPECT_FALSE(spa->state().towelInHand);
     EXPECT_EQ(audio().calls.back().file, "GLARES.mp3");
-    EXPECT_TRUE(near(spa->sprites().sparkleEffect->getPosition(), spa->sprites().headTarget->getPosition() + Vec2{0, -50}));
+    EXPECT_TRUE(near(spa->sprites().sparkleEffect->position(), spa->sprites().headTarget->position() + Vec2{0, -50}));
     EXPECT_TRUE(spa->isScheduled(&Princess_Phase3::faceView));
-    const Vec2 probe = spa->sprites().toolProbe->getPosition();
+    const Vec2 probe = spa->sprites().toolProbe->position();
     touchUp(towelOver(0));
-    EXPECT_TRUE(near(spa->sprites().toolProbe->getPosition(), probe)) << "the hair's towel leaves the probe where it was";
+    EXPECT_TRUE(near(spa->sprites().toolProbe->position(), probe)) << "the hair's towel leaves the probe where it was";
     wait(0.55);
-    EXPECT_TRUE(near(spa->sprites().towel->getPosition(), kTowel));
+    EXPECT_TRUE(near(spa->sprites().towel->position(), kTowel));
     EXPECT_EQ(spa->state().stepNo, SpaStep::HairMask);
     wait(0.5);
     EXPECT_EQ(spa->state().stepNo, SpaStep::FaceMask);
@@ -298,13 +298,13 @@ TEST_F(SpaMaskTest, DryingTheFaceBringsTheDecorations) {
     shower();
     EXPECT_FALSE(spa->state().faceMaskOn);
     wait(0.7);
-    EXPECT_EQ(spa->state().faceMaskBar->getOpacity(), 0);
+    EXPECT_EQ(spa->state().faceMaskBar->opacity(), 0);
     for (size_t i = 0; i < 20; ++i)
-        EXPECT_TRUE(near(spa->sprites().bubbleSprites[i]->getPosition(), spa->state().faceBubblePoints[i] + Vec2{48, -19})) << i;
+        EXPECT_TRUE(near(spa->sprites().bubbleSprites[i]->position(), spa->state().faceBubblePoints[i] + Vec2{48, -19})) << i;
     clearRecords();
     dry();
     EXPECT_EQ(count("GLARES.mp3"), 1u);
-    EXPECT_TRUE(near(spa->sprites().toolProbe->getPosition(), kShower)) << "the face's towel puts the probe at the shower";
+    EXPECT_TRUE(near(spa->sprites().toolProbe->position(), kShower)) << "the face's towel puts the probe at the shower";
     EXPECT_TRUE(spa->isScheduled(&Princess_Phase3::decorationView));
     wait(1.05);
     EXPECT_FALSE(spa->isScheduled(&Princess_Phase3::decorationView));
@@ -327,9 +327,9 @@ TEST_F(SpaMaskTest, TheTowelLiftedMidwayGoesHomeAndPickingItAgainGoesOnDrying) {
         else
             touchUp(towelOver(9));
         EXPECT_FALSE(spa->state().towelInHand);
-        EXPECT_TRUE(near(spa->sprites().toolProbe->getPosition(), {121, 361}));
+        EXPECT_TRUE(near(spa->sprites().toolProbe->position(), {121, 361}));
         wait(0.55);
-        EXPECT_TRUE(near(spa->sprites().towel->getPosition(), kTowel));
+        EXPECT_TRUE(near(spa->sprites().towel->position(), kTowel));
         EXPECT_FALSE(spa->isScheduled(&Princess_Phase3::faceView));
 
         dry();
@@ -363,7 +363,7 @@ TEST_F(SpaMaskTest, WashingFadesEveryWipeOfAMaskAppliedTwice) {
     ASSERT_EQ(spa->state().hairMaskWipes.size(), 2u);
     shower();
     wait(2);
-    for (ProgressBar* wipe : spa->state().hairMaskWipes) EXPECT_EQ(wipe->getOpacity(), 0);
+    for (ProgressBar* wipe : spa->state().hairMaskWipes) EXPECT_EQ(wipe->opacity(), 0);
 }
 
 // Applied again after the first clock has gone, the mask gets a second clock
@@ -379,7 +379,7 @@ protected:
         brushHairMask(1);
         firstAt_ = now() - 2.0 / 60;
         stepTo(firstAt_ + 3.6);
-        const Vec2 leaving = spa->sprites().hairButtons[0]->getPosition();
+        const Vec2 leaving = spa->sprites().hairButtons[0]->position();
         pickAndDrag(leaving, kBrushOnHead);
         touchUp(kBrushOnHead);
         step();
