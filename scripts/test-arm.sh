@@ -10,8 +10,8 @@
 # (default: the number of CPUs). The desktop player is not built there (no
 # SDL for ARM is installed), so its two tests count as skipped.
 #
-# Left out under emulation: the JVM host tests (jvm_host,
-# jvm_host_product_library). They need a JVM of the target CPU to load the
+# Left out under emulation: the draw-call budget test (see below) and the JVM
+# host tests (jvm_host, jvm_host_product_library). They need a JVM of the target CPU to load the
 # ARM library, and an ARM JDK installed beside the host's would compete for
 # the host's java and javac.
 set -euo pipefail
@@ -73,7 +73,10 @@ binfmt=/proc/sys/fs/binfmt_misc
 # Where the kernel cannot be told (a container without the right to mount it),
 # the test programs still run through CMake's emulator setting; only the tests
 # that start the simulator from Python are left out.
-left_out='^jvm_host(_product_library)?$'
+# The draw-call budget test draws every frame of every script through Mesa,
+# which under emulation takes longer than the test's time limit; the counts
+# it checks do not depend on the CPU, and every host run checks them.
+left_out='^jvm_host(_product_library)?$|^DrawCallBudget\.'
 for arch in "${arches[@]}"; do
   name=qemu-${qemu[$arch]}
   [ -e "$binfmt/$name" ] && continue
