@@ -76,7 +76,7 @@ binfmt=/proc/sys/fs/binfmt_misc
 # The draw-call budget test draws every frame of every script through Mesa,
 # which under emulation takes longer than the test's time limit; the counts
 # it checks do not depend on the CPU, and every host run checks them.
-left_out='^jvm_host(_product_library)?$|^DrawCallBudget\.'
+left_out='^jvm_host|^DrawCallBudget\.'
 for arch in "${arches[@]}"; do
   name=qemu-${qemu[$arch]}
   [ -e "$binfmt/$name" ] && continue
