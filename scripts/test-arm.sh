@@ -11,9 +11,9 @@
 # SDL for ARM is installed), so its two tests count as skipped.
 #
 # Left out under emulation: the draw-call budget test (see below) and the JVM
-# host tests (jvm_host, jvm_host_visit.*, jvm_host_product_library). They need a JVM of the target CPU to load the
-# ARM library, and an ARM JDK installed beside the host's would compete for
-# the host's java and javac.
+# host tests (jvm_host, jvm_host_visit.*, jvm_host_product_library). They
+# need a JVM of the target CPU to load the ARM library, and an ARM JDK
+# installed beside the host's would compete for the host's java and javac.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
