@@ -11,9 +11,14 @@ namespace engine {
 namespace {
 // 60 frames of 1/60 s must make exactly 1 s.
 constexpr double kTimeEpsilon = 1e-6;
-// The pass over the timers asks for the memory of a timer this far ahead.
-constexpr size_t kPrefetchAhead = 64;
+// Cancelled clocks are closed up once they are this share of all (and a few).
+constexpr size_t kCloseUpShare = 2;
+constexpr size_t kCloseUpFrom = 64;
 }  // namespace
+
+Scheduler::~Scheduler() {
+    for (const Clock& c : clocks_) delete c.timer;
+}
 
 size_t Scheduler::SlotHash::operator()(const Slot& s) const {
     // The key's two words and the target's address, each mixed in by a multiply.
@@ -41,8 +46,11 @@ void Scheduler::index(Node* target) {
 }
 
 void Scheduler::cancel(Timer* t) {
-    if (t->cancelled) return;
-    t->cancelled = true;
+    Clock& clock = clocks_[t->clock];
+    if (clock.cancelled) return;
+    clock.cancelled = true;
+    ++cancelledClocks_;
+    retired_.push_back(t);
     --liveTimers_;
     Node* target = t->target;
     if (target->timersIndexed_) {
@@ -67,25 +75,19 @@ void Scheduler::cancelUpdates(Node* target) {
 void Scheduler::schedule(Node* target, TimerKey key, std::function<void()> fn, float interval, bool repeat) {
     if (Timer* existing = find(target, key)) {
         // Pending: a one-shot keeps its first time; a repeating timer takes the new interval.
-        if (existing->repeat) existing->interval = std::max(0.0f, interval);
+        Clock& clock = clocks_[existing->clock];
+        if (clock.repeat) clock.interval = std::max(0.0f, interval);
         return;
     }
-    auto timer = std::make_unique<Timer>();
-    timer->target = target;
-    timer->key = key;
-    timer->fn = std::move(fn);
-    timer->interval = std::max(0.0f, interval);
-    timer->repeat = repeat;
-    timer->frame = frames_.current();
-    timer->held = target->timersHeld_;
+    auto* timer = new Timer{target, key, std::move(fn), clocks_.size()};
+    clocks_.push_back({0, std::max(0.0f, interval), repeat, false, target->timersHeld_, frames_.current(), timer});
     timer->nextOfTarget = target->firstTimer_;
-    if (target->firstTimer_) target->firstTimer_->previousOfTarget = timer.get();
-    target->firstTimer_ = timer.get();
+    if (target->firstTimer_) target->firstTimer_->previousOfTarget = timer;
+    target->firstTimer_ = timer;
     ++target->timerCount_;
-    if (target->timersIndexed_) live_[{target, key}] = timer.get();
+    if (target->timersIndexed_) live_[{target, key}] = timer;
     else if (target->timerCount_ > kListedTimers) index(target);
     ++liveTimers_;
-    timers_.push_back(std::move(timer));
 }
 
 void Scheduler::unschedule(Node* target, TimerKey key) {
@@ -117,12 +119,12 @@ bool Scheduler::isUpdateScheduled(const Node* target) const { return target->upd
 
 void Scheduler::pauseTarget(Node* target) {
     target->timersHeld_ = true;
-    for (Timer* t = target->firstTimer_; t; t = t->nextOfTarget) t->held = true;
+    for (Timer* t = target->firstTimer_; t; t = t->nextOfTarget) clocks_[t->clock].held = true;
 }
 
 void Scheduler::resumeTarget(Node* target) {
     target->timersHeld_ = false;
-    for (Timer* t = target->firstTimer_; t; t = t->nextOfTarget) t->held = false;
+    for (Timer* t = target->firstTimer_; t; t = t->nextOfTarget) clocks_[t->clock].held = false;
 }
 
 bool Scheduler::isTargetPaused(const Node* target) const { return target->timersHeld_; }
@@ -140,36 +142,51 @@ void Scheduler::tick(float dt) {
         u.target->update(dt);
     }
 
-    // One pass runs the due timers and drops the cancelled ones; a timer is
-    // destroyed only here, once its callback has returned.
-    size_t kept = 0;
-    for (size_t i = 0; i < timers_.size(); ++i) {
-        if (i + kPrefetchAhead < timers_.size()) __builtin_prefetch(timers_[i + kPrefetchAhead].get());
-        Timer* t = timers_[i].get();
-        if (!t->cancelled && !t->held && !frames_.isFresh(t->frame)) {
-            t->elapsed += dt;
-            if (t->elapsed + kTimeEpsilon >= t->interval) {
-                if (t->repeat) {
-                    t->elapsed -= t->interval;  // keeps the remainder; at most once a frame
-                    if (t->elapsed < 0) t->elapsed = 0;
-                } else {
-                    // Gone before it runs, so the callback may schedule the same operation again.
-                    cancel(t);
-                }
-                t->fn();
-            }
+    // Index loop: callbacks may schedule more (appended, and fresh, so
+    // skipped) and so move the clocks; a timer is destroyed only after the
+    // pass, once its callback has returned.
+    for (size_t i = 0; i < clocks_.size(); ++i) {
+        Clock& c = clocks_[i];
+        if (c.cancelled || c.held || frames_.isFresh(c.frame)) continue;
+        c.elapsed += dt;
+        if (c.elapsed + kTimeEpsilon < c.interval) continue;
+        Timer* t = c.timer;
+        if (c.repeat) {
+            c.elapsed -= c.interval;  // keeps the remainder; at most once a frame
+            if (c.elapsed < 0) c.elapsed = 0;
+        } else {
+            // Gone before it runs, so the callback may schedule the same operation again.
+            cancel(t);
         }
-        if (t->cancelled) {
-            timers_[i].reset();
-            continue;
-        }
-        if (kept != i) timers_[kept] = std::move(timers_[i]);
-        ++kept;
+        t->fn();
     }
-    timers_.resize(kept);
+    destroyRetired();
+    if (cancelledClocks_ >= kCloseUpFrom && cancelledClocks_ * kCloseUpShare >= clocks_.size()) closeUpClocks();
 
     ticking_ = false;
     sweepUpdates();
+}
+
+void Scheduler::destroyRetired() {
+    for (Timer* t : retired_) {
+        clocks_[t->clock].timer = nullptr;
+        delete t;
+    }
+    retired_.clear();
+}
+
+void Scheduler::closeUpClocks() {
+    size_t kept = 0;
+    for (size_t i = 0; i < clocks_.size(); ++i) {
+        if (clocks_[i].cancelled) continue;
+        if (kept != i) {
+            clocks_[kept] = clocks_[i];
+            clocks_[kept].timer->clock = kept;
+        }
+        ++kept;
+    }
+    clocks_.resize(kept);
+    cancelledClocks_ = 0;
 }
 
 void Scheduler::sweepUpdates() {

@@ -36,25 +36,24 @@ struct TimerKey {
     bool operator==(const TimerKey&) const = default;
 };
 
-// One pending timer. Each target's timers also form a list that starts at the
-// target, so everything about one target is found without a walk over all.
+// One pending timer: what only scheduling, cancelling and firing read. Each
+// target's timers also form a list that starts at the target, so everything
+// about one target is found without a walk over all.
 struct ScheduledTimer {
-    // What every frame reads comes first, so it shares one cache line.
-    double elapsed = 0;
-    double interval;
-    unsigned long long frame = 0;  // the frame it was scheduled in
-    bool repeat;
-    bool cancelled = false;
-    bool held = false;  // its target is on hold
     Node* target;
     TimerKey key;
     std::function<void()> fn;
+    size_t clock;  // its entry in the scheduler's clocks
     ScheduledTimer* previousOfTarget = nullptr;
     ScheduledTimer* nextOfTarget = nullptr;
 };
 
 class Scheduler {
 public:
+    Scheduler() = default;
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+    ~Scheduler();
     // One-shot (repeat false) or repeating timer. See TimerKey for the rule.
     void schedule(Node* target, TimerKey key, std::function<void()> fn, float interval, bool repeat);
     void unschedule(Node* target, TimerKey key);
@@ -90,11 +89,26 @@ private:
         bool cancelled = false;
         unsigned long long frame = 0;
     };
-    // In order of scheduling. Timers live on the heap so a callback that
-    // schedules more cannot move the running one; cancelled ones are dropped
-    // by the next tick's pass.
-    std::vector<std::unique_ptr<Timer>> timers_;
+    // What a frame's pass reads of each timer, side by side in order of
+    // scheduling, so the pass streams through memory and touches a timer
+    // itself only when it fires. A cancelled entry stays until enough have
+    // gathered to be worth closing up (the timers that stay learn their new
+    // places then).
+    struct Clock {
+        double elapsed = 0;
+        float interval;
+        bool repeat;
+        bool cancelled = false;
+        bool held = false;  // its target is on hold
+        unsigned long long frame;  // the frame it was scheduled in
+        Timer* timer;
+    };
+    std::vector<Clock> clocks_;
+    size_t cancelledClocks_ = 0;
     size_t liveTimers_ = 0;
+    // Cancelled timers, destroyed at the end of a tick: a callback may cancel
+    // the timer that runs it (a one-shot is cancelled before it fires).
+    std::vector<Timer*> retired_;
     // A target's live timers are found on its own list; for a target with
     // more than a few, an index of (target, operation) makes scheduling
     // again while pending a lookup, not a walk over all of them.
@@ -117,6 +131,8 @@ private:
     void cancelUpdates(Node* target);
     Timer* find(const Node* target, TimerKey key) const;
     void sweepUpdates();
+    void destroyRetired();
+    void closeUpClocks();
 };
 
 
