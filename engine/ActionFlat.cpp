@@ -13,10 +13,51 @@ namespace {
 
 // 60 frames of 1/60 s make exactly 1 s.
 constexpr double kTimeEpsilon = 1e-6;
-// Record indices are 16 bits wide; a larger tree keeps its objects.
-constexpr size_t kMostRecords = 0xffff;
 
 using Kind = FlatStep::Kind;
+
+// The records as a tree runs them, packed in words of 8 bytes in the order a
+// step reads them: a container takes two words, a tween four. Record
+// positions are word numbers of 16 bits; a larger tree keeps its objects.
+constexpr size_t kWord = 8;
+constexpr size_t kMostWords = 0xffff;
+
+enum : uint8_t { kDone = 1, kRelative = 2 };
+
+struct Head {
+    Kind kind;
+    uint8_t flags;
+    uint16_t end;  // the word past this record's subtree
+    float duration;
+    bool done() const { return flags & kDone; }
+    void setDone(bool done) { flags = uint8_t(done ? flags | kDone : flags & ~kDone); }
+};
+
+struct Box : Head {
+    uint32_t current;  // sequence: the word of the step running now; repeat: rounds finished
+    uint32_t times;    // repeat
+};
+
+struct Tween : Head {
+    double elapsed;  // double, so 60 frames of 1/60 s make exactly 1 s
+    union {
+        struct {
+            Vec2 from, to;
+        } pair;
+        struct {
+            float to, from, diff;
+        } rotate;
+        struct {
+            uint8_t to, from;
+        } fade;
+    };
+};
+
+static_assert(sizeof(Head) == kWord && sizeof(Box) == 2 * kWord && sizeof(Tween) == 4 * kWord);
+
+bool isBox(Kind kind) { return kind >= Kind::Sequence; }
+uint32_t wordsOf(Kind kind) { return uint32_t((isBox(kind) ? sizeof(Box) : sizeof(Tween)) / kWord); }
+constexpr uint32_t kBoxWords = sizeof(Box) / kWord;
 
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
 
@@ -25,28 +66,32 @@ uint8_t lerpChannel(uint8_t a, uint8_t b, float t) {
 }
 
 // A flat tree as it runs: its records, the ends its moves and scales were
-// given, and the node it runs on.
+// given (one per word, at the tween's first), and the node it runs on.
 struct Run {
-    FlatStep* s;
+    std::byte* words;
     const Vec2* by;
     Node* target;
+    Head& at(uint32_t w) const { return *reinterpret_cast<Head*>(words + size_t(w) * kWord); }
+    Box& box(uint32_t w) const { return static_cast<Box&>(at(w)); }
+    Tween& tween(uint32_t w) const { return static_cast<Tween&>(at(w)); }
 };
 
 // Takes the start values of a tween, as its action does when started.
-void startTween(FlatStep& s, Vec2 by, Node* target) {
+void startTween(Tween& s, Vec2 by, Node* target) {
     s.elapsed = 0;
-    s.done = false;
+    s.setDone(false);
+    const bool relative = s.flags & kRelative;
     switch (s.kind) {
         case Kind::Move: {
             const Vec2 from = target->position();
             s.pair.from = from;
-            s.pair.to = s.relative ? from + by : by;
+            s.pair.to = relative ? from + by : by;
             break;
         }
         case Kind::Scale: {
             const Vec2 from{target->scaleX(), target->scaleY()};
             s.pair.from = from;
-            s.pair.to = s.relative ? Vec2(from.x * by.x, from.y * by.y) : by;
+            s.pair.to = relative ? Vec2(from.x * by.x, from.y * by.y) : by;
             break;
         }
         case Kind::Rotate: {
@@ -59,12 +104,12 @@ void startTween(FlatStep& s, Vec2 by, Node* target) {
             s.rotate.diff = diff;
             break;
         }
-        case Kind::Fade: s.fadeFrom = target->opacity(); break;
+        case Kind::Fade: s.fade.from = target->opacity(); break;
         default: break;
     }
 }
 
-void updateTween(const FlatStep& s, Node* target, float t) {
+[[gnu::always_inline]] inline void updateTween(const Tween& s, Node* target, float t) {
     switch (s.kind) {
         case Kind::Move:
             target->setPosition(t == 1 ? s.pair.to
@@ -75,19 +120,19 @@ void updateTween(const FlatStep& s, Node* target, float t) {
             else target->setScale(lerp(s.pair.from.x, s.pair.to.x, t), lerp(s.pair.from.y, s.pair.to.y, t));
             break;
         case Kind::Rotate: target->setRotation(t == 1 ? s.rotate.to : s.rotate.from + s.rotate.diff * t); break;
-        case Kind::Fade: target->setOpacity(t == 1 ? s.fadeTo : lerpChannel(s.fadeFrom, s.fadeTo, t)); break;
+        case Kind::Fade: target->setOpacity(t == 1 ? s.fade.to : lerpChannel(s.fade.from, s.fade.to, t)); break;
         default: break;
     }
 }
 
 // The time step of a timed action: lands exactly on the end value once.
-float stepTween(FlatStep& s, Node* target, float dt) {
-    if (s.done) return dt;
+[[gnu::always_inline]] inline float stepTween(Tween& s, Node* target, float dt) {
+    if (s.done()) return dt;
     s.elapsed += dt;
     if (s.duration <= 0 || s.elapsed + kTimeEpsilon >= s.duration) {
         const double left = std::max(0.0, s.elapsed - std::max(0.0f, s.duration));
         s.elapsed = std::max(0.0f, s.duration);
-        s.done = true;
+        s.setDone(true);
         updateTween(s, target, 1);
         return float(left);
     }
@@ -96,106 +141,118 @@ float stepTween(FlatStep& s, Node* target, float dt) {
 }
 
 void startAt(const Run& run, uint32_t i) {
-    FlatStep* s = run.s;
-    FlatStep& me = s[i];
+    Head& me = run.at(i);
+    const uint32_t first = i + kBoxWords;  // a container's first child
     switch (me.kind) {
         case Kind::Sequence:
-            me.box.current = i + 1;
-            me.done = me.end == i + 1;
-            if (!me.done) startAt(run, i + 1);
+            run.box(i).current = first;
+            me.setDone(me.end == first);
+            if (!me.done()) startAt(run, first);
             break;
         case Kind::Spawn:
-            me.done = me.end == i + 1;
-            for (uint32_t c = i + 1; c < me.end; c = s[c].end) startAt(run, c);
+            me.setDone(me.end == first);
+            for (uint32_t c = first; c < me.end; c = run.at(c).end) startAt(run, c);
             break;
         case Kind::Repeat:
-            me.box.count = 0;
-            me.done = me.times == 0;
-            startAt(run, i + 1);
+            run.box(i).current = 0;
+            me.setDone(run.box(i).times == 0);
+            startAt(run, first);
             break;
-        case Kind::RepeatForever: startAt(run, i + 1); break;
-        default: startTween(me, run.by[i], run.target); break;
+        case Kind::RepeatForever: startAt(run, first); break;
+        default: startTween(run.tween(i), run.by[i], run.target); break;
     }
+}
+
+float stepAt(const Run& run, uint32_t i, float dt);
+
+// A tween is stepped in place; only containers recurse.
+inline float stepChild(const Run& run, uint32_t i, float dt) {
+    Head& child = run.at(i);
+    return isBox(child.kind) ? stepAt(run, i, dt) : stepTween(static_cast<Tween&>(child), run.target, dt);
 }
 
 // Time left over by a step that finished goes on to what follows it, as in
 // the sequence, spawn and repeat actions.
 float stepAt(const Run& run, uint32_t i, float dt) {
-    FlatStep* s = run.s;
-    FlatStep& me = s[i];
+    Head& me = run.at(i);
+    const uint32_t first = i + kBoxWords;
     switch (me.kind) {
         case Kind::Sequence: {
-            if (me.done) return dt;
+            if (me.done()) return dt;
+            Box& box = run.box(i);
             float left = dt;
-            while (me.box.current < me.end) {
-                const uint32_t current = me.box.current;
-                left = stepAt(run, current, left);
-                if (!s[current].done) return 0;
-                me.box.current = s[current].end;
-                if (me.box.current < me.end) startAt(run, me.box.current);
+            while (box.current < me.end) {
+                const uint32_t current = box.current;
+                left = stepChild(run, current, left);
+                if (!run.at(current).done()) return 0;
+                box.current = run.at(current).end;
+                if (box.current < me.end) startAt(run, box.current);
             }
-            me.done = true;
+            me.setDone(true);
             return left;
         }
         case Kind::Spawn: {
-            if (me.done) return dt;
+            if (me.done()) return dt;
             bool all = true;
             float left = dt;
-            for (uint32_t c = i + 1; c < me.end; c = s[c].end) {
-                if (s[c].done) continue;
-                const float l = stepAt(run, c, dt);
-                if (s[c].done) left = std::min(left, l);
+            for (uint32_t c = first; c < me.end; c = run.at(c).end) {
+                if (run.at(c).done()) continue;
+                const float l = stepChild(run, c, dt);
+                if (run.at(c).done()) left = std::min(left, l);
                 else all = false;
             }
             if (!all) return 0;
-            me.done = true;
+            me.setDone(true);
             return left;
         }
         case Kind::Repeat: {
-            if (me.done) return dt;
+            if (me.done()) return dt;
+            Box& box = run.box(i);
             float left = dt;
             for (;;) {
-                left = stepAt(run, i + 1, left);
-                if (!s[i + 1].done) return 0;
-                if (++me.box.count >= me.times) {
-                    me.done = true;
+                left = stepAt(run, first, left);
+                if (!run.at(first).done()) return 0;
+                if (++box.current >= box.times) {
+                    me.setDone(true);
                     return left;
                 }
-                startAt(run, i + 1);
-                if (s[i + 1].duration > 0 && left <= 0) return 0;
+                startAt(run, first);
+                if (run.at(first).duration > 0 && left <= 0) return 0;
             }
         }
         case Kind::RepeatForever: {
             float left = dt;
             for (int rounds = 0; rounds < 1000; ++rounds) {
-                left = stepAt(run, i + 1, left);
-                if (!s[i + 1].done) return 0;
-                startAt(run, i + 1);
-                if (s[i + 1].duration <= 0 || left <= 0) return 0;
+                left = stepAt(run, first, left);
+                if (!run.at(first).done()) return 0;
+                startAt(run, first);
+                if (run.at(first).duration <= 0 || left <= 0) return 0;
             }
             return 0;
         }
-        default: return stepTween(me, run.target, dt);
+        default: return stepTween(run.tween(i), run.target, dt);
     }
 }
 
 // The action objects again, from the records (for clone).
-ActionPtr rebuild(const FlatStep* s, const Vec2* by, uint32_t i) {
-    const FlatStep& me = s[i];
+ActionPtr rebuild(const Run& run, uint32_t i) {
+    const Head& me = run.at(i);
+    const uint32_t first = i + kBoxWords;
+    const bool relative = me.flags & kRelative;
     std::vector<ActionPtr> children;
     if (me.kind == Kind::Sequence || me.kind == Kind::Spawn)
-        for (uint32_t c = i + 1; c < me.end; c = s[c].end) children.push_back(rebuild(s, by, c));
+        for (uint32_t c = first; c < me.end; c = run.at(c).end) children.push_back(rebuild(run, c));
     switch (me.kind) {
-        case Kind::Move: return me.relative ? moveBy(me.duration, by[i]) : moveTo(me.duration, by[i]);
+        case Kind::Move: return relative ? moveBy(me.duration, run.by[i]) : moveTo(me.duration, run.by[i]);
         case Kind::Scale:
-            return me.relative ? scaleBy(me.duration, by[i].x) : scaleTo(me.duration, by[i].x, by[i].y);
-        case Kind::Rotate: return rotateTo(me.duration, me.rotate.to);
-        case Kind::Fade: return fadeTo(me.duration, me.fadeTo);
+            return relative ? scaleBy(me.duration, run.by[i].x) : scaleTo(me.duration, run.by[i].x, run.by[i].y);
+        case Kind::Rotate: return rotateTo(me.duration, run.tween(i).rotate.to);
+        case Kind::Fade: return fadeTo(me.duration, run.tween(i).fade.to);
         case Kind::Delay: return delayTime(me.duration);
         case Kind::Sequence: return sequence(std::move(children));
         case Kind::Spawn: return spawn(std::move(children));
-        case Kind::Repeat: return repeat(rebuild(s, by, i + 1), me.times);
-        case Kind::RepeatForever: return repeatForever(rebuild(s, by, i + 1));
+        case Kind::Repeat: return repeat(rebuild(run, first), run.box(i).times);
+        case Kind::RepeatForever: return repeatForever(rebuild(run, first));
     }
     return nullptr;
 }
@@ -203,45 +260,62 @@ ActionPtr rebuild(const FlatStep* s, const Vec2* by, uint32_t i) {
 // The records follow the tree in its memory, the cold ends after them.
 class FlatTree final : public Action {
 public:
-    FlatTree(uint32_t count, int tag) : count_(count) { tag_ = tag; }
+    FlatTree(uint32_t words, int tag) : words_(words) { tag_ = tag; }
     FlatTree(FlatTree&&) = default;
-    static size_t bytesFor(size_t count) {
-        return ActionBlock::sizeOf(FlatTree(0, -1)) + count * (sizeof(FlatStep) + sizeof(Vec2));
-    }
-    ActionPtr clone() const override { return rebuild(steps(), ends(), 0); }
-    size_t packedSize() const override { return bytesFor(count_); }
-    size_t steppedBytes() const override { return ActionBlock::sizeOf(*this) + count_ * sizeof(FlatStep); }
+    static size_t bytesFor(size_t words) { return ActionBlock::sizeOf(FlatTree(0, -1)) + words * (kWord + sizeof(Vec2)); }
+    ActionPtr clone() const override { return rebuild(run(), 0); }
+    size_t packedSize() const override { return bytesFor(words_); }
+    size_t steppedBytes() const override { return ActionBlock::sizeOf(*this) + words_ * kWord; }
     Action* packInto(ActionBlock& block) override {
         FlatTree* copy = block.place(std::move(*this));
-        const size_t records = packedSize() - ActionBlock::sizeOf(*this);
-        std::memcpy(static_cast<void*>(copy->steps()), steps(), records);
-        block.skip(records);
+        const size_t bytes = packedSize() - ActionBlock::sizeOf(*this);
+        std::memcpy(copy->records(), records(), bytes);
+        block.skip(bytes);
         return copy;
     }
     void start(Node* target) override {
         Action::start(target);
-        startAt({steps(), ends(), target}, 0);
-        done_ = steps()[0].done;
+        startAt(run(), 0);
+        done_ = run().at(0).done();
     }
     float step(float dt) override {
         if (done_) return dt;
         if (!target_) return 0;
-        const float left = stepAt({steps(), ends(), target_}, 0, dt);
-        done_ = steps()[0].done;
+        const float left = stepAt(run(), 0, dt);
+        done_ = run().at(0).done();
         return left;
     }
-    float duration() const override { return steps()[0].duration; }
+    float duration() const override { return run().at(0).duration; }
 
-    FlatStep* steps() const {
-        static_assert(sizeof(FlatStep) % alignof(double) == 0);
+    std::byte* records() const {
         auto* self = reinterpret_cast<std::byte*>(const_cast<FlatTree*>(this));
-        return reinterpret_cast<FlatStep*>(self + ActionBlock::sizeOf(*this));
+        return self + ActionBlock::sizeOf(*this);
     }
-    Vec2* ends() const { return reinterpret_cast<Vec2*>(steps() + count_); }
+    Vec2* ends() const { return reinterpret_cast<Vec2*>(records() + words_ * kWord); }
+    Run run() const { return {records(), ends(), target_}; }
 
 private:
-    uint32_t count_;
+    uint32_t words_;
 };
+
+// Packs the records the actions described: each at its word, its end and
+// its current step as words too.
+void pack(const FlatRecords& described, const std::vector<uint32_t>& wordOf, std::byte* words, Vec2* by) {
+    for (size_t r = 0; r < described.steps.size(); ++r) {
+        const FlatStep& d = described.steps[r];
+        const uint32_t w = wordOf[r];
+        const Head head{d.kind, uint8_t(d.relative ? kRelative : 0), uint16_t(wordOf[d.end]), d.duration};
+        std::byte* at = words + size_t(w) * kWord;
+        if (isBox(d.kind)) {
+            new (at) Box{head, 0, d.times};
+        } else {
+            auto* tween = new (at) Tween{head, 0, {}};
+            if (d.kind == Kind::Rotate) tween->rotate.to = d.rotateTo;
+            if (d.kind == Kind::Fade) tween->fade.to = d.fadeTo;
+        }
+        by[w] = described.by[r];
+    }
+}
 
 }  // namespace
 
@@ -249,15 +323,17 @@ ActionPtr flatten(const Action& root) {
     thread_local FlatRecords records;
     records.steps.clear();
     records.by.clear();
-    if (!root.flatten(records) || records.steps.size() > kMostRecords) return nullptr;
+    if (!root.flatten(records)) return nullptr;
     const Kind kind = records.steps.front().kind;
-    if (kind != Kind::Sequence && kind != Kind::Spawn && kind != Kind::Repeat && kind != Kind::RepeatForever)
-        return nullptr;
+    if (!isBox(kind)) return nullptr;
+    std::vector<uint32_t> wordOf(records.steps.size() + 1);
+    for (size_t r = 0; r < records.steps.size(); ++r) wordOf[r + 1] = wordOf[r] + wordsOf(records.steps[r].kind);
+    const uint32_t words = wordOf.back();
+    if (words > kMostWords) return nullptr;
     // One allocation, freed as the tree is deleted: the tree, then its records.
-    const auto count = uint32_t(records.steps.size());
-    auto* tree = new (::operator new(FlatTree::bytesFor(count))) FlatTree(count, root.tag());
-    std::memcpy(static_cast<void*>(tree->steps()), records.steps.data(), count * sizeof(FlatStep));
-    std::memcpy(static_cast<void*>(tree->ends()), records.by.data(), count * sizeof(Vec2));
+    auto* tree = new (::operator new(FlatTree::bytesFor(words))) FlatTree(words, root.tag());
+    std::fill_n(tree->ends(), words, Vec2{});
+    pack(records, wordOf, tree->records(), tree->ends());
     return ActionPtr(tree);
 }
 

@@ -11,38 +11,22 @@
 
 namespace engine {
 
+// A record as its action describes itself; the tree packs the records when
+// it is made (containers in 16 bytes, tweens in 32 with their running values).
 struct FlatStep {
     enum class Kind : uint8_t { Move, Scale, Rotate, Fade, Delay, Sequence, Spawn, Repeat, RepeatForever };
     Kind kind;
-    bool done = false;
     bool relative = false;  // move or scale: the end is given relative to the start
-    uint8_t fadeTo = 0, fadeFrom = 0;
+    uint8_t fadeTo = 0;
     uint16_t end = 0;  // the record past this one's subtree
     float duration = 0;  // as the action reported it
+    float rotateTo = 0;
     unsigned times = 0;  // repeat
-    double elapsed = 0;  // double, so 60 frames of 1/60 s make exactly 1 s
-    // The end a move or scale was given is kept apart (see FlatStep::by), as
-    // only its start reads it.
-    struct Pair {
-        Vec2 from, to;
-    };
-    struct Rotate {
-        float to, from, diff;
-    };
-    struct Box {
-        uint32_t current;  // sequence: the record of the step running now
-        unsigned count;  // repeat: rounds finished
-    };
-    union {
-        Pair pair;
-        Rotate rotate;
-        Box box;
-    };
-    FlatStep(Kind k, float d) : kind(k), duration(d), pair{} {}
+    FlatStep(Kind k, float d) : kind(k), duration(d) {}
 };
 
 // A tree's records as its actions append them; `by` holds, for each record,
-// the end a move or scale was given (read only when it starts).
+// the end a move or scale was given.
 struct FlatRecords {
     std::vector<FlatStep> steps;
     std::vector<Vec2> by;

@@ -88,7 +88,7 @@ public:
     Action* packInto(ActionBlock& block) override { return block.place(std::move(*this)); }
     bool flatten(FlatRecords& out) const override {
         FlatStep record(FlatStep::Kind::Rotate, duration_);
-        record.rotate.to = to_;
+        record.rotateTo = to_;
         return flattenTween(out, record);
     }
     void start(Node* t) override {
