@@ -19,7 +19,9 @@ using ActionPtr = std::unique_ptr<Action>;
 
 inline constexpr int kNoTag = -1;
 
-class Node {
+// A node starts on a cache line, so that the geometry a tween writes each
+// frame (position, scale, rotation and their dirty marks) shares one line.
+class alignas(64) Node {
 public:
     Node();
     virtual ~Node();
