@@ -247,4 +247,38 @@ TEST_F(SchedulerTest, ANodeWithManyTimersKeepsOneTimerPerOperation) {
     EXPECT_EQ(fired.size(), 19u);
 }
 
+// Many timers cancelled at once are closed up after the frame; the ones that
+// stay keep their order of scheduling and still answer to cancelling and
+// pausing, their own and no other's.
+TEST_F(SchedulerTest, TimersThatStayAfterManyAreCancelledKeepTheirOrderAndControls) {
+    Probe* other = director().runningScene()->addChild(std::make_unique<Probe>());
+    auto owner = [&](int k) { return k % 3 == 0 ? other : probe; };
+    std::vector<int> fired;
+    for (int k = 0; k < 300; ++k)
+        owner(k)->scheduleTimer(TimerKey::number(k), [&fired, k] { fired.push_back(k); }, 1.0f, false);
+    for (int k = 0; k < 200; ++k)
+        if (k % 10) owner(k)->unscheduleTimer(TimerKey::number(k));
+    step();  // closes them up
+    other->pauseSchedulerAndActions();
+    for (int k = 250; k < 300; ++k)
+        if (owner(k) == probe) probe->unscheduleTimer(TimerKey::number(k));
+
+    std::vector<int> probeKept, otherKept;
+    for (int k = 0; k < 300; ++k) {
+        if (k < 200 && k % 10) continue;
+        if (owner(k) == other) otherKept.push_back(k);
+        else if (k < 250) probeKept.push_back(k);
+    }
+    EXPECT_EQ(engine().scheduler().timerCount(), probeKept.size() + otherKept.size());
+    step(59);
+    EXPECT_EQ(fired, probeKept);
+    fired.clear();
+    other->resumeSchedulerAndActions();
+    step(58);
+    EXPECT_TRUE(fired.empty());
+    step();
+    EXPECT_EQ(fired, otherKept);
+    EXPECT_EQ(engine().scheduler().timerCount(), 0u);
+}
+
 }  // namespace
