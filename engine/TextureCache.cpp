@@ -116,7 +116,7 @@ bool takeUnusedPlace(AtlasPage* page, Texture* t) {
     const Footprint f = footprintOf(t);
     Texture* best = nullptr;
     for (Texture* other : page->members)
-        if (other->users == 0 && other != t && other->roomWidth >= f.width && other->roomHeight >= f.height &&
+        if (other->users == 0 && !other->pinned && other != t && other->roomWidth >= f.width && other->roomHeight >= f.height &&
             (!best || long(other->roomWidth) * other->roomHeight < long(best->roomWidth) * best->roomHeight))
             best = other;
     if (!best) return false;
@@ -178,6 +178,24 @@ Texture* TextureCache::get(const std::string& picture) {
     return raw;
 }
 
+void TextureCache::expect(const std::vector<std::string>& pictures, Texture* shownBy) {
+    for (const std::string& picture : pictures) {
+        if (picture.empty()) continue;
+        const bool requestedBefore = textures_.count(picture) &&
+                                     std::find(requestedSinceMark_.begin(), requestedSinceMark_.end(),
+                                               textures_[picture].get()) != requestedSinceMark_.end();
+        Texture* t = get(picture);
+        // Kept apart from what the build shows, so the shown pictures keep their places.
+        if (!requestedBefore)
+            requestedSinceMark_.erase(std::remove(requestedSinceMark_.begin(), requestedSinceMark_.end(), t),
+                                      requestedSinceMark_.end());
+        auto known = std::find_if(expectedSinceMark_.begin(), expectedSinceMark_.end(),
+                                  [&](const Expected& e) { return e.picture == t; });
+        if (known == expectedSinceMark_.end()) expectedSinceMark_.push_back({t, shownBy});
+        else if (!known->shownBy) known->shownBy = shownBy;
+    }
+}
+
 Texture* TextureCache::getFromMemory(const std::string& key, const unsigned char* png, size_t size) {
     auto it = textures_.find(key);
     if (it != textures_.end()) {
@@ -186,10 +204,10 @@ Texture* TextureCache::getFromMemory(const std::string& key, const unsigned char
     }
     auto texture = std::make_unique<Texture>();
     texture->name = key;
-    // Decoded once now to know it is good; the bytes stay, to decode it again
-    // after the pixels are let go.
-    if (decodePngMemory(png, size, texture->width, texture->height, texture->rgba)) {
-        texture->decoded = true;
+    int w = 0, h = 0;
+    if (readPngSizeMemory(png, size, w, h) && pictureSizeAllowed(uint64_t(w), uint64_t(h))) {
+        texture->width = w;
+        texture->height = h;
         texture->embedded.assign(png, png + size);
     } else {
         log("unreadable picture data: %s", key.c_str());
@@ -207,10 +225,16 @@ bool TextureCache::decodePixels(const Texture& t, int& width, int& height, std::
     return decodePng(t.path, width, height, rgba);
 }
 
+void TextureCache::noteDecoded(const Texture& t) {
+    ++picturesDecoded_;
+    if (decodeWatch_) decodeWatch_(t, isPreparing());
+}
+
 bool TextureCache::decode(Texture* t) {
     if (!t) return false;
     if (t->decoded) return true;
     if (!t->hasPixels()) return false;
+    noteDecoded(*t);
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
     if (!decodePixels(*t, w, h, rgba) || w != t->width || h != t->height) {
@@ -251,6 +275,7 @@ void TextureCache::decodeAll(const std::vector<Texture*>& pictures) {
     for (size_t i = 0; i < work.size(); ++i) {
         Texture* t = work[i];
         Result& r = results[i];
+        noteDecoded(*t);
         if (r.ok && r.width == t->width && r.height == t->height) {
             t->rgba = std::move(r.rgba);
             t->decoded = true;
@@ -279,13 +304,17 @@ void TextureCache::removeAll() {
     dropRetired();
     for (auto it = textures_.begin(); it != textures_.end();) {
         Texture* t = it->second.get();
-        if (t->users > 0) {
+        // Pinned: the running screen may still swap it in.
+        if (t->users > 0 || t->pinned) {
             ++it;
             continue;
         }
         unplace(t);
         requestedSinceMark_.erase(std::remove(requestedSinceMark_.begin(), requestedSinceMark_.end(), t),
                                   requestedSinceMark_.end());
+        expectedSinceMark_.erase(std::remove_if(expectedSinceMark_.begin(), expectedSinceMark_.end(),
+                                                [&](const Expected& e) { return e.picture == t || e.shownBy == t; }),
+                                 expectedSinceMark_.end());
         it = textures_.erase(it);
     }
 }
@@ -296,6 +325,19 @@ std::vector<Texture*> TextureCache::takeRequestedSinceMark() {
     std::vector<Texture*> taken;
     taken.swap(requestedSinceMark_);
     return taken;
+}
+
+std::vector<TextureCache::Expected> TextureCache::takeExpectedSinceMark() {
+    std::vector<Expected> taken;
+    taken.swap(expectedSinceMark_);
+    return taken;
+}
+
+void TextureCache::pinPrepared(const std::vector<AtlasPage*>& pages) {
+    for (auto& entry : textures_) entry.second->pinned = false;
+    for (auto& t : retired_) t->pinned = false;
+    for (AtlasPage* page : pages)
+        for (Texture* t : page->members) t->pinned = true;
 }
 
 void TextureCache::unplace(Texture* t) {
@@ -318,11 +360,26 @@ void TextureCache::dropPage(AtlasPage* page) {
                  pages_.end());
 }
 
-std::vector<AtlasPage*> TextureCache::placeTogether(const std::vector<Texture*>& inDrawingOrder) {
+std::vector<AtlasPage*> TextureCache::placeTogether(const std::vector<Texture*>& inDrawingOrder,
+                                                    const std::vector<Expected>& expected) {
+    // An expected picture follows the picture it shows in place of, so that
+    // swapping it in stays within the page of the pictures drawn around it.
     std::vector<Texture*> items;
-    for (Texture* t : inDrawingOrder)
+    auto add = [&](Texture* t) {
         if (t && t->hasPixels() && std::find(items.begin(), items.end(), t) == items.end()) items.push_back(t);
+    };
+    for (Texture* t : inDrawingOrder) {
+        add(t);
+        for (const Expected& e : expected)
+            if (e.shownBy == t) add(e.picture);
+    }
+    std::vector<Texture*> rest;  // expected with nothing to follow: after the rest, where there is room
+    for (const Expected& e : expected)
+        if (e.picture && e.picture->hasPixels() && std::find(items.begin(), items.end(), e.picture) == items.end() &&
+            std::find(rest.begin(), rest.end(), e.picture) == rest.end())
+            rest.push_back(e.picture);
     for (Texture* t : items) unplace(t);
+    for (Texture* t : rest) unplace(t);
 
     std::vector<AtlasPage*> made;
     auto open = [&](int width, int height, bool single) {
@@ -386,6 +443,20 @@ std::vector<AtlasPage*> TextureCache::placeTogether(const std::vector<Texture*>&
         runArea = area;
     }
     close(run, inDrawingOrder.size() > 1);
+    // The rest: onto these pages where there is room, else onto pages of their own.
+    for (Texture* t : rest) {
+        if (fitsAPage(t) &&
+            std::any_of(made.rbegin(), made.rend(), [&](AtlasPage* page) { return placeOnLastRow(page, t); }))
+            continue;
+        for (AtlasPage* page : placeTogether({t})) {
+            if (!page->single) {
+                // Room for the next ones.
+                page->width = std::max(page->width, kAtlasPageSide / 2);
+                page->height = std::max(page->height, kAtlasPageSide / 2);
+            }
+            made.push_back(page);
+        }
+    }
     return made;
 }
 
@@ -419,6 +490,10 @@ Texture* TextureCache::twin(Texture* t) {
     retired_.push_back(std::move(it->second));
     it->second = std::move(copy);
     std::replace(requestedSinceMark_.begin(), requestedSinceMark_.end(), t, raw);
+    for (Expected& e : expectedSinceMark_) {
+        if (e.picture == t) e.picture = raw;
+        if (e.shownBy == t) e.shownBy = raw;
+    }
     return raw;
 }
 

@@ -2,6 +2,9 @@
 // (transitions included), is drawn in at most twelve draw calls: the
 // pictures a screen shows sit together on atlas pages. Draw calls do not
 // depend on time, so they are counted on every frame the scripts play.
+// The same frames show that no picture is decoded (nor so uploaded) while a
+// screen shows: whatever a screen can show is decoded in its preparation,
+// before its first frame.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +23,7 @@
 #include "Session.h"
 #include "engine/Director.h"
 #include "engine/RenderQueue.h"
+#include "engine/TextureCache.h"
 #include "engine/platform/egl/HeadlessContext.h"
 #include "engine/platform/gles/GlesRenderer.h"
 
@@ -47,6 +51,27 @@ std::string shownScreen(engine::Director& director) {
     return sim::screenClassOf(running);
 }
 
+// Pictures a screen may still decode while it shows, with the reason.
+struct KnownLate {
+    const char* screen;
+    const char* picture;
+    const char* reason;
+};
+constexpr KnownLate kKnownLate[] = {
+    {nullptr, nullptr, nullptr},  // none
+};
+
+bool isKnownLate(const std::string& screen, const std::string& picture) {
+    return std::any_of(std::begin(kKnownLate), std::end(kKnownLate), [&](const KnownLate& k) {
+        return k.screen && screen == k.screen && picture == k.picture;
+    });
+}
+
+struct LateDecode {
+    int count = 0;
+    std::string first;  // where it was first decoded late
+};
+
 struct Worst {
     int drawCalls = 0;
     std::string where;
@@ -67,18 +92,27 @@ TEST(DrawCallBudget, EveryScreenInEveryScriptedStateTakesAtMostTwelveDrawCalls) 
     std::filesystem::current_path(scratch);
 
     std::map<std::string, Worst> worst;
+    std::map<std::pair<std::string, std::string>, LateDecode> late;  // (screen, picture)
     long frames = 0;
     std::FILE* sink = std::fopen("/dev/null", "w");
     ASSERT_NE(sink, nullptr);
     for (const std::string& script : scripts) {
         engine::Renderer* ours = nullptr;
         long frame = 0;
+        bool drawing = false;
         sim::TraceWriter trace(sink);
         sim::SessionOptions options;
         options.assetsDir = assets;
+        const std::string name = std::filesystem::path(script).filename().string();
         options.onFrame = [&](engine::Engine& engine) {
             ++frame;
             if (!ours) {
+                // Only the frames' own drawing counts: a shot decodes what it shows on its own.
+                engine.textures().setDecodeWatch([&](const engine::Texture& t, bool preparing) {
+                    if (preparing || !drawing) return;
+                    LateDecode& l = late[{shownScreen(engine.director()), t.name}];
+                    if (l.count++ == 0) l.first = name + ", frame " + std::to_string(frame);
+                });
                 ASSERT_TRUE(gl->makeCurrent());
                 auto renderer = engine::makeGlesRenderer();
                 ASSERT_TRUE(renderer);
@@ -89,11 +123,13 @@ TEST(DrawCallBudget, EveryScreenInEveryScriptedStateTakesAtMostTwelveDrawCalls) 
             if (&engine.renderer() == ours) gl->makeCurrent();
             engine::RenderQueue queue;
             engine.director().buildRenderQueue(queue);
+            drawing = true;
             engine.renderer().drawFrame(queue, engine.director().winSize(), 64, 48);
+            drawing = false;
             Worst& w = worst[shownScreen(engine.director())];
             const int calls = engine.renderer().drawCallsLastFrame();
             if (calls > w.drawCalls)
-                w = {calls, std::filesystem::path(script).filename().string() + ", frame " + std::to_string(frame)};
+                w = {calls, name + ", frame " + std::to_string(frame)};
             ++frames;
         };
         sim::Session session(trace, options);
@@ -109,6 +145,13 @@ TEST(DrawCallBudget, EveryScreenInEveryScriptedStateTakesAtMostTwelveDrawCalls) 
     for (const auto& [screen, w] : worst) {
         std::printf("%-40s %2d draw calls at most (%s)\n", screen.c_str(), w.drawCalls, w.where.c_str());
         EXPECT_LE(w.drawCalls, kMostDrawCalls) << screen << " at " << w.where;
+    }
+    for (const auto& [where, l] : late) {
+        const auto& [screen, picture] = where;
+        std::printf("%-40s decoded %s late %d times (first: %s)\n", screen.c_str(), picture.c_str(), l.count,
+                    l.first.c_str());
+        EXPECT_TRUE(isKnownLate(screen, picture))
+            << screen << " decoded " << picture << " while it showed (first: " << l.first << ")";
     }
     for (const char* screen : {"HomeScreen", "LevelSelection", "Pool_View", "BathView", "Princess_Phase3",
                                "DancePartyView"})
