@@ -111,12 +111,13 @@ bool placeOnLastRow(AtlasPage* page, Texture* t) {
 }
 
 // Into the place of a picture nobody shows, the smallest that is large enough.
-bool takeUnusedPlace(AtlasPage* page, Texture* t) {
+template <class Pinned>
+bool takeUnusedPlace(AtlasPage* page, Texture* t, Pinned isPinned) {
     if (page->single) return false;
     const Footprint f = footprintOf(t);
     Texture* best = nullptr;
     for (Texture* other : page->members)
-        if (other->users == 0 && !other->pinned && other != t && other->roomWidth >= f.width && other->roomHeight >= f.height &&
+        if (other->users == 0 && !isPinned(other) && other != t && other->roomWidth >= f.width && other->roomHeight >= f.height &&
             (!best || long(other->roomWidth) * other->roomHeight < long(best->roomWidth) * best->roomHeight))
             best = other;
     if (!best) return false;
@@ -305,7 +306,7 @@ void TextureCache::removeAll() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         Texture* t = it->second.get();
         // Pinned: the running screen may still swap it in.
-        if (t->users > 0 || t->pinned) {
+        if (t->users > 0 || isPinned(t)) {
             ++it;
             continue;
         }
@@ -334,10 +335,10 @@ std::vector<TextureCache::Expected> TextureCache::takeExpectedSinceMark() {
 }
 
 void TextureCache::pinPrepared(const std::vector<AtlasPage*>& pages) {
-    for (auto& entry : textures_) entry.second->pinned = false;
-    for (auto& t : retired_) t->pinned = false;
+    ++pinGeneration_;
+    oldestPinned_ = std::max(oldestPinned_, pinGeneration_ - 1);
     for (AtlasPage* page : pages)
-        for (Texture* t : page->members) t->pinned = true;
+        for (Texture* t : page->members) t->pinnedFor = pinGeneration_;
 }
 
 void TextureCache::unplace(Texture* t) {
@@ -462,7 +463,8 @@ std::vector<AtlasPage*> TextureCache::placeTogether(const std::vector<Texture*>&
 
 AtlasPage* TextureCache::placeLate(Texture* t, AtlasPage* near) {
     if (!t || t->page || !t->hasPixels()) return nullptr;
-    if (fitsAPage(t) && near && (placeOnLastRow(near, t) || takeUnusedPlace(near, t))) return nullptr;
+    if (fitsAPage(t) && near && (placeOnLastRow(near, t) || takeUnusedPlace(near, t, [&](const Texture* other) { return isPinned(other); })))
+        return nullptr;
     if (fitsAPage(t))
         for (auto it = pages_.rbegin(); it != pages_.rend(); ++it)
             if (placeOnLastRow(it->get(), t)) return nullptr;
@@ -513,7 +515,8 @@ void TextureCache::dropUnusedPages(const std::vector<AtlasPage*>& keep) {
     std::vector<AtlasPage*> unused;
     for (const auto& page : pages_)
         if (std::find(keep.begin(), keep.end(), page.get()) == keep.end() &&
-            std::none_of(page->members.begin(), page->members.end(), [](const Texture* t) { return t->users > 0; }))
+            std::none_of(page->members.begin(), page->members.end(),
+                         [&](const Texture* t) { return t->users > 0 || isPinned(t); }))
             unused.push_back(page.get());
     for (AtlasPage* page : unused) dropPage(page);
 }

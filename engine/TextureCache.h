@@ -31,7 +31,7 @@ struct Texture {
     int x = 0, y = 0;
     int roomWidth = 0, roomHeight = 0;  // the place it holds, frame included (a later picture may take it)
     bool uploaded = false;              // its pixels are on the page's GL texture
-    bool pinned = false;                // prepared for the running screen: its place is kept
+    int pinnedFor = 0;                  // the preparation that placed it (0: none); see pinPrepared
 
     bool hasPixels() const { return width > 0 && height > 0 && (!path.empty() || !embedded.empty()); }
 };
@@ -137,8 +137,12 @@ public:
     std::vector<Expected> takeExpectedSinceMark();
     // The pictures of the latest preparation keep their places on the pages
     // while their screen runs, shown or not: a picture shown late never takes
-    // the place of one the running screen may still swap in.
+    // the place of one the running screen may still swap in, and their pages
+    // stay. The preparation before stays pinned too (its screen may still
+    // run, going out in a transition) until releaseEarlierPins().
     void pinPrepared(const std::vector<AtlasPage*>& pages);
+    void releaseEarlierPins() { oldestPinned_ = pinGeneration_; }
+    bool isPinned(const Texture* t) const { return t->pinnedFor > 0 && t->pinnedFor >= oldestPinned_; }
     // Places the pictures (in drawing order) on new pages, together: pictures
     // close in the order share a page. Pictures already placed move, so a
     // screen's pictures sit on its own pages. Returns the new pages.
@@ -156,8 +160,8 @@ public:
     // another still draws the first from that screen's page: the cache hands
     // out the twin from now on, and keeps the first until nobody shows it.
     Texture* twin(Texture* t);
-    // Pages none of whose pictures are shown any more are dropped; their
-    // pictures are placed again when next shown. Pages in `keep` stay.
+    // Pages none of whose pictures are shown (or pinned) any more are dropped;
+    // their pictures are placed again when next shown. Pages in `keep` stay.
     void dropUnusedPages(const std::vector<AtlasPage*>& keep = {});
     const std::vector<std::unique_ptr<AtlasPage>>& pages() const { return pages_; }
 
@@ -179,6 +183,7 @@ private:
     void (*releaseHook_)(unsigned) = nullptr;
     long picturesDecoded_ = 0;
     int preparing_ = 0;
+    int pinGeneration_ = 0, oldestPinned_ = 1;
     std::function<void(const Texture&, bool)> decodeWatch_;
 };
 

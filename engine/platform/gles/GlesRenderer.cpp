@@ -14,6 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -600,6 +601,9 @@ private:
 
     void drawQueue(const RenderQueue& constQueue, Size designSize, int targetWidth, int targetHeight) {
         if (constQueue.empty() || designSize.width <= 0 || designSize.height <= 0) return;
+        // Once no transition shows, the screen that went out swaps nothing in any more.
+        if (engine_ && !dynamic_cast<TransitionScene*>(engine_->director().runningScene()))
+            engine_->textures().releaseEarlierPins();
         // The queue is the caller's; its vertices are finished here, in place.
         RenderQueue& queue = const_cast<RenderQueue&>(constQueue);
         makeReady(queue);

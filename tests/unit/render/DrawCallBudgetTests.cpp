@@ -51,22 +51,6 @@ std::string shownScreen(engine::Director& director) {
     return sim::screenClassOf(running);
 }
 
-// Pictures a screen may still decode while it shows, with the reason.
-struct KnownLate {
-    const char* screen;
-    const char* picture;
-    const char* reason;
-};
-constexpr KnownLate kKnownLate[] = {
-    {nullptr, nullptr, nullptr},  // none
-};
-
-bool isKnownLate(const std::string& screen, const std::string& picture) {
-    return std::any_of(std::begin(kKnownLate), std::end(kKnownLate), [&](const KnownLate& k) {
-        return k.screen && screen == k.screen && picture == k.picture;
-    });
-}
-
 struct LateDecode {
     int count = 0;
     std::string first;  // where it was first decoded late
@@ -77,7 +61,7 @@ struct Worst {
     std::string where;
 };
 
-TEST(DrawCallBudget, EveryScreenInEveryScriptedStateTakesAtMostTwelveDrawCalls) {
+TEST(DrawCallBudget, EveryScreenInEveryScriptedStateTakesAtMostTwelveDrawCallsAndDecodesNothing) {
     const char* assets = std::getenv("TIARA_ASSETS");
     if (!assets) GTEST_SKIP() << "TIARA_ASSETS names no asset pack";
     std::unique_ptr<engine::HeadlessContext> gl = engine::HeadlessContext::create(64, 48);
@@ -150,8 +134,7 @@ TEST(DrawCallBudget, EveryScreenInEveryScriptedStateTakesAtMostTwelveDrawCalls) 
         const auto& [screen, picture] = where;
         std::printf("%-40s decoded %s late %d times (first: %s)\n", screen.c_str(), picture.c_str(), l.count,
                     l.first.c_str());
-        EXPECT_TRUE(isKnownLate(screen, picture))
-            << screen << " decoded " << picture << " while it showed (first: " << l.first << ")";
+        ADD_FAILURE() << screen << " decoded " << picture << " while it showed (first: " << l.first << ")";
     }
     for (const char* screen : {"HomeScreen", "LevelSelection", "Pool_View", "BathView", "Princess_Phase3",
                                "DancePartyView"})
