@@ -182,18 +182,19 @@ Texture* TextureCache::get(const std::string& picture) {
 void TextureCache::expect(const std::vector<std::string>& pictures, Texture* shownBy) {
     for (const std::string& picture : pictures) {
         if (picture.empty()) continue;
-        const bool requestedBefore = textures_.count(picture) &&
+        auto known = textures_.find(picture);
+        const bool requestedBefore = known != textures_.end() &&
                                      std::find(requestedSinceMark_.begin(), requestedSinceMark_.end(),
-                                               textures_[picture].get()) != requestedSinceMark_.end();
+                                               known->second.get()) != requestedSinceMark_.end();
         Texture* t = get(picture);
         // Kept apart from what the build shows, so the shown pictures keep their places.
         if (!requestedBefore)
             requestedSinceMark_.erase(std::remove(requestedSinceMark_.begin(), requestedSinceMark_.end(), t),
                                       requestedSinceMark_.end());
-        auto known = std::find_if(expectedSinceMark_.begin(), expectedSinceMark_.end(),
-                                  [&](const Expected& e) { return e.picture == t; });
-        if (known == expectedSinceMark_.end()) expectedSinceMark_.push_back({t, shownBy});
-        else if (!known->shownBy) known->shownBy = shownBy;
+        auto listed = std::find_if(expectedSinceMark_.begin(), expectedSinceMark_.end(),
+                                   [&](const Expected& e) { return e.picture == t; });
+        if (listed == expectedSinceMark_.end()) expectedSinceMark_.push_back({t, shownBy});
+        else if (!listed->shownBy) listed->shownBy = shownBy;
     }
 }
 
@@ -314,8 +315,10 @@ void TextureCache::removeAll() {
         requestedSinceMark_.erase(std::remove(requestedSinceMark_.begin(), requestedSinceMark_.end(), t),
                                   requestedSinceMark_.end());
         expectedSinceMark_.erase(std::remove_if(expectedSinceMark_.begin(), expectedSinceMark_.end(),
-                                                [&](const Expected& e) { return e.picture == t || e.shownBy == t; }),
+                                                [&](const Expected& e) { return e.picture == t; }),
                                  expectedSinceMark_.end());
+        for (Expected& e : expectedSinceMark_)
+            if (e.shownBy == t) e.shownBy = nullptr;
         it = textures_.erase(it);
     }
 }
