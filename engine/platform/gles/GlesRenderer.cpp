@@ -173,9 +173,8 @@ public:
 
     // The incoming screen is built: its pictures go onto pages of their own,
     // in the order it draws them, decoded and uploaded before its first frame.
-    // The pictures it may swap in while it shows follow, each on the page of
-    // the picture it shows in place of where there is room; they keep their
-    // places while it runs.
+    // The pictures it may swap in while it shows follow, each right after the
+    // picture it shows in place of; they keep their places while it runs.
     void onSceneRequested(const char*, float, Scene* destination) override {
         if (!engine_ || !destination || !ensureResources()) return;
         TextureCache& cache = engine_->textures();
