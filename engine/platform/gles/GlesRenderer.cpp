@@ -539,7 +539,7 @@ private:
             // Placed as its preparation would have: what it shows, then what it may swap in.
             for (Texture* t : cache.takeRequestedSinceMark())
                 if (!t->page) cache.expect({t->name});
-            // All after what it shows, which keeps the places it had before it was prepared.
+            // All after what it shows, which lies on its pages as it would without them.
             std::vector<TextureCache::Expected> expected = expectedPictures({});
             for (TextureCache::Expected& e : expected) e.shownBy = nullptr;
             cache.pinPrepared(cache.placeTogether(unplaced, expected));
