@@ -3,7 +3,8 @@
 // pictures in long runs (few draw calls) or alternating (one call a sprite);
 // and the game's own screens on the placeholder pack: draw calls of a steady
 // frame, the CPU of one frame's walk and submission, the first frame after
-// entering, and the decoded pixels kept once a screen shows.
+// entering, the decoded pixels kept once a screen shows, and the pictures
+// decoded while a screen plays.
 
 #include <benchmark/benchmark.h>
 #include <GLES2/gl2.h>
@@ -279,6 +280,29 @@ void ScreenFirstFrame(benchmark::State& state, const ScreenRow& screen) {
     state.counters["decoded_bytes_kept"] = double(keptBytes);
 }
 
+// A screen left to play for 20 s after its first frame, every frame drawn:
+// the pictures decoded while it showed (all it can show should have been
+// decoded in its preparation, before its first frame).
+void ScreenPlayDecodes(benchmark::State& state, const ScreenRow& screen) {
+    ScreenFixture f;
+    if (!f.ready(state)) return;
+    Director& director = f.engine.director();
+    RenderQueue queue;
+    long decoded = 0;
+    for (auto _ : state) {
+        director.runWithScene(screen.scene());
+        f.step(1);
+        f.draw(queue);
+        const long before = f.engine.textures().picturesDecoded();
+        for (int frame = 0; frame < 20 * 60; ++frame) {
+            f.step(1);
+            f.draw(queue);
+        }
+        decoded = f.engine.textures().picturesDecoded() - before;
+    }
+    state.counters["decoded_while_shown"] = double(decoded);
+}
+
 // Every screen shown once, one after another, as a visit through the game:
 // the decoded pixels the cache holds at the end, and how many pictures.
 void DecodedBytesKept(benchmark::State& state) {
@@ -311,6 +335,9 @@ const bool registered = [] {
         benchmark::RegisterBenchmark((std::string("first_frame/") + screen.name).c_str(), ScreenFirstFrame, screen)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(5);
+        benchmark::RegisterBenchmark((std::string("play_decodes/") + screen.name).c_str(), ScreenPlayDecodes, screen)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
     }
     return true;
 }();

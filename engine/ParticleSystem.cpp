@@ -46,6 +46,20 @@ ParticleSystem::ParticleSystem(const std::string& file) : file_(file) {
     if (texture_) ++texture_->users;
 }
 
+void ParticleSystem::preload(const std::string& file) {
+    if (!Engine::exists()) return;
+    Engine& engine = Engine::current();
+    const std::string path = engine.files().fullPathFor(file);
+    ParticleConfig config;
+    if (path.empty() || !loadParticleConfig(path, config)) return;
+    const std::string& picture = config.textureFileName;
+    if (!picture.empty() && engine.files().exists(picture))
+        engine.textures().expect({picture});
+    else if (!config.textureImageData.empty())
+        engine.textures().getFromMemory(file + "#" + picture, config.textureImageData.data(),
+                                        config.textureImageData.size());
+}
+
 ParticleSystem::~ParticleSystem() {
     if (texture_ && Engine::exists()) --texture_->users;  // the cache dies with its engine
 }

@@ -57,6 +57,10 @@ public:
     explicit ParticleSystem(const std::string& file);
     ~ParticleSystem() override;
     static std::unique_ptr<ParticleSystem> create(const std::string& file);
+    // Names the list's picture to the texture cache, so that a system made
+    // from it later (on a timer, a touch) finds it ready with the screen.
+    // A list that is not there is left for the system made from it to report.
+    static void preload(const std::string& file);
 
     const std::string& file() const { return file_; }
     const ParticleConfig& config() const { return config_; }

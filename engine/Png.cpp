@@ -21,12 +21,9 @@ bool pictureSizeAllowed(uint64_t width, uint64_t height) {
            width * height <= kMaxPicturePixels;
 }
 
-bool readPngSize(const std::string& path, int& width, int& height) {
+bool readPngSizeMemory(const unsigned char* head, size_t size, int& width, int& height) {
     // The signature and the IHDR chunk are enough: 8 + 4 + 4 + 4 + 4 bytes.
-    std::ifstream in(path, std::ios::binary);
-    unsigned char head[24];
-    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
-    if (!hasPngSignature(head, sizeof head) || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+    if (size < 24 || !hasPngSignature(head, size) || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
     auto be32 = [](const unsigned char* p) {
         return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
     };
@@ -35,6 +32,13 @@ bool readPngSize(const std::string& path, int& width, int& height) {
     width = int(w);
     height = int(h);
     return true;
+}
+
+bool readPngSize(const std::string& path, int& width, int& height) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[24];
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+    return readPngSizeMemory(head, sizeof head, width, height);
 }
 
 namespace {

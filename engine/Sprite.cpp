@@ -27,6 +27,17 @@ void Sprite::setPicture(const std::string& picture) {
     setContentSize(texture_ ? Size(float(texture_->width), float(texture_->height)) : Size());
 }
 
+void Sprite::mayShow(const std::vector<std::string>& pictures) const {
+    if (Engine::exists()) Engine::current().textures().expect(pictures, texture_);
+}
+
+void Sprite::mayShow(std::span<const char* const> pictures) const {
+    std::vector<std::string> names;
+    for (const char* picture : pictures)
+        if (picture) names.emplace_back(picture);
+    mayShow(names);
+}
+
 void Sprite::swapTexture(Texture* from, Texture* to) {
     if (!from || !to || texture_ != from) return;
     --from->users;

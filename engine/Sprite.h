@@ -3,7 +3,9 @@
 // size from the PNG header; a missing picture gives a 0 x 0 sprite (logged once).
 
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/Node.h"
 
@@ -23,6 +25,11 @@ public:
     void setPicture(const std::string& picture);
     const std::string& picture() const { return picture_; }
     Texture* texture() const { return texture_; }
+    // Pictures it may swap in while its screen shows (frames, pictures picked
+    // by name): named while the screen is built, they are ready with it, on
+    // the page of the picture it shows now.
+    void mayShow(const std::vector<std::string>& pictures) const;
+    void mayShow(std::span<const char* const> pictures) const;
     // Shows `to` where it showed `from`: the same picture, placed on another page.
     void swapTexture(Texture* from, Texture* to);
 

@@ -111,12 +111,13 @@ bool placeOnLastRow(AtlasPage* page, Texture* t) {
 }
 
 // Into the place of a picture nobody shows, the smallest that is large enough.
-bool takeUnusedPlace(AtlasPage* page, Texture* t) {
+template <class Pinned>
+bool takeUnusedPlace(AtlasPage* page, Texture* t, Pinned isPinned) {
     if (page->single) return false;
     const Footprint f = footprintOf(t);
     Texture* best = nullptr;
     for (Texture* other : page->members)
-        if (other->users == 0 && other != t && other->roomWidth >= f.width && other->roomHeight >= f.height &&
+        if (other->users == 0 && !isPinned(other) && other != t && other->roomWidth >= f.width && other->roomHeight >= f.height &&
             (!best || long(other->roomWidth) * other->roomHeight < long(best->roomWidth) * best->roomHeight))
             best = other;
     if (!best) return false;
@@ -178,6 +179,25 @@ Texture* TextureCache::get(const std::string& picture) {
     return raw;
 }
 
+void TextureCache::expect(const std::vector<std::string>& pictures, Texture* shownBy) {
+    for (const std::string& picture : pictures) {
+        if (picture.empty()) continue;
+        auto known = textures_.find(picture);
+        const bool requestedBefore = known != textures_.end() &&
+                                     std::find(requestedSinceMark_.begin(), requestedSinceMark_.end(),
+                                               known->second.get()) != requestedSinceMark_.end();
+        Texture* t = get(picture);
+        // Kept apart from what the build shows, so the shown pictures keep their places.
+        if (!requestedBefore)
+            requestedSinceMark_.erase(std::remove(requestedSinceMark_.begin(), requestedSinceMark_.end(), t),
+                                      requestedSinceMark_.end());
+        auto listed = std::find_if(expectedSinceMark_.begin(), expectedSinceMark_.end(),
+                                   [&](const Expected& e) { return e.picture == t; });
+        if (listed == expectedSinceMark_.end()) expectedSinceMark_.push_back({t, shownBy});
+        else if (!listed->shownBy) listed->shownBy = shownBy;
+    }
+}
+
 Texture* TextureCache::getFromMemory(const std::string& key, const unsigned char* png, size_t size) {
     auto it = textures_.find(key);
     if (it != textures_.end()) {
@@ -186,10 +206,10 @@ Texture* TextureCache::getFromMemory(const std::string& key, const unsigned char
     }
     auto texture = std::make_unique<Texture>();
     texture->name = key;
-    // Decoded once now to know it is good; the bytes stay, to decode it again
-    // after the pixels are let go.
-    if (decodePngMemory(png, size, texture->width, texture->height, texture->rgba)) {
-        texture->decoded = true;
+    int w = 0, h = 0;
+    if (readPngSizeMemory(png, size, w, h) && pictureSizeAllowed(uint64_t(w), uint64_t(h))) {
+        texture->width = w;
+        texture->height = h;
         texture->embedded.assign(png, png + size);
     } else {
         log("unreadable picture data: %s", key.c_str());
@@ -207,10 +227,16 @@ bool TextureCache::decodePixels(const Texture& t, int& width, int& height, std::
     return decodePng(t.path, width, height, rgba);
 }
 
+void TextureCache::noteDecoded(const Texture& t) {
+    ++picturesDecoded_;
+    if (decodeWatch_) decodeWatch_(t, isPreparing());
+}
+
 bool TextureCache::decode(Texture* t) {
     if (!t) return false;
     if (t->decoded) return true;
     if (!t->hasPixels()) return false;
+    noteDecoded(*t);
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
     if (!decodePixels(*t, w, h, rgba) || w != t->width || h != t->height) {
@@ -251,6 +277,7 @@ void TextureCache::decodeAll(const std::vector<Texture*>& pictures) {
     for (size_t i = 0; i < work.size(); ++i) {
         Texture* t = work[i];
         Result& r = results[i];
+        noteDecoded(*t);
         if (r.ok && r.width == t->width && r.height == t->height) {
             t->rgba = std::move(r.rgba);
             t->decoded = true;
@@ -279,13 +306,19 @@ void TextureCache::removeAll() {
     dropRetired();
     for (auto it = textures_.begin(); it != textures_.end();) {
         Texture* t = it->second.get();
-        if (t->users > 0) {
+        // Pinned: the running screen may still swap it in.
+        if (t->users > 0 || isPinned(t)) {
             ++it;
             continue;
         }
         unplace(t);
         requestedSinceMark_.erase(std::remove(requestedSinceMark_.begin(), requestedSinceMark_.end(), t),
                                   requestedSinceMark_.end());
+        expectedSinceMark_.erase(std::remove_if(expectedSinceMark_.begin(), expectedSinceMark_.end(),
+                                                [&](const Expected& e) { return e.picture == t; }),
+                                 expectedSinceMark_.end());
+        for (Expected& e : expectedSinceMark_)
+            if (e.shownBy == t) e.shownBy = nullptr;
         it = textures_.erase(it);
     }
 }
@@ -296,6 +329,19 @@ std::vector<Texture*> TextureCache::takeRequestedSinceMark() {
     std::vector<Texture*> taken;
     taken.swap(requestedSinceMark_);
     return taken;
+}
+
+std::vector<TextureCache::Expected> TextureCache::takeExpectedSinceMark() {
+    std::vector<Expected> taken;
+    taken.swap(expectedSinceMark_);
+    return taken;
+}
+
+void TextureCache::pinPrepared(const std::vector<AtlasPage*>& pages) {
+    ++pinGeneration_;
+    oldestPinned_ = std::max(oldestPinned_, pinGeneration_ - 1);
+    for (AtlasPage* page : pages)
+        for (Texture* t : page->members) t->pinnedFor = pinGeneration_;
 }
 
 void TextureCache::unplace(Texture* t) {
@@ -318,11 +364,26 @@ void TextureCache::dropPage(AtlasPage* page) {
                  pages_.end());
 }
 
-std::vector<AtlasPage*> TextureCache::placeTogether(const std::vector<Texture*>& inDrawingOrder) {
+std::vector<AtlasPage*> TextureCache::placeTogether(const std::vector<Texture*>& inDrawingOrder,
+                                                    const std::vector<Expected>& expected) {
+    // An expected picture follows the picture it shows in place of, so that
+    // swapping it in stays within the page of the pictures drawn around it.
     std::vector<Texture*> items;
-    for (Texture* t : inDrawingOrder)
+    auto add = [&](Texture* t) {
         if (t && t->hasPixels() && std::find(items.begin(), items.end(), t) == items.end()) items.push_back(t);
+    };
+    for (Texture* t : inDrawingOrder) {
+        add(t);
+        for (const Expected& e : expected)
+            if (e.shownBy == t) add(e.picture);
+    }
+    std::vector<Texture*> rest;  // expected with nothing to follow: after the rest, where there is room
+    for (const Expected& e : expected)
+        if (e.picture && e.picture->hasPixels() && std::find(items.begin(), items.end(), e.picture) == items.end() &&
+            std::find(rest.begin(), rest.end(), e.picture) == rest.end())
+            rest.push_back(e.picture);
     for (Texture* t : items) unplace(t);
+    for (Texture* t : rest) unplace(t);
 
     std::vector<AtlasPage*> made;
     auto open = [&](int width, int height, bool single) {
@@ -386,12 +447,27 @@ std::vector<AtlasPage*> TextureCache::placeTogether(const std::vector<Texture*>&
         runArea = area;
     }
     close(run, inDrawingOrder.size() > 1);
+    // The rest: onto these pages where there is room, else onto pages of their own.
+    for (Texture* t : rest) {
+        if (fitsAPage(t) &&
+            std::any_of(made.rbegin(), made.rend(), [&](AtlasPage* page) { return placeOnLastRow(page, t); }))
+            continue;
+        for (AtlasPage* page : placeTogether({t})) {
+            if (!page->single) {
+                // Room for the next ones.
+                page->width = std::max(page->width, kAtlasPageSide / 2);
+                page->height = std::max(page->height, kAtlasPageSide / 2);
+            }
+            made.push_back(page);
+        }
+    }
     return made;
 }
 
 AtlasPage* TextureCache::placeLate(Texture* t, AtlasPage* near) {
     if (!t || t->page || !t->hasPixels()) return nullptr;
-    if (fitsAPage(t) && near && (placeOnLastRow(near, t) || takeUnusedPlace(near, t))) return nullptr;
+    if (fitsAPage(t) && near && (placeOnLastRow(near, t) || takeUnusedPlace(near, t, [&](const Texture* other) { return isPinned(other); })))
+        return nullptr;
     if (fitsAPage(t))
         for (auto it = pages_.rbegin(); it != pages_.rend(); ++it)
             if (placeOnLastRow(it->get(), t)) return nullptr;
@@ -419,6 +495,10 @@ Texture* TextureCache::twin(Texture* t) {
     retired_.push_back(std::move(it->second));
     it->second = std::move(copy);
     std::replace(requestedSinceMark_.begin(), requestedSinceMark_.end(), t, raw);
+    for (Expected& e : expectedSinceMark_) {
+        if (e.picture == t) e.picture = raw;
+        if (e.shownBy == t) e.shownBy = raw;
+    }
     return raw;
 }
 
@@ -438,7 +518,8 @@ void TextureCache::dropUnusedPages(const std::vector<AtlasPage*>& keep) {
     std::vector<AtlasPage*> unused;
     for (const auto& page : pages_)
         if (std::find(keep.begin(), keep.end(), page.get()) == keep.end() &&
-            std::none_of(page->members.begin(), page->members.end(), [](const Texture* t) { return t->users > 0; }))
+            std::none_of(page->members.begin(), page->members.end(),
+                         [&](const Texture* t) { return t->users > 0 || isPinned(t); }))
             unused.push_back(page.get());
     for (AtlasPage* page : unused) dropPage(page);
 }

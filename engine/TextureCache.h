@@ -6,6 +6,7 @@
 // ones still shown stay loaded.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +31,7 @@ struct Texture {
     int x = 0, y = 0;
     int roomWidth = 0, roomHeight = 0;  // the place it holds, frame included (a later picture may take it)
     bool uploaded = false;              // its pixels are on the page's GL texture
+    int pinnedFor = 0;                  // the preparation that placed it (0: none); see pinPrepared
 
     bool hasPixels() const { return width > 0 && height > 0 && (!path.empty() || !embedded.empty()); }
 };
@@ -67,6 +69,7 @@ bool pictureSizeAllowed(uint64_t width, uint64_t height);
 // The eight bytes every PNG file starts with.
 bool hasPngSignature(const unsigned char* bytes, size_t size);
 bool readPngSize(const std::string& path, int& width, int& height);
+bool readPngSizeMemory(const unsigned char* bytes, size_t size, int& width, int& height);
 bool decodePng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba);
 bool decodePngMemory(const unsigned char* data, size_t size, int& width, int& height, std::vector<uint8_t>& rgba);
 // The PNG file's bytes for an RGBA image, top row first.
@@ -81,7 +84,14 @@ public:
 
     // Never null: a missing picture gives a 0 x 0 texture, logged once.
     Texture* get(const std::string& picture);
-    // For textures built in memory (embedded particle images).
+    // Pictures a screen may swap in by name while it shows (frame lists,
+    // pictures picked from a table): asked for while the screen is built, so
+    // they are on its pages, decoded and uploaded, before its first frame.
+    // `shownBy` (the picture drawn where they will show, if known) puts them
+    // on that picture's page, so swapping them in keeps the draw calls.
+    void expect(const std::vector<std::string>& pictures, Texture* shownBy = nullptr);
+    // For textures built in memory (embedded particle images). Only the PNG
+    // header is read here; the pixels are decoded when the picture is placed.
     Texture* getFromMemory(const std::string& key, const unsigned char* png, size_t size);
     // Reads the picture's pixels into `rgba`; false (logged once, and never
     // tried again) when its file cannot be read.
@@ -98,6 +108,16 @@ public:
     size_t size() const { return textures_.size(); }
     // Decoded pixels held in memory, in bytes.
     size_t decodedBytes() const;
+    // Pictures decoded so far, each one on its way to a page on the GPU.
+    long picturesDecoded() const { return picturesDecoded_; }
+    // A screen's preparation (placing, decoding and uploading what it may
+    // show) runs between these; the renderer opens one for each screen.
+    void beginPreparation() { ++preparing_; }
+    void endPreparation() { --preparing_; }
+    bool isPreparing() const { return preparing_ > 0; }
+    // Hears every picture decoded, and whether a preparation decoded it
+    // (tests and benchmarks find what a showing screen decoded late).
+    void setDecodeWatch(std::function<void(const Texture&, bool preparing)> watch) { decodeWatch_ = std::move(watch); }
     // Called by the renderer's backend to free the GL names of dropped pages.
     void setReleaseHook(void (*hook)(unsigned glName)) { releaseHook_ = hook; }
     // Every picture name asked for, for the missing-asset report.
@@ -108,10 +128,28 @@ public:
     // The pictures asked for since the last call, in the order first asked
     // (a screen's build asks for everything it shows); the list starts afresh.
     std::vector<Texture*> takeRequestedSinceMark();
+    // The pictures expected since the last call, each with the picture it
+    // will show in place of (or null); the list starts afresh.
+    struct Expected {
+        Texture* picture;
+        Texture* shownBy;
+    };
+    std::vector<Expected> takeExpectedSinceMark();
+    // The pictures of the latest preparation keep their places on the pages
+    // while their screen runs, shown or not: a picture shown late never takes
+    // the place of one the running screen may still swap in, and their pages
+    // stay. The preparation before stays pinned too (its screen may still
+    // run, going out in a transition) until releaseEarlierPins().
+    void pinPrepared(const std::vector<AtlasPage*>& pages);
+    void releaseEarlierPins() { oldestPinned_ = pinGeneration_; }
+    bool isPinned(const Texture* t) const { return t->pinnedFor > 0 && t->pinnedFor >= oldestPinned_; }
     // Places the pictures (in drawing order) on new pages, together: pictures
     // close in the order share a page. Pictures already placed move, so a
     // screen's pictures sit on its own pages. Returns the new pages.
-    std::vector<AtlasPage*> placeTogether(const std::vector<Texture*>& inDrawingOrder);
+    // Each expected picture follows the picture it shows in place of; those
+    // with none shown go after all, onto these pages or pages of their own.
+    std::vector<AtlasPage*> placeTogether(const std::vector<Texture*>& inDrawingOrder,
+                                          const std::vector<Expected>& expected = {});
     // Places one picture that a screen shows late: on `near` (the page of the
     // pictures drawn next to it) if it has room, or in the place of a picture
     // on it that nobody shows any more and that is at least as large; else on
@@ -122,8 +160,8 @@ public:
     // another still draws the first from that screen's page: the cache hands
     // out the twin from now on, and keeps the first until nobody shows it.
     Texture* twin(Texture* t);
-    // Pages none of whose pictures are shown any more are dropped; their
-    // pictures are placed again when next shown. Pages in `keep` stay.
+    // Pages none of whose pictures are shown (or pinned) any more are dropped;
+    // their pictures are placed again when next shown. Pages in `keep` stay.
     void dropUnusedPages(const std::vector<AtlasPage*>& keep = {});
     const std::vector<std::unique_ptr<AtlasPage>>& pages() const { return pages_; }
 
@@ -133,6 +171,7 @@ private:
     void remember(Texture* t);
 
     void dropRetired();
+    void noteDecoded(const Texture& t);
 
     std::map<std::string, std::unique_ptr<Texture>> textures_;
     std::vector<std::unique_ptr<Texture>> retired_;  // replaced by a twin, still shown
@@ -140,7 +179,12 @@ private:
     std::vector<Texture*> requestedSinceMark_;
     std::vector<std::string> requested_;
     std::vector<std::string> missing_;
+    std::vector<Expected> expectedSinceMark_;
     void (*releaseHook_)(unsigned) = nullptr;
+    long picturesDecoded_ = 0;
+    int preparing_ = 0;
+    int pinGeneration_ = 0, oldestPinned_ = 1;
+    std::function<void(const Texture&, bool)> decodeWatch_;
 };
 
 }  // namespace engine

@@ -229,6 +229,7 @@ void BathView::buildWater() {
     tubBubblesA->runAction(drift());
     tubBubblesB = addHidden(this, kTubBubblesB);
     tubBubblesB->runAction(drift());
+    nameWaterPictures();
 }
 
 void BathView::buildWashing() {
@@ -246,6 +247,7 @@ void BathView::buildWashing() {
     stream->setRotation(kShampooStreamRotation);
     stream->setOpacity(0);
     shampooStream = heldShampoo->addChild(std::move(stream), kShampooStreamZ);
+    nameWashPictures();
 
     for (size_t i = 0; i < std::size(kFoamZones); ++i)
         foamZones_[i] = addHidden(this, {kFoamPicture, kFoamZones[i], fit(0.5f), kCentre, kFoamZ});

@@ -289,6 +289,7 @@ private:
     void configureGuidance();
 
     // BathViewWater.cpp
+    void nameWaterPictures();
     // A touch that begins on the tap opens or closes it.
     void touchTap();
     // A touch that begins on a panel flower, else on a panel bubble colour, puts it in the tub.
@@ -298,6 +299,7 @@ private:
     void slideToolPanelIn();
 
     // BathViewWash.cpp (shampoo and soap)
+    void nameWashPictures();
     // A touch that begins on a tool picks it: shampoo 1, soap 1, shampoo 2, ... up to the first pick.
     void pickShampooOrSoap();
     // The finger carries the held shampoo or soap.

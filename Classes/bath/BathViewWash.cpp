@@ -76,6 +76,15 @@ std::string pictureOf(const char* format, int i) {
 
 }  // namespace
 
+// Named while the screen is built, so the bottles, soaps and stream are ready with it.
+void BathView::nameWashPictures() {
+    for (int i = 1; i <= 3; ++i) {
+        heldShampoo->mayShow({pictureOf(kHeldShampooFormat, i)});
+        heldSoap->mayShow({pictureOf(kHeldSoapFormat, i)});
+    }
+    shampooStream->mayShow(kStreamFrames);
+}
+
 // --- Picking ------------------------------------------------------------------
 
 void BathView::pickShampooOrSoap() {

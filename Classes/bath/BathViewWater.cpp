@@ -3,6 +3,7 @@
 // spills over the rim, and closing it leaves the water where it is. The
 // flowers and bubble colours of the panel decorate the water.
 
+#include <array>
 #include <iterator>
 
 #include "BathView.h"
@@ -76,6 +77,16 @@ constexpr float kDecorationSparkleDelay = 0.01f;
 constexpr float kDecorationVoiceDelay = 0.05f;
 
 }  // namespace
+
+// Named while the screen is built, so what the tub shows is ready with it.
+void BathView::nameWaterPictures() {
+    overflowSide->mayShow(kOverflowSideFrames);
+    for (const FlowerChoice& flower : kFlowers) tubFlower->mayShow(std::array{flower.tubPicture});
+    for (const BubbleChoice& bubbles : kBubbles) {
+        tubBubblesA->mayShow(std::array{bubbles.pictureA});
+        tubBubblesB->mayShow(std::array{bubbles.pictureB});
+    }
+}
 
 // --- The tap ----------------------------------------------------------------------
 

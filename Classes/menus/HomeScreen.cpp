@@ -117,6 +117,7 @@ void HomeScreen::buildButtons() {
                                scaleTo(0.2f, fit)))));
 
     playButton_ = addSpriteRow(this, kPlayButton);
+    ParticleSystem::preload(kPlaySparkle);  // its sparkle, ready with the screen
     playButton_->runAction(sequence(
         easeBounceIn(moveTo(0.5f, layout::pos(kPlayButtonHome))),
         repeatForever(sequence(delayTime(5), repeat(sequence(scaleTo(0.2f, x, 1.1f * y), scaleTo(0.2f, x, y)), 2)))));

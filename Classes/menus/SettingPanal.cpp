@@ -1,5 +1,6 @@
 #include "SettingPanal.h"
 
+#include <array>
 #include <vector>
 
 #include "Navigation.h"
@@ -65,6 +66,7 @@ bool SettingPanal::init() {
     soundItem_ = addButton(music != 0 ? "sound-on.png" : "sound-off.png", {775, 700}, 503, &SettingPanal::Sound,
                            soundMenu_);
     shareItem_ = addButton("share.png", {675, 700}, 504, &SettingPanal::Share, shareMenu_);
+    soundItem_->normalImage()->mayShow(std::array{"sound-on.png", "sound-off.png"});  // ready for the switch
 
     settingItem_->setScale(layout::fit());
     settingMenu_->setTouchEnabled(true);

@@ -119,6 +119,7 @@ bool DancePartyView::init() {
     buildBoy();
     buildGirl();
     buildPartyProps();
+    nameShowPictures();
 
     girlRig_.startBlinking({this, &DancePartyView::charEyeBlink});
     audio().playEffect(kGreeting);

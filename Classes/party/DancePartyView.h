@@ -123,6 +123,7 @@ private:
     void buildBoy();
     void buildGirl();
     void buildPartyProps();
+    void nameShowPictures();
     void bounceSun();
 
     // DancePartyViewShows.cpp

@@ -5,6 +5,8 @@
 
 #include "DancePartyView.h"
 
+#include <array>
+
 #include "FrameStrip.h"
 #include "ScreenFrame.h"
 #include "engine/Action.h"
@@ -168,6 +170,17 @@ ActionPtr headBob() {
 }
 
 }  // namespace
+
+// Named while the screen is built, so the shows' pictures are ready with it.
+void DancePartyView::nameShowPictures() {
+    for (const HandShow& show : {kDrinkHands, kBugleHands, kBalloonHands, kDanceHands}) {
+        boyHand->mayShow(show.boy.frames);
+        girlHand->mayShow(show.girl.frames);
+    }
+    for (size_t i = 0; i < std::size(kBalloonPops); ++i)
+        balloons_[i]->mayShow(std::array{kBalloonPops[i].burst, kBalloonPops[i].normal});
+    dancingLights->mayShow(kLights.frames);
+}
 
 // --- The buttons ----------------------------------------------------------------------
 

@@ -223,6 +223,19 @@ bool Pool_View::init() {
     return true;
 }
 
+namespace {
+Animation waterCycle() {
+    Animation cycle;
+    for (int n = 1; n <= kWaterFrames; ++n) {
+        char picture[24];
+        std::snprintf(picture, sizeof picture, kWaterFrameFormat, n);
+        cycle.frames.emplace_back(picture);
+    }
+    cycle.delayPerFrame = kWaterFrameTime;
+    return cycle;
+}
+}  // namespace
+
 void Pool_View::buildScenery() {
     hintPointer = addSpriteRow(this, kHintPointer);
     hintPointer->setRotation(kHintPointerRotation);
@@ -234,6 +247,7 @@ void Pool_View::buildScenery() {
     buildProps();
     addSpriteRow(this, kBackgroundOverlay);
     water = addSpriteRow(this, kWater);
+    water->mayShow(waterCycle().frames);
     addSpriteRow(this, kFrontStrip);
     scheduleOnce(&Pool_View::water_ani, kWaterCycleDelay);
     for (const SpriteRow& plant : kPlants) addSpriteRow(this, plant);
@@ -293,6 +307,9 @@ void Pool_View::buildCharacter() {
     rig_.attachEyes(eyeballLeft, eyeballRight);
     rig_.attachEyelids(eyelids);
     rig_.attachLayers(bodyLayer, headLayer);
+    lips->mayShow(kSmile);
+    nameSwimFrames();
+    nameDrinkFrames();
 }
 
 Sprite* Pool_View::prop(int number) const {
@@ -307,16 +324,7 @@ float Pool_View::propRhythm(int number) const {
 
 void Pool_View::bg_anim() { backdrop_.startCycle(); }
 
-void Pool_View::water_ani() {
-    Animation cycle;
-    for (int n = 1; n <= kWaterFrames; ++n) {
-        char picture[24];
-        std::snprintf(picture, sizeof picture, kWaterFrameFormat, n);
-        cycle.frames.emplace_back(picture);
-    }
-    cycle.delayPerFrame = kWaterFrameTime;
-    water->runAction(repeatForever(animate(cycle)));
-}
+void Pool_View::water_ani() { water->runAction(repeatForever(animate(waterCycle()))); }
 
 void Pool_View::indicationAction() {
     audio().playEffect(kGreeting);

@@ -165,6 +165,7 @@ private:
     void smile();
 
     // Pool_ViewSwim.cpp
+    void nameSwimFrames();
     void tapToys(engine::Vec2 point);
     void swimTo(SwimToy toy);
     void floatWith(SwimToy toy);
@@ -173,6 +174,7 @@ private:
     void fadeCharacter(uint8_t opacity, float seconds, float eyeballSeconds);
 
     // Pool_ViewDrink.cpp
+    void nameDrinkFrames();
     void tapDrink();
     void takeDrink();
     // The drink in hand and the toys back in place (the second half of taking it).

@@ -27,6 +27,13 @@ constexpr FrameStrip kSippingStrip{kSipping, 0.5f};
 
 }  // namespace
 
+// Named while the screen is built, so the drinking frames are ready with it.
+void Pool_View::nameDrinkFrames() {
+    drinkingOverlay->mayShow(kDrinking);
+    drinkingOverlay->mayShow(kRested);
+    lips->mayShow(kSipping);
+}
+
 void Pool_View::tapDrink() {
     audio().playEffect(kTapSound);
     if (drinkStep == DrinkStep::InWater) {

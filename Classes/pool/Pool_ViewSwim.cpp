@@ -58,6 +58,12 @@ void Pool_View::tapToys(Vec2 point) {
     if (tube->boundingBox().containsPoint(point)) swimTo(kTube);
 }
 
+// Named while the screen is built, so the strokes are ready with it.
+void Pool_View::nameSwimFrames() {
+    bodySprite->mayShow(kSwimToBall);
+    bodySprite->mayShow(kSwimToTube);
+}
+
 void Pool_View::swimTo(SwimToy toy) {
     audio().playEffect(kTapSound);
     audio().playEffect(kSwimSound);

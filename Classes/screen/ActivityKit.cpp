@@ -60,6 +60,12 @@ void HintHand::point(const HintRow& row) const {
     }
 }
 
+void Sparkle::configure(const char* file, int z) {
+    file_ = file;
+    z_ = z;
+    if (file) ParticleSystem::preload(file);
+}
+
 std::unique_ptr<ParticleSystem> Sparkle::make(Vec2 position) const {
     auto sparkle = ParticleSystem::create(file_);
     sparkle->setPosition(position);

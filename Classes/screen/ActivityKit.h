@@ -100,10 +100,8 @@ private:
 // The sparkle of a finished step. Every one-shot sparkle is made here.
 class Sparkle {
 public:
-    void configure(const char* file, int z) {
-        file_ = file;
-        z_ = z;
-    }
+    // The list's picture is named now, ready with the screen.
+    void configure(const char* file, int z);
     // A new one-shot sparkle at `position` (window units), not yet shown.
     std::unique_ptr<engine::ParticleSystem> make(engine::Vec2 position) const;
     // Shows it over the screen at `scale`; returns it as it now lives there.

@@ -13,6 +13,7 @@ constexpr int kCycleTag = 0x6267;  // "bg"
 Sprite* Backdrop::buildBackground(Node* screen, ScreenOperation cycle) {
     if (!screen || values_.background.empty()) return nullptr;
     auto sprite = Sprite::create(values_.background.frames.front());
+    sprite->mayShow(values_.background.frames);
     sprite->setPosition(layout::pos(kCentre));
     sprite->setScale(layout::stretchedX(), layout::stretchedY());
     background_ = screen->addChild(std::move(sprite), 0);

@@ -1,5 +1,7 @@
 #include "CharacterRig.h"
 
+#include <array>
+
 #include "SceneRows.h"
 #include "ScreenFrame.h"
 #include "engine/Action.h"
@@ -19,6 +21,18 @@ void CharacterRig::attachEyes(Node* left, Node* right) {
     if (right) restRight_ = right->position();
 }
 
+void CharacterRig::attachEyelids(Sprite* eyelids) {
+    eyelids_ = eyelids;
+    if (!eyelids) return;
+    if (values_.blink) eyelids->mayShow(values_.blink->frames.frames);
+    if (values_.lips && values_.lips->closedEyes) eyelids->mayShow(std::array{values_.lips->closedEyes});
+}
+
+void CharacterRig::attachHand(Sprite* hand) {
+    hand_ = hand;
+    if (hand && values_.wave) hand->mayShow(values_.wave->frames.frames);
+}
+
 void CharacterRig::attachLayers(Node* bodyLayer, Node* headLayer) {
     bodyLayer_ = bodyLayer;
     headLayer_ = headLayer;
@@ -27,6 +41,10 @@ void CharacterRig::attachLayers(Node* bodyLayer, Node* headLayer) {
 void CharacterRig::attachLips(Sprite* lips, ScreenOperation smileBack) {
     lips_ = lips;
     smileOperation_ = std::move(smileBack);
+    if (lips && values_.lips) {
+        const LipValues& l = *values_.lips;
+        lips->mayShow(std::array{l.smile.picture, l.sad.picture, l.irritated.picture, l.blissful.picture});
+    }
 }
 
 void CharacterRig::startBlinking(ScreenOperation blink) {

@@ -114,8 +114,10 @@ public:
     // Records where the eyeballs are now as their rest positions (their
     // parent's space), so call it right after placing them.
     void attachEyes(engine::Node* left, engine::Node* right);
-    void attachEyelids(engine::Sprite* eyelids) { eyelids_ = eyelids; }
-    void attachHand(engine::Sprite* hand) { hand_ = hand; }
+    // The eyelids, hand and lips name the frames the values swap in, so
+    // that they are ready with the screen.
+    void attachEyelids(engine::Sprite* eyelids);
+    void attachHand(engine::Sprite* hand);
     // The layers that breathe (body, head); either may be null.
     void attachLayers(engine::Node* bodyLayer, engine::Node* headLayer);
     // `smileBack` is the screen's own smile (charSmileAnim): the expressions

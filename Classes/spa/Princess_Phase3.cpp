@@ -131,6 +131,11 @@ bool Princess_Phase3::init() {
     buildMaskAndDecorationTools();
     buildWashTools();
     buildBubbles();
+    // What the steps swap in by name, ready with the screen.
+    nameTubPictures();
+    nameMaskPictures();
+    nameDecorationPictures();
+    nameFoodPictures();
     hintHand = addHidden(this, kHintHand);
     hint_.attach(hintHand);
     touchGate_.attachLayer(this);

@@ -180,12 +180,14 @@ public:
     void stopIdleSound();
 
     // --- Tap and tub water (Princess_Phase3Tub.cpp) ---------------------------
+    void nameTubPictures();
     // A touch began on the tap.
     void touchTap();
     void openTap();
     void closeTap();
 
     // --- Hair and face masks and the clock (Princess_Phase3Masks.cpp) ---------
+    void nameMaskPictures();
     void hairView();
     void faceView();
     void hairOnMaskRun();
@@ -224,11 +226,13 @@ public:
     void sendTowelHome();
 
     // --- Decoration panel (Princess_Phase3Decoration.cpp) --------------------
+    void nameDecorationPictures();
     void decorationView();
     // i is 0..8.
     void chooseDecoration(int i);
 
     // --- Feeding (Princess_Phase3Food.cpp) -----------------------------------
+    void nameFoodPictures();
     void eatingExpression();
     void soundFood();
     void Touch_Enable();

@@ -52,6 +52,15 @@ std::string formatted(const char* format, Args... args) {
 
 }  // namespace
 
+void Princess_Phase3::nameDecorationPictures() {
+    for (int k = 1; k <= 3; ++k) {
+        topLight->mayShow({formatted(kLightPictureFormat, k)});
+        tableDecoration->mayShow({formatted(kTablePictureFormat, k)});
+        foodPlate->mayShow({formatted(kPlatePictureFormat, k)});
+    }
+}
+
+
 void Princess_Phase3::decorationView() {
     audio().stopAllEffects();
     audio().playEffect(kPanelChime);

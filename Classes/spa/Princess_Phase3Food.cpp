@@ -63,6 +63,17 @@ constexpr float kPutBackMoveSeconds = 0.2f, kPutBackShrinkSeconds = 0.4f;
 
 }  // namespace
 
+void Princess_Phase3::nameFoodPictures() {
+    for (int choice = 1; choice <= int(std::size(kFoods)); ++choice)
+        for (unsigned variant = 1; variant <= kFoods[choice - 1].variants; ++variant) {
+            char picture[48];
+            std::snprintf(picture, sizeof picture, kPieceFormat, choice, int(variant));
+            foodPiece->mayShow({std::string(picture)});
+        }
+    lips->mayShow(kChewingFrames);
+}
+
+
 void Princess_Phase3::pickFoodPiece() {
     const Food* food = foodFor(foodChoice);
     if (!food) return;  // the plate shows only once a food is chosen

@@ -98,6 +98,16 @@ ActionPtr brushBack(float shrinkSeconds, float moveSeconds, Vec2 to) {
 
 }  // namespace
 
+void Princess_Phase3::nameMaskPictures() {
+    for (int k = 1; k <= 3; ++k) {
+        char picture[40];
+        std::snprintf(picture, sizeof picture, kHairMaskFormat, k);
+        headTarget->mayShow({std::string(picture)});
+        std::snprintf(picture, sizeof picture, kFaceMaskFormat, k);
+        faceTarget->mayShow({std::string(picture)});
+    }
+}
+
 // --- Step starts -------------------------------------------------------------------------
 
 void Princess_Phase3::hairView() {

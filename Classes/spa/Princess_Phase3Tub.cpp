@@ -3,6 +3,8 @@
 // good, which brings in the hair masks. The princess starts breathing when
 // the water has nearly reached its full height.
 
+#include <array>
+
 #include "Princess_Phase3.h"
 #include "SceneRows.h"
 #include "engine/Action.h"
@@ -29,6 +31,9 @@ constexpr float kWaterFadeInAfter = 1, kWaterFadeInSeconds = 0.7f;
 constexpr float kFillFadeOutAfter = 1.2f, kFillFadeOutSeconds = 1;
 
 }  // namespace
+
+void Princess_Phase3::nameTubPictures() { tapButton->mayShow(std::array{kTapOpenPicture, kTapClosedPicture}); }
+
 
 void Princess_Phase3::touchTap() {
     if (!tapOpen && !tapDone)

@@ -8,11 +8,13 @@
 #include <cstring>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -159,6 +161,7 @@ public:
         gl_ = {};
         failed_ = false;
         if (!engine_ || !ensureResources()) return;
+        Preparing preparing(engine_->textures());
         std::vector<AtlasPage*> pages;
         for (const auto& page : engine_->textures().pages()) {
             page->glName = 0;
@@ -170,16 +173,44 @@ public:
 
     // The incoming screen is built: its pictures go onto pages of their own,
     // in the order it draws them, decoded and uploaded before its first frame.
+    // The pictures it may swap in while it shows follow, each right after the
+    // picture it shows in place of; they keep their places while it runs.
     void onSceneRequested(const char*, float, Scene* destination) override {
         if (!engine_ || !destination || !ensureResources()) return;
         TextureCache& cache = engine_->textures();
-        const std::vector<Texture*> order = prepareOrder(destination);
-        const std::vector<AtlasPage*> made = cache.placeTogether(order);
+        Preparing preparing(cache);
+        std::vector<std::pair<Texture*, Texture*>> twins;
+        const std::vector<Texture*> order = prepareOrder(destination, twins);
+        const std::vector<AtlasPage*> made = cache.placeTogether(order, expectedPictures(twins));
         cache.dropUnusedPages(made);
+        cache.pinPrepared(made);
         uploadPages(made);
     }
 
 private:
+    struct Preparing {
+        explicit Preparing(TextureCache& cache) : cache(cache) { cache.beginPreparation(); }
+        ~Preparing() { cache.endPreparation(); }
+        TextureCache& cache;
+    };
+
+    // The pictures the screen may swap in, seen through the twins made for
+    // it; one still on another screen's page gets a twin of its own.
+    std::vector<TextureCache::Expected> expectedPictures(const std::vector<std::pair<Texture*, Texture*>>& twins) {
+        TextureCache& cache = engine_->textures();
+        auto twinOf = [&](Texture* t) {
+            auto known = std::find_if(twins.begin(), twins.end(), [&](const auto& p) { return p.first == t; });
+            return known == twins.end() ? t : known->second;
+        };
+        std::vector<TextureCache::Expected> expected = cache.takeExpectedSinceMark();
+        for (TextureCache::Expected& e : expected) {
+            e.picture = twinOf(e.picture);
+            e.shownBy = e.shownBy ? twinOf(e.shownBy) : nullptr;
+            if (e.picture->page && e.picture->users > 0) e.picture = cache.twin(e.picture);
+        }
+        return expected;
+    }
+
     std::vector<Texture*> texturesDrawnBy(const Node& root) {
         std::vector<Texture*> drawn;
         scratch_.clear();
@@ -194,7 +225,7 @@ private:
     // asked for and does not show yet. A picture the outgoing screen still
     // draws from its page gets a twin for the incoming one, so that each
     // screen draws from its own pages while the transition shows both.
-    std::vector<Texture*> prepareOrder(Scene* destination) {
+    std::vector<Texture*> prepareOrder(Scene* destination, std::vector<std::pair<Texture*, Texture*>>& twins) {
         TextureCache& cache = engine_->textures();
         std::vector<Texture*> order = texturesDrawnBy(*destination);
         const std::vector<Texture*> requested = cache.takeRequestedSinceMark();
@@ -203,7 +234,6 @@ private:
         if (!outgoing || outgoing == destination) return order;
         std::vector<Texture*> shown = texturesDrawnBy(*outgoing);
         std::sort(shown.begin(), shown.end());
-        std::vector<std::pair<Texture*, Texture*>> twins;
         for (Texture*& t : order) {
             if (!t->page || !std::binary_search(shown.begin(), shown.end(), t)) continue;
             auto known = std::find_if(twins.begin(), twins.end(), [&](const auto& p) { return p.first == t; });
@@ -497,10 +527,22 @@ private:
                 if (!t->uploaded || !owns(t->page)) missing = true;
             }
         }
+        // A renderer's first frame is the preparation of the screen it finds
+        // (built before it came, or drawn by another renderer until now).
+        const bool firstFrame = !hasDrawn_;
+        hasDrawn_ = true;
         if (unplaced.empty() && !missing) return;
         TextureCache& cache = engine_->textures();
+        std::optional<Preparing> preparing;
+        if (firstFrame) preparing.emplace(cache);
         if (unplaced.size() >= kPlaceTogetherFrom) {
-            cache.placeTogether(unplaced);
+            // Placed as its preparation would have: what it shows, then what it may swap in.
+            for (Texture* t : cache.takeRequestedSinceMark())
+                if (!t->page) cache.expect({t->name});
+            // All after what it shows, which lies on its pages as it would without them.
+            std::vector<TextureCache::Expected> expected = expectedPictures({});
+            for (TextureCache::Expected& e : expected) e.shownBy = nullptr;
+            cache.pinPrepared(cache.placeTogether(unplaced, expected));
         } else {
             for (size_t i = 0; i < unplaced.size(); ++i) cache.placeLate(unplaced[i], near[i]);
         }
@@ -509,6 +551,11 @@ private:
             if (q.texture && q.texture->page && !owns(q.texture->page) &&
                 std::find(pages.begin(), pages.end(), q.texture->page) == pages.end())
                 pages.push_back(q.texture->page);
+        // The first frame uploads every page, drawn yet or not.
+        if (firstFrame)
+            for (const auto& page : cache.pages())
+                if (!owns(page.get()) && std::find(pages.begin(), pages.end(), page.get()) == pages.end())
+                    pages.push_back(page.get());
         uploadPages(pages);
         std::vector<QuadVertex>& vertices = queue.vertices();
         for (size_t i = 0; i < queue.size(); ++i) {
@@ -553,6 +600,9 @@ private:
 
     void drawQueue(const RenderQueue& constQueue, Size designSize, int targetWidth, int targetHeight) {
         if (constQueue.empty() || designSize.width <= 0 || designSize.height <= 0) return;
+        // Once no transition shows, the screen that went out swaps nothing in any more.
+        if (engine_ && !dynamic_cast<TransitionScene*>(engine_->director().runningScene()))
+            engine_->textures().releaseEarlierPins();
         // The queue is the caller's; its vertices are finished here, in place.
         RenderQueue& queue = const_cast<RenderQueue&>(constQueue);
         makeReady(queue);
@@ -685,6 +735,7 @@ private:
     TextureTarget offscreen_;
     GlState gl_;
     bool failed_ = false;
+    bool hasDrawn_ = false;
     int drawCalls_ = 0;
     // GL name -> the page it was made for (compared, never followed, so a
     // page the cache dropped without telling us cannot be mistaken for a new one).

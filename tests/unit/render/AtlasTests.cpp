@@ -1,6 +1,7 @@
 // Pictures share atlas pages, yet each draws as it would alone: a picture
 // enlarged on screen shows none of its neighbours on the page at its edges,
-// and a page keeps no decoded pixels once on the GPU.
+// and a page keeps no decoded pixels once on the GPU. What a screen may swap
+// in is ready with it, next to the picture it replaces.
 
 #include "GlTestFixture.h"
 #include "engine/RenderQueue.h"
@@ -49,6 +50,46 @@ TEST_F(Atlas, PicturesOfAScreenShareAPageAndKeepNoDecodedPixels) {
     EXPECT_EQ(page->height & (page->height - 1), 0) << "a power of two high";
     EXPECT_LE(page->width, kAtlasPageSide);
     EXPECT_EQ(cache.decodedBytes(), 0u);
+}
+
+TEST_F(Atlas, PicturesASpriteMayShowAreReadyWithItsScreenOnItsPage) {
+    auto scene = Scene::create();
+    Sprite* sprite = scene->addChild(Sprite::create("red.png"));
+    sprite->setPosition(32, 24);
+    sprite->mayShow({"green.png", "quadrants.png"});
+    Scene* raw = runScene(std::move(scene));
+    render(*raw);
+    TextureCache& cache = Engine::current().textures();
+    const long decoded = cache.picturesDecoded();
+    for (const char* picture : {"green.png", "quadrants.png", "red.png"}) {
+        sprite->setPicture(picture);
+        render(*raw);
+        EXPECT_EQ(cache.picturesDecoded(), decoded) << picture << " was decoded while the screen showed";
+        EXPECT_EQ(sprite->texture()->page, cache.get("red.png")->page) << picture;
+        EXPECT_EQ(Engine::current().renderer().drawCallsLastFrame(), 1) << picture;
+    }
+    EXPECT_EQ(cache.decodedBytes(), 0u);
+}
+
+TEST_F(Atlas, APictureShownLateLeavesThePlacesOfPreparedOnes) {
+    // One picture shows and six of its size may swap in: they fill their
+    // page, so a late picture of that size fits only in the place of one of
+    // them, none of which is shown at the moment.
+    TextureCache& cache = Engine::current().textures();
+    std::vector<TextureCache::Expected> mayShow;
+    for (int i = 0; i < 7; ++i) writePicture("frame" + std::to_string(i) + ".png", 30, 14);
+    Texture* shown = cache.get("frame0.png");
+    for (int i = 1; i < 7; ++i) mayShow.push_back({cache.get("frame" + std::to_string(i) + ".png"), shown});
+    cache.pinPrepared(cache.placeTogether({shown}, mayShow));
+    for (const TextureCache::Expected& e : mayShow) ASSERT_EQ(e.picture->page, shown->page) << e.picture->name;
+
+    writePicture("late.png", 30, 14);
+    Texture* late = cache.get("late.png");
+    cache.placeLate(late, shown->page);
+    ASSERT_NE(late->page, nullptr);
+    EXPECT_NE(late->page, shown->page) << "the page was full";
+    for (const TextureCache::Expected& e : mayShow)
+        EXPECT_EQ(e.picture->page, shown->page) << e.picture->name << " lost its place to a picture shown late";
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // (transitions included), is drawn in at most twelve draw calls: the
 // pictures a screen shows sit together on atlas pages. Draw calls do not
 // depend on time, so they are counted on every frame the scripts play.
+// The same frames show that no picture is decoded (nor so uploaded) while a
+// screen shows: whatever a screen can show is decoded in its preparation,
+// before its first frame.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +23,7 @@
 #include "Session.h"
 #include "engine/Director.h"
 #include "engine/RenderQueue.h"
+#include "engine/TextureCache.h"
 #include "engine/platform/egl/HeadlessContext.h"
 #include "engine/platform/gles/GlesRenderer.h"
 
@@ -47,12 +51,17 @@ std::string shownScreen(engine::Director& director) {
     return sim::screenClassOf(running);
 }
 
+struct LateDecode {
+    int count = 0;
+    std::string first;  // where it was first decoded late
+};
+
 struct Worst {
     int drawCalls = 0;
     std::string where;
 };
 
-TEST(DrawCallBudget, EveryScreenInEveryScriptedStateTakesAtMostTwelveDrawCalls) {
+TEST(DrawCallBudget, EveryScreenInEveryScriptedStateTakesAtMostTwelveDrawCallsAndDecodesNothing) {
     const char* assets = std::getenv("TIARA_ASSETS");
     if (!assets) GTEST_SKIP() << "TIARA_ASSETS names no asset pack";
     std::unique_ptr<engine::HeadlessContext> gl = engine::HeadlessContext::create(64, 48);
@@ -67,18 +76,27 @@ TEST(DrawCallBudget, EveryScreenInEveryScriptedStateTakesAtMostTwelveDrawCalls) 
     std::filesystem::current_path(scratch);
 
     std::map<std::string, Worst> worst;
+    std::map<std::pair<std::string, std::string>, LateDecode> late;  // (screen, picture)
     long frames = 0;
     std::FILE* sink = std::fopen("/dev/null", "w");
     ASSERT_NE(sink, nullptr);
     for (const std::string& script : scripts) {
         engine::Renderer* ours = nullptr;
         long frame = 0;
+        bool drawing = false;
         sim::TraceWriter trace(sink);
         sim::SessionOptions options;
         options.assetsDir = assets;
+        const std::string name = std::filesystem::path(script).filename().string();
         options.onFrame = [&](engine::Engine& engine) {
             ++frame;
             if (!ours) {
+                // Only the frames' own drawing counts: a shot decodes what it shows on its own.
+                engine.textures().setDecodeWatch([&](const engine::Texture& t, bool preparing) {
+                    if (preparing || !drawing) return;
+                    LateDecode& l = late[{shownScreen(engine.director()), t.name}];
+                    if (l.count++ == 0) l.first = name + ", frame " + std::to_string(frame);
+                });
                 ASSERT_TRUE(gl->makeCurrent());
                 auto renderer = engine::makeGlesRenderer();
                 ASSERT_TRUE(renderer);
@@ -89,11 +107,13 @@ TEST(DrawCallBudget, EveryScreenInEveryScriptedStateTakesAtMostTwelveDrawCalls) 
             if (&engine.renderer() == ours) gl->makeCurrent();
             engine::RenderQueue queue;
             engine.director().buildRenderQueue(queue);
+            drawing = true;
             engine.renderer().drawFrame(queue, engine.director().winSize(), 64, 48);
+            drawing = false;
             Worst& w = worst[shownScreen(engine.director())];
             const int calls = engine.renderer().drawCallsLastFrame();
             if (calls > w.drawCalls)
-                w = {calls, std::filesystem::path(script).filename().string() + ", frame " + std::to_string(frame)};
+                w = {calls, name + ", frame " + std::to_string(frame)};
             ++frames;
         };
         sim::Session session(trace, options);
@@ -109,6 +129,12 @@ TEST(DrawCallBudget, EveryScreenInEveryScriptedStateTakesAtMostTwelveDrawCalls) 
     for (const auto& [screen, w] : worst) {
         std::printf("%-40s %2d draw calls at most (%s)\n", screen.c_str(), w.drawCalls, w.where.c_str());
         EXPECT_LE(w.drawCalls, kMostDrawCalls) << screen << " at " << w.where;
+    }
+    for (const auto& [where, l] : late) {
+        const auto& [screen, picture] = where;
+        std::printf("%-40s decoded %s late %d times (first: %s)\n", screen.c_str(), picture.c_str(), l.count,
+                    l.first.c_str());
+        ADD_FAILURE() << screen << " decoded " << picture << " while it showed (first: " << l.first << ")";
     }
     for (const char* screen : {"HomeScreen", "LevelSelection", "Pool_View", "BathView", "Princess_Phase3",
                                "DancePartyView"})
