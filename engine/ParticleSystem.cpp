@@ -31,19 +31,29 @@ ParticleSystem::ParticleSystem(const std::string& file) : file_(file) {
     active_ = true;
     emitCounter_ = emissionInterval();
 
-    // A picture beside the list wins; the embedded one is the fallback the tools write.
-    const std::string& picture = config_.textureFileName;
-    if (!picture.empty() && engine.files().exists(picture)) {
-        texture_ = engine.textures().get(picture);
-    } else if (!config_.textureImageData.empty()) {
-        texture_ = engine.textures().getFromMemory(file + "#" + picture, config_.textureImageData.data(),
-                                                   config_.textureImageData.size());
-    } else if (!picture.empty()) {
-        texture_ = engine.textures().get(picture);  // logs the missing picture
-    } else {
-        log("particle list %s names no picture", file.c_str());
-    }
+    texture_ = listPicture(engine, file, config_, true);
     if (texture_) ++texture_->users;
+}
+
+// A picture beside the list wins; the embedded one is the fallback the tools
+// write. A system shows it; a preload only names it for the screen's
+// preparation (an embedded picture is named by being made).
+Texture* ParticleSystem::listPicture(Engine& engine, const std::string& file, const ParticleConfig& config,
+                                     bool toShow) {
+    const std::string& picture = config.textureFileName;
+    TextureCache& cache = engine.textures();
+    if (!picture.empty() && engine.files().exists(picture)) {
+        if (toShow) return cache.get(picture);
+        cache.expect({picture});
+        return nullptr;
+    }
+    if (!config.textureImageData.empty())
+        return cache.getFromMemory(file + "#" + picture, config.textureImageData.data(),
+                                   config.textureImageData.size());
+    if (!toShow) return nullptr;  // the system made from it reports what is missing
+    if (!picture.empty()) return cache.get(picture);  // logs the missing picture
+    log("particle list %s names no picture", file.c_str());
+    return nullptr;
 }
 
 void ParticleSystem::preload(const std::string& file) {
@@ -52,12 +62,7 @@ void ParticleSystem::preload(const std::string& file) {
     const std::string path = engine.files().fullPathFor(file);
     ParticleConfig config;
     if (path.empty() || !loadParticleConfig(path, config)) return;
-    const std::string& picture = config.textureFileName;
-    if (!picture.empty() && engine.files().exists(picture))
-        engine.textures().expect({picture});
-    else if (!config.textureImageData.empty())
-        engine.textures().getFromMemory(file + "#" + picture, config.textureImageData.data(),
-                                        config.textureImageData.size());
+    listPicture(engine, file, config, false);
 }
 
 ParticleSystem::~ParticleSystem() {
