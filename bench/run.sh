@@ -131,13 +131,20 @@ for b in aggregates("ScreenBench"):
     if "per_frame" in b:
         t = b["per_frame"] * 1e6
     lines.append(f"| {b['run_name']} | {t:.1f} |")
+# Counters the benchmarks report besides time (draw calls, pictures decoded
+# while a screen shows, decoded bytes kept, ...), by name.
+standard = {"name", "run_name", "run_type", "aggregate_name", "aggregate_unit", "family_index",
+            "per_family_instance_index", "repetitions", "repetition_index", "threads", "iterations",
+            "real_time", "cpu_time", "time_unit", "label", "error_occurred", "error_message"}
+def counters(b):
+    return ", ".join(f"{k} {v:g}" for k, v in sorted(b.items()) if k not in standard and isinstance(v, (int, float)))
 for name in ("EngineBench", "RenderBench"):
     rows = aggregates(name)
     if not rows:
         continue
-    lines += ["", f"## {name}", "", "| Benchmark | median CPU time | unit |", "|---|---|---|"]
+    lines += ["", f"## {name}", "", "| Benchmark | median CPU time | unit | counters |", "|---|---|---|---|"]
     for b in rows:
-        lines.append(f"| {b['run_name']} | {b['cpu_time']:.1f} | {b['time_unit']} |")
+        lines.append(f"| {b['run_name']} | {b['cpu_time']:.1f} | {b['time_unit']} | {counters(b)} |")
 lines += ["", "Run again with `bench/run.sh` (optionally the number of rounds)."]
 out.write_text("\n".join(lines) + "\n")
 print(f"wrote {out}")
