@@ -68,6 +68,23 @@ private:
     std::string path_;
 };
 
+// The headless context made current and the GL ES 2 renderer started on it;
+// false, with the benchmark skipped and why, on a machine that has neither.
+bool startRenderer(benchmark::State& state, HeadlessContext* gl, Engine& engine) {
+    engine.setLogToStderr(false);
+    if (!gl || !gl->makeCurrent()) {
+        state.SkipWithError("no headless GL (EGL surfaceless) on this machine");
+        return false;
+    }
+    std::unique_ptr<Renderer> renderer = makeGlesRenderer();
+    if (!renderer) {
+        state.SkipWithError("the GL ES 2 renderer cannot start");
+        return false;
+    }
+    engine.setRenderer(std::move(renderer));
+    return true;
+}
+
 // n sprites over the design canvas; `runLength` sprites in a row share a picture.
 std::unique_ptr<Scene> spriteScene(int n, int runLength) {
     auto scene = Scene::create();
@@ -89,17 +106,11 @@ struct Fixture {
     Engine engine;
 
     bool ready(benchmark::State& state, int sprites, int runLength) {
-        engine.setLogToStderr(false);
-        if (!gl || !gl->makeCurrent() || pictures.path().empty()) {
-            state.SkipWithError("no headless GL (EGL surfaceless) on this machine");
+        if (pictures.path().empty()) {
+            state.SkipWithError("no scratch folder for the pictures");
             return false;
         }
-        std::unique_ptr<Renderer> renderer = makeGlesRenderer();
-        if (!renderer) {
-            state.SkipWithError("the GL ES 2 renderer cannot start");
-            return false;
-        }
-        engine.setRenderer(std::move(renderer));
+        if (!startRenderer(state, gl.get(), engine)) return false;
         engine.files().setSearchPaths({pictures.path()});
         engine.director().setFrameSize(Size(kWidth, kHeight));
         engine.director().runWithScene(spriteScene(sprites, runLength));
@@ -168,23 +179,13 @@ struct ScreenFixture {
     std::string writable;
 
     bool ready(benchmark::State& state) {
-        engine.setLogToStderr(false);
-        if (!gl || !gl->makeCurrent()) {
-            state.SkipWithError("no headless GL (EGL surfaceless) on this machine");
-            return false;
-        }
-        std::unique_ptr<Renderer> renderer = makeGlesRenderer();
-        if (!renderer) {
-            state.SkipWithError("the GL ES 2 renderer cannot start");
-            return false;
-        }
         if (!std::filesystem::is_directory(packDir())) {
             state.SkipWithError("no placeholder pack (build the asset_pack target or set TIARA_ASSETS)");
             return false;
         }
+        if (!startRenderer(state, gl.get(), engine)) return false;
         std::string pattern = (std::filesystem::temp_directory_path() / "tiara-render-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) writable = pattern + "/";
-        engine.setRenderer(std::move(renderer));
         engine.files().setSearchPaths({packDir()});
         engine.files().setWritablePath(writable);
         Director& director = engine.director();

@@ -326,7 +326,8 @@ ActionPtr flatten(const Action& root) {
     if (!root.flatten(records)) return nullptr;
     const Kind kind = records.steps.front().kind;
     if (!isBox(kind)) return nullptr;
-    std::vector<uint32_t> wordOf(records.steps.size() + 1);
+    thread_local std::vector<uint32_t> wordOf;
+    wordOf.assign(records.steps.size() + 1, 0);
     for (size_t r = 0; r < records.steps.size(); ++r) wordOf[r + 1] = wordOf[r] + wordsOf(records.steps[r].kind);
     const uint32_t words = wordOf.back();
     if (words > kMostWords) return nullptr;

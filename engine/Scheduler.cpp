@@ -51,7 +51,6 @@ void Scheduler::cancel(Timer* t) {
     clock.cancelled = true;
     ++cancelledClocks_;
     retired_.push_back(t);
-    --liveTimers_;
     Node* target = t->target;
     if (target->timersIndexed_) {
         live_.erase({target, t->key});
@@ -87,7 +86,6 @@ void Scheduler::schedule(Node* target, TimerKey key, std::function<void()> fn, f
     ++target->timerCount_;
     if (target->timersIndexed_) live_[{target, key}] = timer;
     else if (target->timerCount_ > kListedTimers) index(target);
-    ++liveTimers_;
 }
 
 void Scheduler::unschedule(Node* target, TimerKey key) {

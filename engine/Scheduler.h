@@ -79,7 +79,7 @@ public:
     // Timers scheduled during this frame first advance in the next frame.
     void tick(float dt);
 
-    size_t timerCount() const { return liveTimers_; }
+    size_t timerCount() const { return clocks_.size() - cancelledClocks_; }
     bool isUpdateScheduled(const Node* target) const;
 
 private:
@@ -105,7 +105,6 @@ private:
     };
     std::vector<Clock> clocks_;
     size_t cancelledClocks_ = 0;
-    size_t liveTimers_ = 0;
     // Cancelled timers, destroyed at the end of a tick: a callback may cancel
     // the timer that runs it (a one-shot is cancelled before it fires).
     std::vector<Timer*> retired_;

@@ -147,12 +147,15 @@ void TextureCache::remember(Texture* t) {
 }
 
 Texture* TextureCache::get(const std::string& picture) {
+    Texture* t = load(picture);
+    remember(t);
+    return t;
+}
+
+Texture* TextureCache::load(const std::string& picture) {
     engine::remember(requested_, picture);
     auto it = textures_.find(picture);
-    if (it != textures_.end()) {
-        remember(it->second.get());
-        return it->second.get();
-    }
+    if (it != textures_.end()) return it->second.get();
 
     auto texture = std::make_unique<Texture>();
     texture->name = picture;
@@ -175,26 +178,18 @@ Texture* TextureCache::get(const std::string& picture) {
     }
     Texture* raw = texture.get();
     textures_[picture] = std::move(texture);
-    remember(raw);
     return raw;
 }
 
 void TextureCache::expect(const std::vector<std::string>& pictures, Texture* shownBy) {
     for (const std::string& picture : pictures) {
         if (picture.empty()) continue;
-        auto known = textures_.find(picture);
-        const bool requestedBefore = known != textures_.end() &&
-                                     std::find(requestedSinceMark_.begin(), requestedSinceMark_.end(),
-                                               known->second.get()) != requestedSinceMark_.end();
-        Texture* t = get(picture);
-        // Kept apart from what the build shows, so the shown pictures keep their places.
-        if (!requestedBefore)
-            requestedSinceMark_.erase(std::remove(requestedSinceMark_.begin(), requestedSinceMark_.end(), t),
-                                      requestedSinceMark_.end());
-        auto listed = std::find_if(expectedSinceMark_.begin(), expectedSinceMark_.end(),
-                                   [&](const Expected& e) { return e.picture == t; });
-        if (listed == expectedSinceMark_.end()) expectedSinceMark_.push_back({t, shownBy});
-        else if (!listed->shownBy) listed->shownBy = shownBy;
+        // Not among what the build shows, so the shown pictures keep their places.
+        Texture* t = load(picture);
+        auto known = std::find_if(expectedSinceMark_.begin(), expectedSinceMark_.end(),
+                                  [&](const Expected& e) { return e.picture == t; });
+        if (known == expectedSinceMark_.end()) expectedSinceMark_.push_back({t, shownBy});
+        else if (!known->shownBy) known->shownBy = shownBy;
     }
 }
 

@@ -169,6 +169,8 @@ private:
     void unplace(Texture* t);
     void dropPage(AtlasPage* page);
     void remember(Texture* t);
+    // Finds or reads the picture's header, without marking it as asked for by the build.
+    Texture* load(const std::string& picture);
 
     void dropRetired();
     void noteDecoded(const Texture& t);

@@ -601,7 +601,7 @@ private:
     void drawQueue(const RenderQueue& constQueue, Size designSize, int targetWidth, int targetHeight) {
         if (constQueue.empty() || designSize.width <= 0 || designSize.height <= 0) return;
         // Once no transition shows, the screen that went out swaps nothing in any more.
-        if (engine_ && !dynamic_cast<TransitionScene*>(engine_->director().runningScene()))
+        if (engine_ && !engine_->director().isInTransition())
             engine_->textures().releaseEarlierPins();
         // The queue is the caller's; its vertices are finished here, in place.
         RenderQueue& queue = const_cast<RenderQueue&>(constQueue);
