@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "PackDir.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/Layer.h"
@@ -166,11 +167,6 @@ constexpr ScreenRow kScreens[] = {
     {"title", &HomeScreen::scene},      {"chooser", &LevelSelection::scene}, {"pool", &Pool_View::scene},
     {"bath", &BathView::scene},         {"spa", &Princess_Phase3::scene},    {"party", &DancePartyView::scene},
 };
-
-std::string packDir() {
-    if (const char* pack = std::getenv("TIARA_ASSETS")) return pack;
-    return TIARA_PACK_DIR;
-}
 
 // The game on the placeholder pack, drawn headless at 1024 x 768.
 struct ScreenFixture {

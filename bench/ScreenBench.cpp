@@ -27,6 +27,7 @@
 #include "Princess_Phase3.h"
 #include "Script.h"
 #include "Session.h"
+#include "PackDir.h"
 #include "TraceWriter.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
@@ -35,11 +36,6 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
-
-const char* assetsDir() {
-    const char* fromEnvironment = std::getenv("TIARA_ASSETS");
-    return fromEnvironment && *fromEnvironment ? fromEnvironment : TIARA_BENCH_ASSETS;
-}
 
 // A simulator session with its trace thrown away.
 class Play {
@@ -57,7 +53,7 @@ public:
 private:
     static sim::SessionOptions options() {
         sim::SessionOptions o;
-        o.assetsDir = assetsDir();
+        o.assetsDir = packDir();
         return o;
     }
     std::FILE* null_;
