@@ -12,6 +12,7 @@
 #include <new>
 #include <vector>
 
+#include "PropEngine.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
@@ -36,28 +37,6 @@ using namespace engine;
 
 namespace {
 
-// A 64 x 64 picture in a scratch folder on the search path, so sprites queue real quads.
-class BenchEngine {
-public:
-    BenchEngine() {
-        char pattern[] = "/tmp/tiara-bench-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        dir_ = made ? made : "/tmp";
-        engine_.setLogToStderr(false);
-        writePng(dir_ + "/prop.png", 64, 64, std::vector<uint8_t>(64 * 64 * 4, 200));
-        engine_.files().addSearchPath(dir_);
-    }
-    ~BenchEngine() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    Engine& engine() { return engine_; }
-
-private:
-    std::string dir_;
-    Engine engine_;
-};
-
 // A scene of n sprites on three z levels, each running a forever sway like the screens' props.
 std::unique_ptr<Scene> swayingScene(int n) {
     auto scene = Scene::create();
@@ -78,7 +57,7 @@ void reportAllocations(benchmark::State& state, unsigned long long before) {
 }
 
 void FrameStep(benchmark::State& state) {
-    BenchEngine bench;
+    PropEngine bench;
     Director& director = bench.engine().director();
     director.runWithScene(swayingScene(int(state.range(0))));
     director.stepFrame(1.0f / 60);
@@ -90,7 +69,7 @@ void FrameStep(benchmark::State& state) {
 BENCHMARK(FrameStep)->Arg(50)->Arg(200)->Arg(1000);
 
 void RenderQueueBuild(benchmark::State& state) {
-    BenchEngine bench;
+    PropEngine bench;
     Director& director = bench.engine().director();
     director.runWithScene(swayingScene(int(state.range(0))));
     director.stepFrame(1.0f / 60);
@@ -111,7 +90,7 @@ BENCHMARK(RenderQueueBuild)->Arg(50)->Arg(200)->Arg(1000);
 // n pending one-shots on one node, every one of them scheduled again each frame
 // (a screen re-arming its timers on every touch).
 void TimersScheduledAgainWhilePending(benchmark::State& state) {
-    BenchEngine bench;
+    PropEngine bench;
     Director& director = bench.engine().director();
     director.runWithScene(Scene::create());
     director.stepFrame(1.0f / 60);

@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "PropEngine.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
@@ -33,28 +34,13 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-// An engine with one 64 x 64 picture on its search path, in a scratch folder.
-class StormEngine {
+// The storm's engine: a running scene, one frame in.
+class StormEngine : public PropEngine {
 public:
     StormEngine() {
-        char pattern[] = "/tmp/tiara-storm-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        dir_ = made ? made : "/tmp";
-        engine_.setLogToStderr(false);
-        writePng(dir_ + "/prop.png", 64, 64, std::vector<uint8_t>(64 * 64 * 4, 200));
-        engine_.files().addSearchPath(dir_);
-        engine_.director().runWithScene(Scene::create());
-        engine_.director().stepFrame(kFrame);
+        director().runWithScene(Scene::create());
+        director().stepFrame(kFrame);
     }
-    ~StormEngine() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    Director& director() { return engine_.director(); }
-
-private:
-    std::string dir_;
-    Engine engine_;
 };
 
 // The one-shot timer of storm sprite i: 1 to 2 s, spread over the sprites.
