@@ -170,6 +170,7 @@ Texture* TextureCache::load(const std::string& picture) {
         texture->path = path;
         texture->width = w;
         texture->height = h;
+        if (Engine::exists()) texture->scale = Engine::current().files().pictureScaleOf(path);
     } else if (engine::remember(missing_, picture)) {
         // Logged once per name, however often it is asked for again; a file
         // that is there but is no picture is still one to supply anew.
@@ -486,6 +487,7 @@ Texture* TextureCache::twin(Texture* t) {
     copy->embedded = t->embedded;
     copy->width = t->width;
     copy->height = t->height;
+    copy->scale = t->scale;
     Texture* raw = copy.get();
     retired_.push_back(std::move(it->second));
     it->second = std::move(copy);

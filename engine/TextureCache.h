@@ -20,8 +20,13 @@ struct Texture {
     std::string name;
     std::string path;                     // empty when the file was not found (or could not be read)
     std::vector<unsigned char> embedded;  // a picture built in memory: its PNG bytes, to decode again
-    int width = 0;
+    int width = 0;   // pixels
     int height = 0;
+    // Pixels per design point: the scale of the art it comes from (2 for art
+    // drawn at twice the design size). What it shows as, in design points:
+    float scale = 1;
+    float pointsWide() const { return float(width) / scale; }
+    float pointsHigh() const { return float(height) / scale; }
     bool decoded = false;
     std::vector<uint8_t> rgba;  // width * height * 4, top row first, while decoded
     int users = 0;              // sprites showing it
