@@ -57,6 +57,10 @@ struct AtlasPage {
 inline constexpr int kAtlasPageSide = 2048;
 // Every picture on a page is framed by this many copies of its edge pixels.
 inline constexpr int kAtlasBorder = 1;
+// Art at a scale above 1 is framed by two, starts on an even pixel of its page
+// and takes a place of even sides: on the page's half size (its mipmap) a
+// picture at scale 2 is then the same picture at scale 1, framed by one.
+inline int atlasBorderOf(const Texture& t) { return t.scale > 1 ? 2 : kAtlasBorder; }
 // Each page holds a small white square at its top-left corner: untextured
 // quads sample its centre and so batch with the page's pictures.
 inline constexpr int kAtlasWhiteSide = 4;

@@ -21,3 +21,10 @@ if(TARGET tiara-sim)
   add_test(NAME tour_shows_every_screen
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check_tour.sh ${PROJECT_BINARY_DIR} ${PROJECT_BINARY_DIR}/tour-test)
 endif()
+if(TARGET tiara-sim AND TARGET asset_pack_2x)
+  add_test(NAME tour_on_art_at_scale_2
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check_density.sh
+                   $<TARGET_FILE:tiara-sim> $<TARGET_FILE:tiara-pictures> ${PROJECT_BINARY_DIR}/assets/pack
+                   ${PROJECT_BINARY_DIR}/assets/pack-2x ${PROJECT_SOURCE_DIR}/scripts/tour.sim
+                   ${PROJECT_BINARY_DIR}/density-test)
+endif()

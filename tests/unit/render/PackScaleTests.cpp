@@ -166,6 +166,33 @@ TEST_F(PackScale, ArtAtScale2ShowsThePixelsOfTheSameArtAtScale1) {
     }
 }
 
+TEST_F(PackScale, TurnedAndShrunkArtAtScale2LooksAsAtScale1) {
+    // Drawn smaller than its pixels, art at scale 2 is sampled from its half
+    // size, which is the scale-1 picture: the same blend at every edge.
+    writeBoth("leaf.png", 14, 10);
+    writeBoth("stem.png", 6, 18);
+    const struct {
+        float rotation, scale;
+        Vec2 position;
+    } cases[] = {{0, 1, {20.5f, 10.25f}}, {17, 1, {30, 24}}, {-40, 0.6f, {31.3f, 22.7f}}, {90, 1.2f, {32, 24}}};
+    for (const auto& c : cases) {
+        const auto draw = [&](const char* scale) {
+            auto root = Node::create();
+            for (const char* name : {"leaf.png", "stem.png"}) {
+                Sprite* sprite = root->addChild(Sprite::create(std::string(scale) + name));
+                sprite->setPosition(c.position);
+                sprite->setRotation(c.rotation);
+                sprite->setScale(c.scale);
+            }
+            return render(*root);
+        };
+        const Image one = draw("1x "), two = draw("2x ");
+        int differing = 0;
+        for (size_t i = 0; i < one.rgba.size(); ++i) differing += std::abs(int(one.rgba[i]) - int(two.rgba[i])) > 2;
+        EXPECT_EQ(differing, 0) << "turned " << c.rotation << ", scaled " << c.scale;
+    }
+}
+
 TEST_F(PackScale, ParticlesKeepTheirSizesInDesignPoints) {
     // A particle's size is its list's, in points; the picture only fills it.
     const std::vector<uint8_t> white(size_t(8) * 8 * 4, 255), white2x(size_t(16) * 16 * 4, 255);
