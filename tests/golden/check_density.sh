@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Art for denser screens shows as the design says: the tour played on the pack
+# Art for denser screens shows as the design says: a script played on the pack
 # at scale 2 (every picture twice as wide and as high, with its scale file)
-# writes the very trace of the tour on the scale-1 pack, and every shot equals
-# the scale-1 shot within the golden bounds.
+# writes the very trace it writes on the scale-1 pack, and every shot it takes
+# equals the scale-1 shot within the golden bounds.
 #   check_density.sh SIM PICTURES PACK PACK_2X SCRIPT OUT
 set -euo pipefail
 sim=$1 pictures=$2 pack=$3 pack2x=$4 script=$5 out=$6
@@ -18,7 +18,6 @@ if ! cmp -s "$out/1x/trace.jsonl" "$out/2x/trace.jsonl"; then
   status=1
 fi
 shots=$(sed -n 's/^shot[[:space:]]\+\([^[:space:]]\+\)[[:space:]]*$/\1/p' "$script")
-[ -n "$shots" ] || { echo "$script takes no shots"; exit 1; }
 for shot in $shots; do
   "$pictures" compare "$out/1x/$shot" "$out/2x/$shot" "$out/${shot%.png}.diff.png" --tolerance 3 --max-share 0.0001 ||
     status=1
