@@ -193,6 +193,33 @@ TEST_F(PackScale, TurnedAndShrunkArtAtScale2LooksAsAtScale1) {
     }
 }
 
+TEST_F(PackScale, APictureShownLateOnAPageOfArtAtScale2GetsItsHalfSizeToo) {
+    writeBoth("first.png", 10, 8);
+    writeBoth("later.png", 12, 6);
+    std::vector<Image> shown[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string scale = i == 0 ? "1x " : "2x ";
+        // The first picture makes the page; the later one joins it while that page is on the GPU.
+        auto first = Node::create();
+        first->addChild(Sprite::create(scale + "first.png"))->setPosition(20, 20);
+        shown[i].push_back(render(*first));
+        auto later = Node::create();
+        Sprite* sprite = later->addChild(Sprite::create(scale + "later.png"));
+        sprite->setPosition(30.4f, 21.8f);
+        sprite->setRotation(25);
+        sprite->setScale(0.6f);
+        shown[i].push_back(render(*later));
+    }
+    const Texture* first = engine().textures().get("2x first.png");
+    ASSERT_EQ(engine().textures().get("2x later.png")->page, first->page) << "the case needs a late picture on the first's page";
+    for (size_t k = 0; k < 2; ++k) {
+        int differing = 0;
+        for (size_t i = 0; i < shown[0][k].rgba.size(); ++i)
+            differing += std::abs(int(shown[0][k].rgba[i]) - int(shown[1][k].rgba[i])) > 2;
+        EXPECT_EQ(differing, 0) << (k == 0 ? "the first picture" : "the picture shown late");
+    }
+}
+
 TEST_F(PackScale, ParticlesKeepTheirSizesInDesignPoints) {
     // A particle's size is its list's, in points; the picture only fills it.
     const std::vector<uint8_t> white(size_t(8) * 8 * 4, 255), white2x(size_t(16) * 16 * 4, 255);
