@@ -2,11 +2,25 @@
 // Asset search paths and the writable directory.
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+// The scale file of an art directory: how many pixels of its pictures make one
+// design point, for art drawn for denser screens (a 2048 x 1536 background at
+// scale 2 shows as 1024 x 768). One number on a line of its own; blank lines
+// and lines starting with '#' are skipped.
+inline constexpr const char* kScaleFileName = "assets-scale.txt";
+inline constexpr float kMinPictureScale = 0.25f, kMaxPictureScale = 8.0f;
+// One scale, written as digits with at most one point ("2", "1.5"), from
+// kMinPictureScale to kMaxPictureScale; false for anything else.
+bool parsePictureScale(const std::string& word, float& scale);
+// The scale that a scale file's text gives; false (and `why`) when it is
+// damaged or the number makes no sense as a scale.
+bool parseScaleFile(const std::string& text, float& scale, std::string& why);
 
 class FileSystem {
 public:
@@ -30,6 +44,14 @@ public:
     // Told the new writable path (the engine moves the settings file there).
     void setWritablePathListener(std::function<void(const std::string&)> fn) { onWritable_ = std::move(fn); }
 
+    // Pixels per design point of a picture found at `path`: the scale file of
+    // the search path it was found on (or of its own directory), read once per
+    // directory; 1 without one, and 1 (logged once) when the file is damaged.
+    // A scale set with setPictureScale holds for every directory instead.
+    float pictureScaleOf(const std::string& path);
+    // The players' --assets-scale; 0 lets the directories' scale files say again.
+    void setPictureScale(float scale) { forcedScale_ = scale; }
+
     static bool readFile(const std::string& path, std::string& out);
     // Temporary file, then rename; false and nothing left behind on failure.
     static bool writeFileAtomically(const std::string& path, const std::string& data);
@@ -37,6 +59,8 @@ public:
 private:
     std::vector<std::string> searchPaths_;
     std::set<std::string> reportedMissing_;
+    std::map<std::string, float> scaleOfDirectory_;
+    float forcedScale_ = 0;
     std::string writable_ = "./";
     std::function<void(const std::string&)> onWritable_;
 };

@@ -24,7 +24,7 @@ void Sprite::setPicture(const std::string& picture) {
     if (texture_ && Engine::exists()) --texture_->users;
     texture_ = next;
     picture_ = picture;
-    setContentSize(texture_ ? Size(float(texture_->width), float(texture_->height)) : Size());
+    setContentSize(texture_ ? Size(texture_->pointsWide(), texture_->pointsHigh()) : Size());
 }
 
 void Sprite::mayShow(const std::vector<std::string>& pictures) const {

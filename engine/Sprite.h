@@ -1,6 +1,7 @@
 #pragma once
 // A node that shows one picture file. Its content size is the picture's own
-// size from the PNG header; a missing picture gives a 0 x 0 sprite (logged once).
+// size from the PNG header, in design points (its pixels over its art's
+// scale); a missing picture gives a 0 x 0 sprite (logged once).
 
 #include <memory>
 #include <span>

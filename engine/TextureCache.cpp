@@ -24,8 +24,13 @@ struct Footprint {
     int width, height;
 };
 
-// A picture with its frame of edge pixels.
-Footprint footprintOf(const Texture* t) { return {t->width + 2 * kAtlasBorder, t->height + 2 * kAtlasBorder}; }
+// A picture with its frame of edge pixels (art at a scale above 1: even sides, see atlasBorderOf).
+Footprint footprintOf(const Texture* t) {
+    const int border = atlasBorderOf(*t), even = t->scale > 1 ? 1 : 0;
+    return {(t->width + 2 * border + even) & ~even, (t->height + 2 * border + even) & ~even};
+}
+// Where a picture's place may start: on an even pixel for art at a scale above 1.
+int startFor(const Texture* t, int at) { return t->scale > 1 ? (at + 1) & ~1 : at; }
 constexpr int kWhiteFootprint = kAtlasWhiteSide + 2 * kAtlasBorder;
 
 bool fitsAPage(const Texture* t) {
@@ -56,15 +61,16 @@ bool layOut(const std::vector<Texture*>& items, int width, int height, Layout* o
     int x = kWhiteFootprint, y = 0, rowHeight = kWhiteFootprint;
     for (size_t i : order) {
         const Footprint f = footprintOf(items[i]);
-        if (x + f.width > width) {
+        if (startFor(items[i], x) + f.width > width) {
             y += rowHeight;
             x = 0;
             rowHeight = 0;
         }
-        if (f.width > width || y + f.height > height) return false;
-        corners[i] = {x, y};
-        x += f.width;
-        rowHeight = std::max(rowHeight, f.height);
+        const int px = startFor(items[i], x), py = startFor(items[i], y);
+        if (f.width > width || py + f.height > height) return false;
+        corners[i] = {px, py};
+        x = px + f.width;
+        rowHeight = std::max(rowHeight, py - y + f.height);
     }
     if (out) *out = {std::move(corners), x, y, rowHeight};
     return true;
@@ -86,23 +92,29 @@ const std::vector<Footprint>& pageSizes() {
     return sizes;
 }
 
+// A page holds art of one scale, so that the half sizes of a page of art at
+// scale 2 are there (or not) for all its pictures alike.
+bool takesScaleOf(const AtlasPage* page, const Texture* t) {
+    return page->members.empty() || page->members.front()->scale == t->scale;
+}
+
 // Onto the page's last row, or a new row under it; false when there is no room.
 bool placeOnLastRow(AtlasPage* page, Texture* t) {
-    if (page->single) return false;
+    if (page->single || !takesScaleOf(page, t)) return false;
     const Footprint f = footprintOf(t);
-    int x = page->rowX, y = page->rowY;
+    int x = startFor(t, page->rowX), y = startFor(t, page->rowY);
     if (x + f.width > page->width || y + f.height > page->height) {
         x = 0;
-        y = page->rowY + page->rowHeight;
+        y = startFor(t, page->rowY + page->rowHeight);
         if (f.width > page->width || y + f.height > page->height) return false;
         page->rowY = y;
         page->rowHeight = 0;
     }
     page->rowX = x + f.width;
-    page->rowHeight = std::max(page->rowHeight, f.height);
+    page->rowHeight = std::max(page->rowHeight, y - page->rowY + f.height);
     t->page = page;
-    t->x = x + kAtlasBorder;
-    t->y = y + kAtlasBorder;
+    t->x = x + atlasBorderOf(*t);
+    t->y = y + atlasBorderOf(*t);
     t->roomWidth = f.width;
     t->roomHeight = f.height;
     t->uploaded = false;
@@ -113,7 +125,7 @@ bool placeOnLastRow(AtlasPage* page, Texture* t) {
 // Into the place of a picture nobody shows, the smallest that is large enough.
 template <class Pinned>
 bool takeUnusedPlace(AtlasPage* page, Texture* t, Pinned isPinned) {
-    if (page->single) return false;
+    if (page->single || !takesScaleOf(page, t)) return false;
     const Footprint f = footprintOf(t);
     Texture* best = nullptr;
     for (Texture* other : page->members)
@@ -170,6 +182,7 @@ Texture* TextureCache::load(const std::string& picture) {
         texture->path = path;
         texture->width = w;
         texture->height = h;
+        if (Engine::exists()) texture->scale = Engine::current().files().pictureScaleOf(path);
     } else if (engine::remember(missing_, picture)) {
         // Logged once per name, however often it is asked for again; a file
         // that is there but is no picture is still one to supply anew.
@@ -401,8 +414,8 @@ std::vector<AtlasPage*> TextureCache::placeTogether(const std::vector<Texture*>&
             AtlasPage* page = open(size.width, size.height, false);
             for (size_t i = 0; i < run.size(); ++i) {
                 run[i]->page = page;
-                run[i]->x = layout.corners[i].x + kAtlasBorder;
-                run[i]->y = layout.corners[i].y + kAtlasBorder;
+                run[i]->x = layout.corners[i].x + atlasBorderOf(*run[i]);
+                run[i]->y = layout.corners[i].y + atlasBorderOf(*run[i]);
                 run[i]->roomWidth = footprintOf(run[i]).width;
                 run[i]->roomHeight = footprintOf(run[i]).height;
                 run[i]->uploaded = false;
@@ -486,6 +499,7 @@ Texture* TextureCache::twin(Texture* t) {
     copy->embedded = t->embedded;
     copy->width = t->width;
     copy->height = t->height;
+    copy->scale = t->scale;
     Texture* raw = copy.get();
     retired_.push_back(std::move(it->second));
     it->second = std::move(copy);

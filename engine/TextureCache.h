@@ -20,8 +20,13 @@ struct Texture {
     std::string name;
     std::string path;                     // empty when the file was not found (or could not be read)
     std::vector<unsigned char> embedded;  // a picture built in memory: its PNG bytes, to decode again
-    int width = 0;
+    int width = 0;   // pixels
     int height = 0;
+    // Pixels per design point: the scale of the art it comes from (2 for art
+    // drawn at twice the design size). What it shows as, in design points:
+    float scale = 1;
+    float pointsWide() const { return float(width) / scale; }
+    float pointsHigh() const { return float(height) / scale; }
     bool decoded = false;
     std::vector<uint8_t> rgba;  // width * height * 4, top row first, while decoded
     int users = 0;              // sprites showing it
@@ -52,6 +57,10 @@ struct AtlasPage {
 inline constexpr int kAtlasPageSide = 2048;
 // Every picture on a page is framed by this many copies of its edge pixels.
 inline constexpr int kAtlasBorder = 1;
+// Art at a scale above 1 is framed by two, starts on an even pixel of its page
+// and takes a place of even sides: on the page's half size (its mipmap) a
+// picture at scale 2 is then the same picture at scale 1, framed by one.
+inline int atlasBorderOf(const Texture& t) { return t.scale > 1 ? 2 : kAtlasBorder; }
 // Each page holds a small white square at its top-left corner: untextured
 // quads sample its centre and so batch with the page's pictures.
 inline constexpr int kAtlasWhiteSide = 4;

@@ -51,6 +51,7 @@ Session::Session(TraceWriter& trace, const SessionOptions& options)
                          options.assetsDir.c_str());
         engine_.files().setSearchPaths({options.assetsDir});
     }
+    engine_.files().setPictureScale(options.assetsScale);
     onFrame_ = options.onFrame;
     writableDir_ = options.writableDir;
     if (writableDir_.empty()) {

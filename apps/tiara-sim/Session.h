@@ -22,6 +22,7 @@ namespace sim {
 
 struct SessionOptions {
     std::string assetsDir;
+    float assetsScale = 0;  // pixels to a design point; 0: the art directory's scale file says
     std::string writableDir;  // empty: a fresh temporary directory, removed at the end
     bool watchAssets = false;
     // Called once the game has started and after every frame (tests look at each frame).

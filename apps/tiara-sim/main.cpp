@@ -9,17 +9,21 @@
 #include <string>
 
 #include "Runner.h"
+#include "engine/Files.h"
 
 namespace {
 
 constexpr int kExitUsage = 1;
 
 const char* const kUsage =
-    "usage: tiara-sim [--assets DIR] [--writable DIR] [--trace FILE] [--missing-assets] SCRIPT\n"
+    "usage: tiara-sim [--assets DIR] [--assets-scale S] [--writable DIR] [--trace FILE]\n"
+    "                 [--missing-assets] SCRIPT\n"
     "\n"
     "Plays SCRIPT (\"-\" reads standard input) on the game with exact 1/60 s frames and\n"
     "writes the trace as JSON Lines to FILE (default: standard output).\n"
     "  --assets DIR      pictures, particle lists and sounds (default: the placeholder pack)\n"
+    "  --assets-scale S  the art's pictures have S pixels to a design point (0.25 to 8;\n"
+    "                    default: what DIR's assets-scale.txt says, else 1)\n"
     "  --writable DIR    the game's writable directory (default: a fresh temporary one)\n"
     "  --trace FILE      where the trace goes\n"
     "  --missing-assets  at the end, print the assets the game asked for that DIR lacks,\n"
@@ -53,6 +57,10 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--assets") {
             if (!value(options.assetsDir)) return usageError("--assets needs a directory");
+        } else if (arg == "--assets-scale") {
+            std::string scale;
+            if (!value(scale) || !engine::parsePictureScale(scale, options.assetsScale))
+                return usageError("--assets-scale needs a scale from 0.25 to 8");
         } else if (arg == "--writable") {
             if (!value(options.writableDir)) return usageError("--writable needs a directory");
         } else if (arg == "--trace") {

@@ -25,6 +25,7 @@
 #include "TraceWriter.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
+#include "engine/Files.h"
 #include "engine/HostGlue.h"
 #include "engine/Random.h"
 #include "engine/RenderQueue.h"
@@ -36,10 +37,12 @@
 namespace {
 
 const char* const kUsage =
-    "usage: tiara [--frame W H] [--assets DIR] [--writable DIR] [--shot-after SECONDS FILE]\n"
-    "             [--record FILE] [--trace FILE] [--seed N]\n"
+    "usage: tiara [--frame W H] [--assets DIR] [--assets-scale S] [--writable DIR]\n"
+    "             [--shot-after SECONDS FILE] [--record FILE] [--trace FILE] [--seed N]\n"
     "  --frame W H        starting window size in pixels (default 1024 768)\n"
     "  --assets DIR       pictures, particle lists and sounds (default: the placeholder pack)\n"
+    "  --assets-scale S   the art's pictures have S pixels to a design point (0.25 to 8;\n"
+    "                     default: what DIR's assets-scale.txt says, else 1)\n"
     "  --writable DIR     where the settings are kept (default: ~/.local/share/tiara)\n"
     "  --shot-after S F   after S seconds of game time save the frame shown as the PNG F and quit\n"
     "  --record FILE      write the session as a tiara-sim script; `tiara-sim FILE` replays it\n"
@@ -52,6 +55,7 @@ constexpr int kMaxFramesPerIteration = 4;
 struct Options {
     int width = 1024, height = 768;
     std::string assets = TIARA_DEFAULT_ASSETS;
+    float assetsScale = 0;  // 0: the art directory's scale file says
     std::string writable;
     double shotAfter = -1;
     std::string shotFile;
@@ -85,6 +89,11 @@ int parseOptions(int argc, char** argv, Options& o) {
             i += 2;
         } else if (arg == "--assets" && left >= 1) {
             o.assets = argv[++i];
+        } else if (arg == "--assets-scale" && left >= 1) {
+            if (!engine::parsePictureScale(argv[++i], o.assetsScale)) {
+                std::fprintf(stderr, "tiara: --assets-scale needs a scale from 0.25 to 8\n%s", kUsage);
+                return 1;
+            }
         } else if (arg == "--writable" && left >= 1) {
             o.writable = argv[++i];
         } else if (arg == "--shot-after" && left >= 2) {
@@ -489,6 +498,7 @@ int main(int argc, char** argv) {
         if (!std::filesystem::is_directory(options.assets, error))
             std::fprintf(stderr, "tiara: asset directory %s not found; nothing will show\n", options.assets.c_str());
         engine.files().setSearchPaths({options.assets});
+        engine.files().setPictureScale(options.assetsScale);
         engine.files().setWritablePath(options.writable.empty() ? defaultWritableDir() : options.writable);
 
         // A recording replays only with the random choices it was played with.

@@ -50,7 +50,8 @@ class Player(unittest.TestCase):
 
     def test_a_wrong_command_line_gives_status_1_and_the_usage(self):
         for args in [("--frame", "0", "768"), ("--bogus",), ("--shot-after", "x", "a.png"), ("--seed", "-1"),
-                     ("--seed", "12x"), ("--record",)]:
+                     ("--seed", "12x"), ("--record",), ("--assets-scale", "0"), ("--assets-scale", "two"),
+                     ("--assets-scale",)]:
             with self.subTest(args=args):
                 result = subprocess.run([PLAYER, *args], capture_output=True, text=True, timeout=30)
                 self.assertEqual(result.returncode, 1)

@@ -144,6 +144,32 @@ class CommandLine(unittest.TestCase):
                 self.assertIn("tiara-sim:", result.stderr)
                 self.assertEqual(result.stdout, "")
 
+    def test_the_assets_scale_divides_every_picture_size_and_refuses_nonsense(self):
+        for bad in ("0", "-2", "nan", "9", "two", "1e1"):
+            with self.subTest(scale=bad):
+                result = run_sim("wait 0.1\n", "--assets-scale", bad)
+                self.assertEqual(result.returncode, 1)
+                self.assertIn("--assets-scale", result.stderr)
+        result = self.run_raw("--assets-scale")
+        self.assertEqual(result.returncode, 1)
+
+        def sizes(*options):
+            trace = events(run_sim("wait 0.5\ndump\n", *options).stdout)
+            root = next(e for e in trace if e["ev"] == "dump")["root"]
+            found = {}
+
+            def walk(node):
+                if node.get("picture"):
+                    found[node["picture"]] = (node["w"], node["h"])
+                for child in node.get("children", []):
+                    walk(child)
+            walk(root)
+            return found
+        plain, halved, stated = sizes(), sizes("--assets-scale", "2"), sizes("--assets-scale", "1")
+        self.assertGreater(len(plain), 5)
+        self.assertEqual(stated, plain)
+        self.assertEqual(halved, {name: (w / 2, h / 2) for name, (w, h) in plain.items()})
+
     def test_the_trace_can_go_to_a_file(self):
         with tempfile.TemporaryDirectory() as scratch:
             path = os.path.join(scratch, "trace.jsonl")

@@ -415,17 +415,57 @@ private:
 
     // --- Pictures onto the GPU ---------------------------------------------------------
 
-    GLuint makeTexture(int width, int height, const uint8_t* rgbaTopRowFirst) {
+    // `halfSizes`: how many half-size levels (mipmaps) the page carries; 0 for none.
+    GLuint makeTexture(int width, int height, const uint8_t* rgbaTopRowFirst, int halfSizes = 0) {
         GLuint name = 0;
         glGenTextures(1, &name);
         bindTexture(name);
         // Rows go up top row first, so texture coordinate (0, 0) is the picture's top-left.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgbaTopRowFirst);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        if (halfSizes > 0) {
+            if (mipmapSupport().maxLevel) glTexParameteri(GL_TEXTURE_2D, kTextureMaxLevel, halfSizes);
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, halfSizes > 0 ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         return name;
+    }
+
+    // What this GL does with half sizes, asked once: GL ES 2 makes them only
+    // for pages of power-of-two sides (without an extension) and makes them
+    // all, down to one pixel; GL ES 3 can stop at the level the art needs.
+    struct MipmapSupport {
+        bool anySize = false, maxLevel = false;
+    };
+    static constexpr GLenum kTextureMaxLevel = 0x813D;  // GL_TEXTURE_MAX_LEVEL of GL ES 3
+    const MipmapSupport& mipmapSupport() {
+        if (!mipmapsAsked_) {
+            const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+            const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+            const bool es3 = version && std::strncmp(version, "OpenGL ES ", 10) == 0 && version[10] >= '3';
+            mipmaps_.anySize = es3 || (extensions && std::strstr(extensions, "GL_OES_texture_npot"));
+            mipmaps_.maxLevel = es3;
+            mipmapsAsked_ = true;
+        }
+        return mipmaps_;
+    }
+
+    // Art at a scale above 1 shows smaller than its pixels: its pages carry
+    // half sizes (mipmaps) down to the level of scale 1, so that art at scale
+    // 2 on a screen of the design size shows, from the half-size level, just
+    // what the same art at scale 1 shows (the atlas frames and places pictures
+    // so that the half size of a page is the page of the scale-1 pictures).
+    // 0: the page has none (scale-1 art, or a page of uneven sides this GL
+    // cannot make them for).
+    int halfSizesFor(const AtlasPage& page) {
+        float scale = 1;
+        for (const Texture* t : page.members) scale = std::max(scale, t->scale);
+        if (scale <= 1) return 0;
+        const auto powerOfTwo = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+        if (!(powerOfTwo(page.width) && powerOfTwo(page.height)) && !mipmapSupport().anySize) return 0;
+        return std::max(1, int(std::lround(std::log2(scale))));
     }
 
     bool fitsThisGL(const AtlasPage& page) {
@@ -441,11 +481,12 @@ private:
     // The picture with a frame of its own edge pixels, into `out` (stride in pixels) at (x, y).
     static void copyFramed(const Texture& t, uint8_t* out, int stride, int x, int y) {
         const size_t rowBytes = size_t(t.width) * 4;
-        for (int row = -kAtlasBorder; row < t.height + kAtlasBorder; ++row) {
+        const int border = atlasBorderOf(t);
+        for (int row = -border; row < t.height + border; ++row) {
             const uint8_t* src = &t.rgba[size_t(std::clamp(row, 0, t.height - 1)) * rowBytes];
             uint8_t* dst = out + (size_t(y + row) * size_t(stride) + size_t(x)) * 4;
             std::memcpy(dst, src, rowBytes);
-            for (int b = 1; b <= kAtlasBorder; ++b) {
+            for (int b = 1; b <= border; ++b) {
                 std::memcpy(dst - 4 * b, src, 4);
                 std::memcpy(dst + rowBytes + 4 * size_t(b - 1), src + rowBytes - 4, 4);
             }
@@ -468,7 +509,7 @@ private:
             if (page->single) {
                 Texture* t = page->members.empty() ? nullptr : page->members.front();
                 if (!t || !t->decoded) continue;
-                page->glName = makeTexture(page->width, page->height, t->rgba.data());
+                page->glName = makeTexture(page->width, page->height, t->rgba.data(), halfSizesFor(*page));
                 t->uploaded = true;
             } else {
                 pixels.assign(size_t(page->width) * size_t(page->height) * 4, 0);
@@ -478,7 +519,7 @@ private:
                                 size_t(kAtlasWhiteSide + 2 * kAtlasBorder) * 4);
                 for (Texture* t : page->members)
                     if (t->decoded) copyFramed(*t, pixels.data(), page->width, t->x, t->y);
-                page->glName = makeTexture(page->width, page->height, pixels.data());
+                page->glName = makeTexture(page->width, page->height, pixels.data(), halfSizesFor(*page));
                 for (Texture* t : page->members) t->uploaded = t->decoded;
             }
             glNames_[page->glName] = page;
@@ -494,12 +535,16 @@ private:
             uploadPages({page});
             return;
         }
-        const int w = t->width + 2 * kAtlasBorder, h = t->height + 2 * kAtlasBorder;
+        const int border = atlasBorderOf(*t);
+        const int w = t->width + 2 * border, h = t->height + 2 * border;
         std::vector<uint8_t> framed(size_t(w) * size_t(h) * 4);
-        copyFramed(*t, framed.data(), w, kAtlasBorder, kAtlasBorder);
+        copyFramed(*t, framed.data(), w, border, border);
         bindTexture(page->glName);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, t->x - kAtlasBorder, t->y - kAtlasBorder, w, h, GL_RGBA,
+        glTexSubImage2D(GL_TEXTURE_2D, 0, t->x - border, t->y - border, w, h, GL_RGBA,
                         GL_UNSIGNED_BYTE, framed.data());
+        GLint filter = GL_LINEAR;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+        if (filter != GL_LINEAR) glGenerateMipmap(GL_TEXTURE_2D);  // its half sizes follow
         t->uploaded = true;
         TextureCache::releasePixels(t);
     }
@@ -732,6 +777,8 @@ private:
     GLint designSizeUniform_ = -1, textureUniform_ = -1, premultiplyUniform_ = -1;
     GLuint vertexBuffer_ = 0, indexBuffer_ = 0, whiteTexture_ = 0;
     GLint maxTextureSide_ = 0;
+    bool mipmapsAsked_ = false;
+    MipmapSupport mipmaps_;
     TextureTarget offscreen_;
     GlState gl_;
     bool failed_ = false;
