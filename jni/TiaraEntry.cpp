@@ -1,9 +1,10 @@
 // The library's entry points: the load hook and what the host's renderer
 // calls to drive the game (org.tiara.host.TiaraRenderer's native methods).
 // The renderer's thread, the one that initialises the renderer, is the engine
-// thread: it draws with GL ES 2 into the context current there. A call from
-// any other thread (a touch from the UI thread, a pause from the activity's
-// own handler) is queued and runs there at the start of the next frame.
+// thread: it draws with GL ES 2 into the context current there. The library
+// serialises its entries itself: pause and resume run at once on any thread,
+// between frames; touches, the back key and size changes from another thread
+// (a touch from the UI thread) are queued for the start of the next frame.
 // Sound, the settings keys, log lines and message boxes go to host classes
 // (docs/HOST.md).
 
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,28 +50,28 @@ std::map<std::string, std::string> hostClassTable() {
     return table;
 }
 
+// The library is entered by one thread at a time. The host's renderer thread
+// runs frames while its activity's thread may pause or resume the game; every
+// entry that runs game code holds this lock, so a pause waits for the frame
+// being drawn to end and then runs at once, even if no frame comes after it.
+// Recursive: a host method the library calls may call a native entry back on
+// the same thread.
+std::recursive_mutex entryLock;
+using EntryGuard = std::lock_guard<std::recursive_mutex>;
+
 // Set, by the renderer's thread, before its first initialisation begins: from
-// then on calls from other threads (the UI thread's touches, pause, resume)
-// wait for the engine thread instead of racing the launch.
+// then on game input from other threads (the UI thread's touches) waits for
+// the engine thread's next frame instead of racing it.
 std::atomic<bool> rendererStarting{false};
 
 // Before the renderer started nothing runs frames, so the call is made now.
 template <class F>
 void onEngineThread(F&& fn) {
+    EntryGuard entry(entryLock);
     if (!rendererStarting.load())
         fn();
     else
         Engine::current().runOnEngineThread(std::forward<F>(fn));
-}
-
-// Pause and resume belong on the renderer's thread, where they run at once
-// even while no frames come. Delivered elsewhere they wait for the next
-// frame, and the host is told once.
-template <class F>
-void lifecycleCall(const char* entry, std::atomic<bool>& told, F&& fn) {
-    if (rendererStarting.load() && !Engine::current().isEngineThread() && !told.exchange(true))
-        log("%s delivered on the wrong thread (not the renderer's); it runs before the next frame", entry);
-    onEngineThread(std::forward<F>(fn));
 }
 
 void startDrawing() {
@@ -102,6 +104,7 @@ bool readTouches(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys, std
 // hands in (Choreographer's frameTimeNanos, System.nanoTime()'s clock): the game
 // advances by the whole 1/60 s steps real time has made, then the frame is drawn.
 void renderFrame(const std::int64_t* frameTimeNanoseconds) {
+    EntryGuard entry(entryLock);
     if (!theGlue->isStarted()) {
         static bool told = false;
         if (!told) log("Frame asked for before the renderer was initialised; skipped");
@@ -148,6 +151,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 }
 
 JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
+    EntryGuard entry(entryLock);
     if (auto* audio = theEngine ? dynamic_cast<HostAudioBackend*>(&theEngine->audio().backend()) : nullptr)
         audio->stopEverything();
     theGlue.reset();
@@ -166,6 +170,7 @@ JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeInit(JNIEnv*, jcl
         log("Renderer initialised with a surface of %d x %d pixels; ignored", int(width), int(height));
         return;
     }
+    EntryGuard entry(entryLock);
     rendererStarting = true;
     startDrawing();
     theGlue->rendererInit(int(width), int(height));
@@ -224,14 +229,17 @@ JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeBackKey(JNIEnv*, 
     onEngineThread([] { theGlue->backKey(); });
 }
 
+// The activity paused or resumed: run at once on whichever thread the host
+// calls from (its own onPause, or queued onto the renderer's thread), between
+// frames. Neither touches GL, so no context need be current.
 JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeOnPause(JNIEnv*, jclass) {
-    static std::atomic<bool> told{false};
-    lifecycleCall("nativeOnPause", told, [] { theGlue->pause(); });
+    EntryGuard entry(entryLock);
+    theGlue->pause();
 }
 
 JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeOnResume(JNIEnv*, jclass) {
-    static std::atomic<bool> told{false};
-    lifecycleCall("nativeOnResume", told, [] { theGlue->resume(); });
+    EntryGuard entry(entryLock);
+    theGlue->resume();
 }
 
 // Where captured pictures go, and where pictures, particle lists and sounds

@@ -52,7 +52,8 @@ if(TARGET tiara AND Java_JAVAC_EXECUTABLE AND Java_JAVA_EXECUTABLE)
   endforeach()
   # Whole visits played as a phone plays them, against the simulator's trace.
   if(TARGET tiara-sim)
-    foreach(case IN ITEMS "pool_visit|pool_visit" "pool_share|pool_share" "pool_visit_1920x1080|pool_visit|1920x1080")
+    foreach(case IN ITEMS "pool_visit|pool_visit" "pool_share|pool_share" "pool_visit_1920x1080|pool_visit|1920x1080"
+                          "bath_background|bath_background" "pool_share_background|pool_share_background")
       string(REPLACE "|" ";" case "${case}")
       list(GET case 0 name)
       list(GET case 1 visit)

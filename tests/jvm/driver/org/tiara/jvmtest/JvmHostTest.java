@@ -423,15 +423,16 @@ public final class JvmHostTest {
     }
 
     private static void lifecycleCallsOnTheRendererThread() throws Exception {
-        section = "pause and resume on the renderer thread";
+        section = "pause and resume, on any thread";
         GlThread gl = GlThread.withRenderer((int) WIDTH_PIXELS, (int) HEIGHT_PIXELS);
         gl.frames(5);
         TiaraAudio.take();
         Probe.takeEvents();
         TiaraMessages.takeLines();
-        // As the activity's own onPause does: queued onto the renderer's thread, and no more frames.
+        // As a host that queues its onPause onto the renderer's thread does: no more frames.
         gl.run(TiaraRenderer::nativeOnPause);
-        check(TiaraAudio.take().equals(List.of("setMusicVolume(0.0)", "pauseMusic()")), "the music stops at once, with no frame");
+        check(TiaraAudio.take().equals(List.of("setMusicVolume(0.0)", "pauseMusic()", "pauseAllEffects()")),
+              "the music and the effects stop at once, with no frame");
         check(!Probe.isAnimating(), "the frame loop stops");
         gl.run(TiaraRenderer::nativeOnResume);
         List<String> audio = TiaraAudio.take();
@@ -444,20 +445,29 @@ public final class JvmHostTest {
         });
         check(Pixels.distinctColours(frame) > 16, "a renderer thread made anew draws again after its context was made");
 
-        // Delivered from the activity's thread instead: it waits for the next frame, and is told once.
+        // Delivered from the activity's own thread instead, with no frame to come: it runs at once.
+        TiaraAudio.take();
         TiaraRenderer.nativeOnPause();
-        check(TiaraAudio.take().isEmpty(), "a pause from another thread waits");
-        List<String> said = TiaraMessages.takeLines();
-        check(only(said, "nativeOnPause delivered on the wrong thread").size() == 1, "and is logged through the host: " + said);
-        gl.frames(1);
-        check(TiaraAudio.take().equals(List.of("setMusicVolume(0.0)", "pauseMusic()")), "it runs before the next frame");
+        check(TiaraAudio.take().equals(List.of("setMusicVolume(0.0)", "pauseMusic()", "pauseAllEffects()")),
+              "a pause from the activity's thread silences the music and the effects at once, with no frame");
         check(!Probe.isAnimating(), "the loop is stopped");
         TiaraRenderer.nativeOnResume();
-        TiaraRenderer.nativeOnPause();
-        TiaraRenderer.nativeOnResume();
-        gl.frames(1);
-        check(only(TiaraMessages.takeLines(), "nativeOn").size() == 1, "the wrong thread is told once per entry");
-        check(Probe.isAnimating(), "every call still ran, in order");
+        List<String> back = TiaraAudio.take();
+        check(!back.isEmpty() && back.get(0).equals("resumeMusic()") && back.contains("resumeAllEffects()"),
+              "and a resume from there brings them back at once: " + back);
+        check(Probe.isAnimating(), "the loop runs again");
+        // Both threads at once: the pauses and resumes wait for the frame being drawn, never inside it.
+        Thread activity = new Thread(() -> {
+            for (int i = 0; i < 50; i++) {
+                TiaraRenderer.nativeOnPause();
+                TiaraRenderer.nativeOnResume();
+            }
+        });
+        activity.start();
+        gl.frames(100);
+        activity.join();
+        check(Probe.isAnimating(), "after pairs of pause and resume from another thread the game runs");
+        check(only(TiaraMessages.takeLines(), "nativeOn").isEmpty(), "and nothing is said about threads");
         gl.close();
         Probe.takeEvents();
         TiaraAudio.take();

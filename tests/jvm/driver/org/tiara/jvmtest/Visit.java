@@ -55,7 +55,9 @@ final class Visit {
         gl.close();
 
         List<String> heard = new ArrayList<>();
-        for (String call : TiaraAudio.take()) heard.add(canonical(call, assets));
+        List<String> calls = new ArrayList<>(player.heardSoFar);
+        calls.addAll(TiaraAudio.take());
+        for (String call : calls) heard.add(canonical(call, assets));
         JvmHostTest.check(expected.size() > 10 && expected.size() == heard.size(),
                           "the host hears as many sounds as the simulator plays: " + heard.size() + " of " + expected.size());
         List<String> refused = new ArrayList<>();
@@ -79,6 +81,13 @@ final class Visit {
         final List<float[]> at = new ArrayList<>(); // {x, y} in view pixels, same order
         boolean paused = false;
         boolean shareChecked = false;
+        final List<String> heardSoFar = new ArrayList<>(); // what pause and resume took to look at
+
+        /** The effects were paused last (by a pause, or by a share before it), not resumed. */
+        boolean effectsPaused() {
+            int paused = heardSoFar.lastIndexOf("pauseAllEffects()"), resumed = heardSoFar.lastIndexOf("resumeAllEffects()");
+            return paused > resumed;
+        }
 
         Player(GlThread gl, File writable) {
             this.gl = gl;
@@ -121,13 +130,23 @@ final class Visit {
                     gl.run(TiaraRenderer::nativeBackKey);
                     frames(1);
                 }
+                // As the activity's own onPause and onResume call them: on its own thread,
+                // not the renderer's, and no frame follows a pause. They act at once.
                 case "pause" -> {
-                    gl.run(TiaraRenderer::nativeOnPause);
+                    TiaraRenderer.nativeOnPause();
                     paused = true;
+                    List<String> now = TiaraAudio.take();
+                    heardSoFar.addAll(now);
+                    JvmHostTest.check(now.contains("pauseMusic()") && effectsPaused(),
+                                      "a pause silences the music and the effects at once: " + now);
                 }
                 case "resume" -> {
-                    gl.run(TiaraRenderer::nativeOnResume);
+                    TiaraRenderer.nativeOnResume();
                     paused = false;
+                    List<String> now = TiaraAudio.take();
+                    heardSoFar.addAll(now);
+                    JvmHostTest.check(now.contains("resumeMusic()") && !effectsPaused(),
+                                      "a resume brings the music and the effects back at once: " + now);
                 }
                 case "host" -> {
                     String text = w.length > 2 ? line.substring(line.indexOf(w[1]) + w[1].length()).trim() : "";

@@ -1,9 +1,9 @@
 package org.tiara.host;
 
 /**
- * What the host's GL renderer calls to drive the game. Every method is called on the renderer's
- * thread: the GL callbacks there anyway, the others queued onto it (a GL surface view's
- * queueEvent), pause and resume included, even while no frames are drawn.
+ * What the host's GL renderer calls to drive the game. The GL callbacks come on the renderer's
+ * thread; pause and resume may come on any thread (the activity's own) and act at once; touches,
+ * the back key and the rest from another thread wait for the next frame.
  */
 public final class TiaraRenderer {
     /** Masked actions of Android's motion events. */
