@@ -1,6 +1,7 @@
 #include "engine/HostGlue.h"
 
 #include <chrono>
+#include <cmath>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -77,29 +78,83 @@ void HostGlue::drawFrame() {
     engine.renderer().drawFrame(queue, engine.director().winSize(), int(frame.width), int(frame.height));
 }
 
+bool HostGlue::firstOfItsKind(BadEvent kind) {
+    bool& told = badEventTold_[int(kind)];
+    const bool first = !told;
+    told = true;
+    return first;
+}
+
 bool HostGlue::motionEvent(int maskedAction, int actionIndex,
                            const std::vector<std::pair<int, Vec2>>& pointersInViewPixels) {
-    enum : int { kDown = 0, kUp = 1, kMove = 2, kCancel = 3, kPointerDown = 5, kPointerUp = 6 };
-    auto onePointer = [&](TouchPhase phase) {
-        if (actionIndex < 0 || size_t(actionIndex) >= pointersInViewPixels.size()) return false;
-        touches(phase, {pointersInViewPixels[size_t(actionIndex)]});
-        return true;
-    };
+    // Android's masked actions; 4 (outside) and 7 to 12 (hover, scroll,
+    // buttons) are known and carry no touch.
+    enum : int { kDown = 0, kUp = 1, kMove = 2, kCancel = 3, kPointerDown = 5, kPointerUp = 6, kLastKnown = 12 };
+    const auto& pointers = pointersInViewPixels;
+    if (maskedAction > 0xff) {
+        if (firstOfItsKind(BadEvent::UnmaskedAction))
+            log("Motion event refused: action 0x%x still carries a pointer index (the host passes "
+                "getActionMasked()); later ones are not logged",
+                unsigned(maskedAction));
+        return false;
+    }
+    if (maskedAction < 0 || maskedAction > kLastKnown) {
+        if (firstOfItsKind(BadEvent::UnknownAction))
+            log("Motion event refused: action %d is not one of Android's; later ones are not logged", maskedAction);
+        return false;
+    }
+    const bool onePointer =
+        maskedAction == kDown || maskedAction == kUp || maskedAction == kPointerDown || maskedAction == kPointerUp;
+    if (!onePointer && maskedAction != kMove && maskedAction != kCancel) return false;  // hover, scroll, ...
+    if (onePointer && (actionIndex < 0 || size_t(actionIndex) >= pointers.size())) {
+        if (firstOfItsKind(BadEvent::IndexOutOfRange))
+            log("Motion event %d refused: its action index %d is not one of its %zu pointers; later ones are not "
+                "logged",
+                maskedAction, actionIndex, pointers.size());
+        return false;
+    }
+    for (size_t i = 0; i < pointers.size(); ++i) {
+        const auto& [id, point] = pointers[i];
+        if (!std::isfinite(point.x) || !std::isfinite(point.y)) {
+            if (firstOfItsKind(BadEvent::NotFinite))
+                log("Motion event %d refused: pointer %d is at (%g, %g), not a finite position; later ones are not "
+                    "logged",
+                    maskedAction, id, double(point.x), double(point.y));
+            return false;
+        }
+        for (size_t j = 0; j < i; ++j) {
+            if (pointers[j].first != id) continue;
+            if (firstOfItsKind(BadEvent::DuplicateId))
+                log("Motion event %d refused: pointer id %d is given twice; later ones are not logged", maskedAction,
+                    id);
+            return false;
+        }
+    }
+
+    TouchDispatcher& dispatcher = Engine::current().touches();
     switch (maskedAction) {
         case kDown:
-        case kPointerDown:
-            return onePointer(TouchPhase::Began);
+            // A new gesture: whatever the host never ended ends now.
+            dispatcher.cancelAll();
+            touches(TouchPhase::Began, {pointers[size_t(actionIndex)]});
+            return true;
+        case kPointerDown: {
+            const auto& pointer = pointers[size_t(actionIndex)];
+            // The same id down again: its up was missed, so its old touch ends first.
+            if (dispatcher.isLive(pointer.first)) touches(TouchPhase::Cancelled, {pointer});
+            touches(TouchPhase::Began, {pointer});
+            return true;
+        }
         case kUp:
         case kPointerUp:
-            return onePointer(TouchPhase::Ended);
+            touches(TouchPhase::Ended, {pointers[size_t(actionIndex)]});
+            return true;
         case kMove:
-            touches(TouchPhase::Moved, pointersInViewPixels);
+            touches(TouchPhase::Moved, pointers);
             return true;
-        case kCancel:
-            touches(TouchPhase::Cancelled, pointersInViewPixels);
+        default:  // kCancel
+            touches(TouchPhase::Cancelled, pointers);
             return true;
-        default:
-            return false;
     }
 }
 

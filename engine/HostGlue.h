@@ -59,8 +59,15 @@ public:
     // down, 1 up, 2 move, 3 cancel, 5 pointer down, 6 pointer up), the index
     // of the pointer it is about, and every pointer's id and position in view
     // pixels. Down, up and the pointer actions are about that one pointer;
-    // move and cancel about all of them. Other actions (hover, scroll) and an
-    // index out of range change nothing and return false.
+    // move and cancel about all of them. Android's rule holds: a down starts a
+    // new gesture, so every pointer still live is cancelled first (its
+    // claimants hear a cancel), and a pointer down for a live id cancels that
+    // one first (the host missed its up). Other touch-free actions (hover,
+    // scroll, buttons, outside) change nothing. A malformed event (an index
+    // out of range, a position that is not a finite number, an action that is
+    // unknown or not masked, an id given twice) is refused as if it never
+    // came, and each kind is logged once. Returns whether the event was a touch
+    // that reached the game.
     bool motionEvent(int maskedAction, int actionIndex, const std::vector<std::pair<int, Vec2>>& pointersInViewPixels);
     void backKey();
     // The host activity went to the background / came back.
@@ -79,6 +86,9 @@ public:
 
 private:
     void runKeptWork();
+    enum class BadEvent { IndexOutOfRange, NotFinite, UnknownAction, UnmaskedAction, DuplicateId, Count };
+    // Whether this is the first refused event of its kind (which alone is logged).
+    bool firstOfItsKind(BadEvent kind);
 
     AppFactory makeApp_;
     std::unique_ptr<Application> app_;
@@ -87,6 +97,7 @@ private:
     bool hasLastFrame_ = false;
     std::int64_t lastFrameNanoseconds_ = 0;
     std::function<void()> onContextRecreated_;
+    bool badEventTold_[int(BadEvent::Count)] = {};
     std::mutex keptMutex_;
     bool launched_ = false;  // guarded by keptMutex_
     std::vector<std::function<void()>> kept_;

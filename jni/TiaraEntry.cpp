@@ -202,11 +202,9 @@ JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeMotionEvent(JNIEn
         log("Motion event %d with unmatched pointer arrays; ignored", int(action));
         return;
     }
+    // A malformed one is refused and logged, once for each kind, by the glue.
     onEngineThread([action = int(action), index = int(actionIndex), pointers] {
-        if (theGlue->motionEvent(action, index, pointers)) return;
-        static bool told = false;
-        if (!told) log("Motion event %d (pointer %d of %zu) is not a touch; ignored", action, index, pointers.size());
-        told = true;
+        theGlue->motionEvent(action, index, pointers);
     });
 }
 
