@@ -18,6 +18,8 @@ void HostGlue::rendererInit(int widthPixels, int heightPixels) {
     // so every initialisation hands the frames to the calling thread; frames
     // asked for by the old one would otherwise be refused for ever.
     engine.bindEngineThread();
+    // What the renderer uploads from here on lives in this context.
+    if (contextProbe_) drawnContext_ = contextProbe_();
     if (!app_) {
         engine.director().setFrameSize(Size(float(widthPixels), float(heightPixels)));
         app_ = makeApp_();
@@ -43,7 +45,22 @@ void HostGlue::step() {
     director.stepFrame(float(director.animationInterval()));
 }
 
+bool HostGlue::noticeContext() {
+    if (!contextProbe_) return true;
+    const void* current = contextProbe_();
+    if (!current) return false;
+    if (drawnContext_ && current != drawnContext_) {
+        log("The GL context changed without a renderer init; every picture is uploaded again");
+        Engine::current().renderer().invalidateGLState();
+        if (onContextRecreated_) onContextRecreated_();
+    }
+    drawnContext_ = current;
+    return true;
+}
+
 int HostGlue::renderAt(std::int64_t monotonicNanoseconds) {
+    // Before any step: a scene built in it uploads into the context current now.
+    noticeContext();
     int steps = 1;
     if (hasLastFrame_) {
         steps = clock_.advanceNanoseconds(monotonicNanoseconds - lastFrameNanoseconds_);
@@ -72,6 +89,7 @@ int HostGlue::render() {
 
 void HostGlue::drawFrame() {
     Engine& engine = Engine::current();
+    if (!noticeContext()) return;
     RenderQueue queue;
     engine.director().buildRenderQueue(queue);
     const Size frame = engine.director().frameSize();

@@ -74,8 +74,17 @@ public:
     void pause();
     void resume();
 
-    // Called on every later rendererInit, after the GL state was forgotten.
+    // Called on every later rendererInit, after the GL state was forgotten,
+    // and when a frame finds a new context (below).
     void setOnContextRecreated(std::function<void()> fn) { onContextRecreated_ = std::move(fn); }
+
+    // Which GL context is current on the calling thread (null for none). Given
+    // one, a frame drawn into a context other than the one drawn into last
+    // (a host that made a new context and skipped the renderer init) first has
+    // the renderer forget the old context's objects and upload everything
+    // again, as a renderer init does; a frame with no context current is not
+    // drawn. Without one (the null renderer, the simulator) frames just draw.
+    void setContextProbe(std::function<const void*()> probe) { contextProbe_ = std::move(probe); }
 
     // Game work asked for by the host from any thread (its callbacks). After
     // the launch it runs on the engine thread: at once when called there,
@@ -87,6 +96,9 @@ public:
 private:
     void runKeptWork();
     enum class BadEvent { IndexOutOfRange, NotFinite, UnknownAction, UnmaskedAction, DuplicateId, Count };
+    // Has the renderer start afresh when the current context is not the one
+    // drawn into last; false when no context is current.
+    bool noticeContext();
     // Whether this is the first refused event of its kind (which alone is logged).
     bool firstOfItsKind(BadEvent kind);
 
@@ -97,6 +109,8 @@ private:
     bool hasLastFrame_ = false;
     std::int64_t lastFrameNanoseconds_ = 0;
     std::function<void()> onContextRecreated_;
+    std::function<const void*()> contextProbe_;
+    const void* drawnContext_ = nullptr;  // the context the renderer's objects live in
     bool badEventTold_[int(BadEvent::Count)] = {};
     std::mutex keptMutex_;
     bool launched_ = false;  // guarded by keptMutex_

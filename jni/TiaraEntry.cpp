@@ -25,6 +25,7 @@
 #include "engine/HostGlue.h"
 #include "engine/Log.h"
 #include "TiaraLibrary.h"
+#include "engine/platform/egl/CurrentContext.h"
 #include "engine/platform/gles/GlesRenderer.h"
 #include "engine/platform/jni/HostAudioBackend.h"
 #include "engine/platform/jni/HostLogSink.h"
@@ -144,6 +145,9 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     theEngine->audio().setBackend(std::make_unique<HostAudioBackend>());
     setLogSink(&theLogSink);
     theGlue = std::make_unique<HostGlue>([] { return std::make_unique<GameApplication>(); });
+    // A host that makes a new context and skips nativeInit gets its pictures
+    // uploaded again instead of a crash in the GL driver.
+    theGlue->setContextProbe(currentEglContext);
     static bool exitHandled = false;
     if (!exitHandled) std::atexit(leaveAtExit);
     exitHandled = true;

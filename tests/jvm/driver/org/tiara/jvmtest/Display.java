@@ -33,8 +33,16 @@ final class Display {
         return Math.round(at + shift);
     }
 
+    private static long last = 0;
+
     /** One frame drawn on the calling thread (the renderer's). */
     static void frame() {
-        TiaraRenderer.nativeRenderAt(nextFrameTime());
+        last = nextFrameTime();
+        TiaraRenderer.nativeRenderAt(last);
+    }
+
+    /** The last frame's time again: a frame drawn with no time stepped. */
+    static void frameAgain() {
+        TiaraRenderer.nativeRenderAt(last);
     }
 }

@@ -40,6 +40,10 @@ public final class JvmHostTest {
             Visit.play(writable, Arrays.copyOfRange(args, 3, args.length));
             finish();
         }
+        if (mode.equals("rates")) {
+            Rates.play(writable, args[3]);
+            finish();
+        }
         if (mode.equals("product")) {
             productLibraryAnswersEveryEntryPoint(writable);
         } else {
@@ -367,16 +371,7 @@ public final class JvmHostTest {
             {cancel, 0, new float[] {2, 0, 0}, List.of("cancelled 2 (0,768)")},
         };
         for (Object[] row : rows) {
-            float[] p = (float[]) row[2];
-            int n = p.length / 3;
-            int[] ids = new int[n];
-            float[] xs = new float[n], ys = new float[n];
-            for (int i = 0; i < n; i++) {
-                ids[i] = (int) p[3 * i];
-                xs[i] = p[3 * i + 1];
-                ys[i] = p[3 * i + 2];
-            }
-            TiaraRenderer.nativeMotionEvent((Integer) row[0], (Integer) row[1], ids, xs, ys);
+            motionEvent((Integer) row[0], (Integer) row[1], (float[]) row[2]);
             List<String> heard = inputs();
             check(heard.equals(row[3]), "motion event " + row[0] + " at index " + row[1] + " gives " + row[3] + ": " + heard);
         }
@@ -557,6 +552,19 @@ public final class JvmHostTest {
     }
 
     // --- Helpers ----------------------------------------------------------------------------
+
+    /** A motion event whose pointers are given as id, x, y in view pixels, one after the other. */
+    static void motionEvent(int action, int index, float[] pointers) {
+        int n = pointers.length / 3;
+        int[] ids = new int[n];
+        float[] xs = new float[n], ys = new float[n];
+        for (int i = 0; i < n; i++) {
+            ids[i] = (int) pointers[3 * i];
+            xs[i] = pointers[3 * i + 1];
+            ys[i] = pointers[3 * i + 2];
+        }
+        TiaraRenderer.nativeMotionEvent(action, index, ids, xs, ys);
+    }
 
     private static void frames(int n) {
         for (int i = 0; i < n; i++) Display.frame();
