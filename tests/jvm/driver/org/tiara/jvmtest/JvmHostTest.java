@@ -212,6 +212,30 @@ public final class JvmHostTest {
         logs = only(Probe.takeEvents(), "log Host call");
         check(logs.size() == 2, "the missing class and the exception are logged: " + logs);
         Probe.setHostClassPath("videoActivity", "org/tiara/host/TiaraVideoActivity");
+
+        // A missing preferences or messages class: said once for the class, whichever of its
+        // methods the library asks for; the preferences' line goes to the host's log.
+        TiaraMessages.takeLines();
+        Probe.setHostClassPath("preferences", "org/tiara/host/NoSuchPreferences");
+        TiaraBridge.ScaleMyView("89"); // reads a bool, writes a float and flushes
+        TiaraBridge.isAdColonyAdAvailable(); // writes a bool and flushes
+        List<String> said = only(TiaraMessages.takeLines(), "Host call");
+        check(said.size() == 1 && said.get(0).contains("no class org/tiara/host/NoSuchPreferences"),
+              "a missing preferences class is logged once, through the host's log: " + said);
+        Probe.setHostClassPath("preferences", "org/tiara/host/TiaraPreferences");
+        frames(60);
+        TiaraBridge.ScaleMyView("99"); // back to the whole height
+        frames(60);
+        Probe.takeEvents();
+        Probe.setHostClassPath("messages", "org/tiara/host/NoSuchMessages");
+        TiaraBridge.AdColonyVideoShown(); // a message box
+        TiaraBridge.isAdColonyAdAvailable(); // and another
+        logs = only(Probe.takeEvents(), "log Host call");
+        check(logs.size() == 1 && logs.get(0).contains("no class org/tiara/host/NoSuchMessages"),
+              "a missing messages class is logged once: " + logs);
+        Probe.setHostClassPath("messages", "org/tiara/host/TiaraMessages");
+        TiaraMessages.takeBoxes();
+        Probe.takeEvents();
     }
 
     private static void scaleMyView() {
