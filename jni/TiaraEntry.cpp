@@ -41,6 +41,8 @@ namespace {
 std::unique_ptr<Engine> theEngine;
 std::unique_ptr<HostGlue> theGlue;
 HostLogSink theLogSink;  // never destroyed before the log lets go of it (see leaveAtExit)
+// Whether the host named its writable directory (nativeSetWritablePath).
+bool writableGiven = false;
 // Whether the GL ES 2 renderer runs; until a context was current at a
 // renderer init, frames are stepped but not drawn.
 bool drawing = false;
@@ -163,6 +165,7 @@ JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
     setLogSink(nullptr);
     rendererStarting = false;
     drawing = false;
+    writableGiven = false;
     jni::onUnload();
 }
 
@@ -175,6 +178,9 @@ JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeInit(JNIEnv*, jcl
         return;
     }
     EntryGuard entry(entryLock);
+    if (!theGlue->isStarted() && !writableGiven)
+        log("No writable directory was given before the renderer init (nativeSetWritablePath); \"Image_Save.png\" "
+            "goes to the process's working directory, where a phone cannot write it");
     rendererStarting = true;
     startDrawing();
     theGlue->rendererInit(int(width), int(height));
@@ -248,7 +254,10 @@ JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeOnResume(JNIEnv*,
 // are found. Meant to be set before the renderer is initialised.
 JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeSetWritablePath(JNIEnv* env, jclass, jstring dir) {
     if (std::optional<std::string> path = jni::toUtf8(env, dir))
-        onEngineThread([path = *path] { Engine::current().files().setWritablePath(path); });
+        onEngineThread([path = *path] {
+            writableGiven = true;
+            Engine::current().files().setWritablePath(path);
+        });
 }
 
 JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeAddSearchPath(JNIEnv* env, jclass, jstring dir) {

@@ -41,7 +41,7 @@ public final class JvmHostTest {
             finish();
         }
         if (mode.equals("rates")) {
-            Rates.play(writable, args[3]);
+            Rates.play(args[3]);
             finish();
         }
         if (mode.equals("product")) {

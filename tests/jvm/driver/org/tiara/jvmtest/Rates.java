@@ -1,6 +1,5 @@
 package org.tiara.jvmtest;
 
-import java.io.File;
 import java.util.Arrays;
 import java.util.List;
 import java.util.Locale;
@@ -18,16 +17,20 @@ final class Rates {
 
     private Rates() {}
 
-    static void play(File writable, String assets) throws Exception {
+    static void play(String assets) throws Exception {
         GlThread gl = new GlThread();
         gl.run(() -> {
             Probe.seedRandom(1);
             JvmHostTest.check(Probe.makeHeadlessContextCurrent(WIDTH, HEIGHT), "a headless GL context is current");
             TiaraRenderer.nativeAddSearchPath(assets);
-            TiaraRenderer.nativeSetWritablePath(writable.getPath());
+            // No writable directory: nothing here writes a file, and the library says so.
             TiaraRenderer.nativeInit(WIDTH, HEIGHT);
             Probe.startRecording();
         });
+        JvmHostTest.section = "no writable directory";
+        List<String> launchLines = TiaraMessages.takeLines();
+        JvmHostTest.check(launchLines.stream().filter(l -> l.startsWith("No writable directory was given")).count() == 1,
+                          "a launch without a writable directory is logged through the host: " + launchLines);
         JvmHostTest.section = "a missed up";
         seconds(gl, 2);
         // The host lost the up of a finger on the garden; the same id comes down on play.
