@@ -19,7 +19,11 @@ import org.tiara.host.TiaraRenderer;
  * paused. The same script played by the simulator gives the sounds the host must hear, in order.
  * A share during the visit is checked against the frame on the screen.
  *
- * Arguments: SCRIPT SIMULATOR ASSETS_DIR [WIDTHxHEIGHT].
+ * The display runs at 60 Hz unless an argument gives another rate: frames then hand in their
+ * times at that rate, and each of the script's frames is as many display frames as the game
+ * takes to step one, so the game sees its touches at the frames the simulator does.
+ *
+ * Arguments: SCRIPT SIMULATOR ASSETS_DIR [WIDTHxHEIGHT] [@HZ[~JITTER]].
  */
 final class Visit {
     // The surface's size: 1024 x 768 unless the arguments give another, which the view then
@@ -34,12 +38,19 @@ final class Visit {
         File script = new File(args[0]);
         String assets = new File(args[2]).getAbsolutePath();
         List<String> expected = simulatorSounds(args[1], assets, script, new File(writable, "simulator"));
-        boolean resized = args.length > 3;
-        if (resized) {
-            String[] size = args[3].split("x");
+        boolean sized = false;
+        for (int i = 3; i < args.length; i++) {
+            if (args[i].startsWith("@")) {
+                String[] rate = args[i].substring(1).split("~");
+                Display.setRate(Double.parseDouble(rate[0]), rate.length > 1 ? Double.parseDouble(rate[1]) : 0);
+                continue;
+            }
+            String[] size = args[i].split("x");
             WIDTH = Integer.parseInt(size[0]);
             HEIGHT = Integer.parseInt(size[1]);
+            sized = true;
         }
+        final boolean resized = sized;
 
         GlThread gl = new GlThread();
         Player player = new Player(gl, writable);
@@ -64,7 +75,8 @@ final class Visit {
         for (String said : TiaraMessages.takeLines())
             if (said.startsWith("Host call ")) refused.add(said);
         JvmHostTest.check(refused.isEmpty(), "the host has every method the library calls: " + refused);
-        System.out.println(heard.size() + " sounds heard in the simulator's order at " + WIDTH + " x " + HEIGHT);
+        System.out.println(heard.size() + " sounds heard in the simulator's order at " + WIDTH + " x " + HEIGHT + ", "
+                           + Display.rate() + " Hz");
         for (int i = 0; i < Math.min(expected.size(), heard.size()); i++) {
             if (!expected.get(i).equals(heard.get(i))) {
                 JvmHostTest.check(false, "sound " + i + ": the simulator plays " + expected.get(i) + ", the host hears " + heard.get(i));
@@ -161,9 +173,13 @@ final class Visit {
             }
         }
 
-        /** A paused view draws no frames. */
+        /** The game steps n frames, in as many display frames as that takes; a paused view draws none. */
         void frames(long n) throws Exception {
-            if (!paused) gl.frames((int) n);
+            if (paused) return;
+            gl.run(() -> {
+                long target = Probe.frameCount() + n;
+                while (Probe.frameCount() < target) Display.frame();
+            });
         }
 
         void pointer(String what, int id, double designX, double designY) throws Exception {
