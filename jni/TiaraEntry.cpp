@@ -136,6 +136,7 @@ void leaveAtExit() {
 }  // namespace
 
 HostGlue& tiaraGlue() { return *theGlue; }
+std::recursive_mutex& tiaraEntryLock() { return entryLock; }
 
 extern "C" {
 
