@@ -70,11 +70,13 @@ void AudioEngine::stopAllEffects() {
 }
 
 void AudioEngine::pauseAllEffects() {
+    effectsPaused_ = true;
     backend_->pauseAllEffects();
     notifyListeners([&](EngineListener& l) { l.onEffect("pauseAll", "", false, 0, effectsVolume_); });
 }
 
 void AudioEngine::resumeAllEffects() {
+    effectsPaused_ = false;
     backend_->resumeAllEffects();
     notifyListeners([&](EngineListener& l) { l.onEffect("resumeAll", "", false, 0, effectsVolume_); });
 }

@@ -83,6 +83,8 @@ public:
     void stopAllEffects();
     void pauseAllEffects();
     void resumeAllEffects();
+    // A pause of every effect is in force: paused and not resumed since.
+    bool areEffectsPaused() const { return effectsPaused_; }
     void setEffectsVolume(float v);
     float effectsVolume() const { return effectsVolume_; }
 
@@ -92,6 +94,7 @@ private:
     float musicVolume_ = 1;
     float effectsVolume_ = 1;
     bool musicPaused_ = false;
+    bool effectsPaused_ = false;
     unsigned nextId_ = 1;
     std::vector<std::string> missingLogged_;
     std::string resolve(const std::string& file);

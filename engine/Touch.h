@@ -79,6 +79,7 @@ public:
     // loop stops). A later phase of those fingers is ignored.
     void cancelAll();
     size_t liveTouchCount() const { return live_.size(); }
+    bool isLive(int id) const { return findLive(id) != nullptr; }
 
 private:
     struct Handler {

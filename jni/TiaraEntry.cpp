@@ -1,17 +1,20 @@
 // The library's entry points: the load hook and what the host's renderer
 // calls to drive the game (org.tiara.host.TiaraRenderer's native methods).
 // The renderer's thread, the one that initialises the renderer, is the engine
-// thread: it draws with GL ES 2 into the context current there. A call from
-// any other thread (a touch from the UI thread, a pause from the activity's
-// own handler) is queued and runs there at the start of the next frame.
+// thread: it draws with GL ES 2 into the context current there. The library
+// serialises its entries itself: pause and resume run at once on any thread,
+// between frames; touches, the back key and size changes from another thread
+// (a touch from the UI thread) are queued for the start of the next frame.
 // Sound, the settings keys, log lines and message boxes go to host classes
 // (docs/HOST.md).
 
 #include <jni.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +25,7 @@
 #include "engine/HostGlue.h"
 #include "engine/Log.h"
 #include "TiaraLibrary.h"
+#include "engine/platform/egl/CurrentContext.h"
 #include "engine/platform/gles/GlesRenderer.h"
 #include "engine/platform/jni/HostAudioBackend.h"
 #include "engine/platform/jni/HostLogSink.h"
@@ -37,6 +41,8 @@ namespace {
 std::unique_ptr<Engine> theEngine;
 std::unique_ptr<HostGlue> theGlue;
 HostLogSink theLogSink;  // never destroyed before the log lets go of it (see leaveAtExit)
+// Whether the host named its writable directory (nativeSetWritablePath).
+bool writableGiven = false;
 // Whether the GL ES 2 renderer runs; until a context was current at a
 // renderer init, frames are stepped but not drawn.
 bool drawing = false;
@@ -47,28 +53,28 @@ std::map<std::string, std::string> hostClassTable() {
     return table;
 }
 
+// The library is entered by one thread at a time. The host's renderer thread
+// runs frames while its activity's thread may pause or resume the game; every
+// entry that runs game code holds this lock, so a pause waits for the frame
+// being drawn to end and then runs at once, even if no frame comes after it.
+// Recursive: a host method the library calls may call a native entry back on
+// the same thread.
+std::recursive_mutex entryLock;
+using EntryGuard = std::lock_guard<std::recursive_mutex>;
+
 // Set, by the renderer's thread, before its first initialisation begins: from
-// then on calls from other threads (the UI thread's touches, pause, resume)
-// wait for the engine thread instead of racing the launch.
+// then on game input from other threads (the UI thread's touches) waits for
+// the engine thread's next frame instead of racing it.
 std::atomic<bool> rendererStarting{false};
 
 // Before the renderer started nothing runs frames, so the call is made now.
 template <class F>
 void onEngineThread(F&& fn) {
+    EntryGuard entry(entryLock);
     if (!rendererStarting.load())
         fn();
     else
         Engine::current().runOnEngineThread(std::forward<F>(fn));
-}
-
-// Pause and resume belong on the renderer's thread, where they run at once
-// even while no frames come. Delivered elsewhere they wait for the next
-// frame, and the host is told once.
-template <class F>
-void lifecycleCall(const char* entry, std::atomic<bool>& told, F&& fn) {
-    if (rendererStarting.load() && !Engine::current().isEngineThread() && !told.exchange(true))
-        log("%s delivered on the wrong thread (not the renderer's); it runs before the next frame", entry);
-    onEngineThread(std::forward<F>(fn));
 }
 
 void startDrawing() {
@@ -97,6 +103,28 @@ bool readTouches(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys, std
     return true;
 }
 
+// A frame on the library's own monotonic clock, or on the frame time the host
+// hands in (Choreographer's frameTimeNanos, System.nanoTime()'s clock): the game
+// advances by the whole 1/60 s steps real time has made, then the frame is drawn.
+void renderFrame(const std::int64_t* frameTimeNanoseconds) {
+    EntryGuard entry(entryLock);
+    if (!theGlue->isStarted()) {
+        static bool told = false;
+        if (!told) log("Frame asked for before the renderer was initialised; skipped");
+        told = true;
+        return;
+    }
+    // Told once until a frame runs again, not sixty times a second.
+    static std::atomic<bool> toldWrongThread{false};
+    if (!Engine::current().isEngineThread()) {
+        if (!toldWrongThread.exchange(true)) log("Frame asked for from a thread that is not the renderer's; skipped");
+        return;
+    }
+    toldWrongThread = false;
+    if (frameTimeNanoseconds) theGlue->renderAt(*frameTimeNanoseconds);
+    else theGlue->render();
+}
+
 // At the process's exit the Java VM may be gone, so nothing may call it: the
 // game is left as it is (the process ends anyway) instead of being torn down.
 void leaveAtExit() {
@@ -108,6 +136,7 @@ void leaveAtExit() {
 }  // namespace
 
 HostGlue& tiaraGlue() { return *theGlue; }
+std::recursive_mutex& tiaraEntryLock() { return entryLock; }
 
 extern "C" {
 
@@ -119,6 +148,9 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     theEngine->audio().setBackend(std::make_unique<HostAudioBackend>());
     setLogSink(&theLogSink);
     theGlue = std::make_unique<HostGlue>([] { return std::make_unique<GameApplication>(); });
+    // A host that makes a new context and skips nativeInit gets its pictures
+    // uploaded again instead of a crash in the GL driver.
+    theGlue->setContextProbe(currentEglContext);
     static bool exitHandled = false;
     if (!exitHandled) std::atexit(leaveAtExit);
     exitHandled = true;
@@ -126,6 +158,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 }
 
 JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
+    EntryGuard entry(entryLock);
     if (auto* audio = theEngine ? dynamic_cast<HostAudioBackend*>(&theEngine->audio().backend()) : nullptr)
         audio->stopEverything();
     theGlue.reset();
@@ -133,6 +166,7 @@ JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
     setLogSink(nullptr);
     rendererStarting = false;
     drawing = false;
+    writableGiven = false;
     jni::onUnload();
 }
 
@@ -144,6 +178,10 @@ JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeInit(JNIEnv*, jcl
         log("Renderer initialised with a surface of %d x %d pixels; ignored", int(width), int(height));
         return;
     }
+    EntryGuard entry(entryLock);
+    if (!theGlue->isStarted() && !writableGiven)
+        log("No writable directory was given before the renderer init (nativeSetWritablePath); \"Image_Save.png\" "
+            "goes to the process's working directory, where a phone cannot write it");
     rendererStarting = true;
     startDrawing();
     theGlue->rendererInit(int(width), int(height));
@@ -158,23 +196,11 @@ JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeSurfaceChanged(JN
     onEngineThread([w = int(width), h = int(height)] { theGlue->surfaceChanged(w, h); });
 }
 
-// One frame of exactly one frame interval, then drawn.
-JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeRender(JNIEnv*, jclass) {
-    if (!theGlue->isStarted()) {
-        static bool told = false;
-        if (!told) log("Frame asked for before the renderer was initialised; skipped");
-        told = true;
-        return;
-    }
-    // Told once until a frame runs again, not sixty times a second.
-    static std::atomic<bool> toldWrongThread{false};
-    if (!Engine::current().isEngineThread()) {
-        if (!toldWrongThread.exchange(true)) log("Frame asked for from a thread that is not the renderer's; skipped");
-        return;
-    }
-    toldWrongThread = false;
-    theGlue->step();
-    if (drawing) theGlue->drawFrame();
+JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeRender(JNIEnv*, jclass) { renderFrame(nullptr); }
+
+JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeRenderAt(JNIEnv*, jclass, jlong frameTimeNanos) {
+    const std::int64_t at = frameTimeNanos;
+    renderFrame(&at);
 }
 
 // A motion event as the host's view got it: the masked action, the action
@@ -187,11 +213,9 @@ JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeMotionEvent(JNIEn
         log("Motion event %d with unmatched pointer arrays; ignored", int(action));
         return;
     }
+    // A malformed one is refused and logged, once for each kind, by the glue.
     onEngineThread([action = int(action), index = int(actionIndex), pointers] {
-        if (theGlue->motionEvent(action, index, pointers)) return;
-        static bool told = false;
-        if (!told) log("Motion event %d (pointer %d of %zu) is not a touch; ignored", action, index, pointers.size());
-        told = true;
+        theGlue->motionEvent(action, index, pointers);
     });
 }
 
@@ -214,21 +238,27 @@ JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeBackKey(JNIEnv*, 
     onEngineThread([] { theGlue->backKey(); });
 }
 
+// The activity paused or resumed: run at once on whichever thread the host
+// calls from (its own onPause, or queued onto the renderer's thread), between
+// frames. Neither touches GL, so no context need be current.
 JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeOnPause(JNIEnv*, jclass) {
-    static std::atomic<bool> told{false};
-    lifecycleCall("nativeOnPause", told, [] { theGlue->pause(); });
+    EntryGuard entry(entryLock);
+    theGlue->pause();
 }
 
 JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeOnResume(JNIEnv*, jclass) {
-    static std::atomic<bool> told{false};
-    lifecycleCall("nativeOnResume", told, [] { theGlue->resume(); });
+    EntryGuard entry(entryLock);
+    theGlue->resume();
 }
 
 // Where captured pictures go, and where pictures, particle lists and sounds
 // are found. Meant to be set before the renderer is initialised.
 JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeSetWritablePath(JNIEnv* env, jclass, jstring dir) {
     if (std::optional<std::string> path = jni::toUtf8(env, dir))
-        onEngineThread([path = *path] { Engine::current().files().setWritablePath(path); });
+        onEngineThread([path = *path] {
+            writableGiven = true;
+            Engine::current().files().setWritablePath(path);
+        });
 }
 
 JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeAddSearchPath(JNIEnv* env, jclass, jstring dir) {

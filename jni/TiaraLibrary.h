@@ -1,6 +1,10 @@
 #pragma once
-// What the library's entry files share: the one host glue of the process.
+// What the library's entry files share: the one host glue of the process and
+// the lock every native entry that runs game code holds.
+
+#include <mutex>
 
 #include "engine/HostGlue.h"
 
 engine::HostGlue& tiaraGlue();
+std::recursive_mutex& tiaraEntryLock();

@@ -43,18 +43,24 @@ bool GameApplication::applicationDidFinishLaunching() {
     return true;
 }
 
+// Home silences everything at once: the music and every effect (a tub's
+// filling loop would otherwise go on while the app is away). Effects a share
+// has paused already stay paused.
 void GameApplication::applicationDidEnterBackground() {
     director().stopAnimation();
     audio().setBackgroundMusicVolume(0);
     audio().pauseBackgroundMusic();
+    if (!audio().areEffectsPaused()) audio().pauseAllEffects();
 }
 
 void GameApplication::applicationWillEnterForeground() {
     director().startAnimation();
     audio().resumeBackgroundMusic();
     if (music == 1) audio().setBackgroundMusicVolume(1);
-    // Back from the share sheet: the activity that shared runs again.
+    // Back from the share sheet: the activity that shared runs again, its
+    // effects with it; otherwise the effects the background paused go on.
     SettingPanal::resumeAfterShare();
+    if (audio().areEffectsPaused()) audio().resumeAllEffects();
 }
 
 void GameApplication::openURL(const std::string& url) {

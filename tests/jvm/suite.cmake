@@ -50,16 +50,28 @@ if(TARGET tiara AND Java_JAVAC_EXECUTABLE AND Java_JAVA_EXECUTABLE)
       ENVIRONMENT "${JVMTEST_ENV}"
       FAIL_REGULAR_EXPRESSION "FAIL \\[|WARNING in native method|FATAL ERROR")
   endforeach()
+  # The play button at every display rate, a missed up, malformed events, a new context.
+  add_test(NAME jvm_host_rates
+           COMMAND ${Java_JAVA_EXECUTABLE} -Xcheck:jni -Djava.library.path=$<TARGET_FILE_DIR:tiara_jvmtest>
+                   -cp ${JVMTEST_OUT}/launcher TiaraLauncher ${JVMTEST_OUT}/app
+                   rates tiara_jvmtest ${JVMTEST_OUT}/writable-rates ${PROJECT_BINARY_DIR}/assets/pack
+           WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+  set_tests_properties(jvm_host_rates PROPERTIES
+    ENVIRONMENT "${JVMTEST_ENV}"
+    FAIL_REGULAR_EXPRESSION "FAIL \\[|WARNING in native method|FATAL ERROR")
   # Whole visits played as a phone plays them, against the simulator's trace.
   if(TARGET tiara-sim)
-    foreach(case IN ITEMS "pool_visit|pool_visit" "pool_share|pool_share" "pool_visit_1920x1080|pool_visit|1920x1080")
+    foreach(case IN ITEMS "pool_visit|pool_visit" "pool_share|pool_share" "pool_visit_1920x1080|pool_visit|1920x1080"
+                          "bath_background|bath_background" "pool_share_background|pool_share_background"
+                          "pool_visit_90Hz|pool_visit|@90" "pool_visit_120Hz|pool_visit|@120"
+                          "pool_visit_144Hz|pool_visit|@144" "pool_visit_120Hz_jittered|pool_visit|@120~0.4")
       string(REPLACE "|" ";" case "${case}")
       list(GET case 0 name)
       list(GET case 1 visit)
       list(LENGTH case parts)
       set(size "")
       if(parts GREATER 2)
-        list(GET case 2 size)  # the surface the view changes to after the launch
+        list(GET case 2 size)  # the surface the view changes to after the launch, or the display's rate
       endif()
       add_test(NAME jvm_host_visit.${name}
                COMMAND ${Java_JAVA_EXECUTABLE} -Xcheck:jni -Djava.library.path=$<TARGET_FILE_DIR:tiara_jvmtest>

@@ -95,6 +95,15 @@ std::string JniHostChannel::classPath(const std::string& role) const {
     return it == paths_.end() ? std::string() : it->second;
 }
 
+bool JniHostChannel::hasClass(const std::string& path) {
+    JNIEnv* env = jni::getEnv();
+    if (!env) return false;
+    jclass found = jni::findClass(env, path);
+    if (!found) return false;
+    env->DeleteLocalRef(found);
+    return true;
+}
+
 void JniHostChannel::reportOnce(const HostCall& call, const char* problem) {
     {
         std::lock_guard lock(mutex_);
@@ -120,8 +129,20 @@ std::optional<std::string> JniHostChannel::request(const HostCall& call) {
         return refuse(call, "only instance methods without arguments returning nothing are called");
 
     jni::StaticMethodInfo method;
-    if (!jni::getStaticMethodInfo(method, path, call.method.c_str(), call.signature.c_str()))
-        return refuse(call, jni::javaVM() ? "no such method" : "no Java VM");
+    if (!jni::getStaticMethodInfo(method, path, call.method.c_str(), call.signature.c_str())) {
+        if (!jni::javaVM()) return refuse(call, "no Java VM");
+        if (!hasClass(path)) {
+            // Said once for the class, not once for each of its methods.
+            {
+                std::lock_guard lock(mutex_);
+                if (!reported_.insert("class " + path).second) return std::nullopt;
+            }
+            log("Host call %s %s%s: no class %s; this and every other call of the class are ignored",
+                call.role.c_str(), call.method.c_str(), call.signature.c_str(), path.c_str());
+            return std::nullopt;
+        }
+        return refuse(call, "no such method");
+    }
     JNIEnv* env = method.env;
 
     std::vector<jstring> strings;

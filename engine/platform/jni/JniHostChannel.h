@@ -32,6 +32,7 @@ public:
 
 private:
     void reportOnce(const HostCall& call, const char* problem);
+    static bool hasClass(const std::string& path);
     std::optional<std::string> refuse(const HostCall& call, const char* problem);
 
     mutable std::mutex mutex_;  // the host may be called from a thread of its own

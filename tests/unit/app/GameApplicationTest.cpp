@@ -99,15 +99,21 @@ TEST_F(GameApplicationTest, WithSoundOffTheTitleScreenSilencesWhatLaunchSet) {
     EXPECT_FLOAT_EQ(engine().audio().effectsVolume(), 0.0f);
 }
 
-// Background: loop stopped, then silenced, then paused. Foreground: loop started,
-// then resumed, then turned up (sound on only).
+// Background: loop stopped, then the music silenced and paused, then every
+// effect paused. Foreground: loop started, the music resumed and turned up
+// (sound on only), the effects resumed.
 TEST_F(GameApplicationTest, BackgroundAndForegroundStepsRunInOrder) {
     struct Steps : EngineListener {
         std::vector<std::string> seen;
+        static std::string loop() {
+            return Engine::current().director().isAnimating() ? " (loop running)" : " (loop stopped)";
+        }
         void onMusic(const char* op, const std::string&, bool, float value) override {
-            const bool running = Engine::current().director().isAnimating();
             seen.push_back(std::string(op) + (std::string(op) == "volume" ? " " + std::to_string(int(value * 10)) : "") +
-                           (running ? " (loop running)" : " (loop stopped)"));
+                           loop());
+        }
+        void onEffect(const char* op, const std::string&, bool, unsigned, float) override {
+            seen.push_back("effects " + std::string(op) + loop());
         }
     };
     for (int sound : {1, 0}) {
@@ -119,8 +125,9 @@ TEST_F(GameApplicationTest, BackgroundAndForegroundStepsRunInOrder) {
         app.applicationWillEnterForeground();
         engine().removeListener(&steps);
         std::vector<std::string> expected = {"volume 0 (loop stopped)", "pause (loop stopped)",
-                                             "resume (loop running)"};
+                                             "effects pauseAll (loop stopped)", "resume (loop running)"};
         if (sound == 1) expected.push_back("volume 10 (loop running)");
+        expected.push_back("effects resumeAll (loop running)");
         EXPECT_EQ(steps.seen, expected);
     }
 }

@@ -12,6 +12,7 @@
 #include "engine/ProgressBar.h"
 #include "engine/RenderQueue.h"
 #include "engine/Sprite.h"
+#include "engine/platform/egl/CurrentContext.h"
 #include "engine/platform/egl/HeadlessContext.h"
 #include "engine/platform/gles/GlesRenderer.h"
 
@@ -82,6 +83,18 @@ protected:
         ASSERT_TRUE(FileSystem::writeFileAtomically(pictureDir() + "sparkle.png", png));
     }
 
+    // The small screen launched through the host glue, drawn in a first context.
+    std::unique_ptr<HeadlessContext> launchInAFirstContext(HostGlue& glue) {
+        std::unique_ptr<HeadlessContext> first = HeadlessContext::create(64, 48);
+        if (!first) return nullptr;
+        EXPECT_TRUE(first->makeCurrent());
+        engine().setRenderer(makeGlesRenderer());
+        director().setDesignResolution(Size(64, 48), ResolutionPolicy::ExactFit);
+        glue.rendererInit(64, 48);
+        glue.step();
+        return first;
+    }
+
     std::vector<uint8_t> drawn() {
         RenderQueue queue;
         director().buildRenderQueue(queue);
@@ -92,14 +105,9 @@ protected:
 };
 
 TEST_F(ContextLoss, TheFrameAfterTheContextIsMadeAgainLooksAsBefore) {
-    std::unique_ptr<HeadlessContext> first = HeadlessContext::create(64, 48);
-    if (!first) GTEST_SKIP() << "no headless GL here (EGL surfaceless)";
-    ASSERT_TRUE(first->makeCurrent());
-    engine().setRenderer(makeGlesRenderer());
-    director().setDesignResolution(Size(64, 48), ResolutionPolicy::ExactFit);
     HostGlue glue([] { return std::make_unique<SmallScreen>(); });
-    glue.rendererInit(64, 48);
-    glue.step();
+    std::unique_ptr<HeadlessContext> first = launchInAFirstContext(glue);
+    if (!first) GTEST_SKIP() << "no headless GL here (EGL surfaceless)";
     const std::vector<uint8_t> before = drawn();
     ASSERT_NE(before, std::vector<uint8_t>(before.size(), 0)) << "the screen shows something";
     EXPECT_EQ(engine().textures().decodedBytes(), 0u) << "no decoded pixels are kept once on the GPU";
@@ -115,6 +123,34 @@ TEST_F(ContextLoss, TheFrameAfterTheContextIsMadeAgainLooksAsBefore) {
     // The share empties the cache; what is still shown stays, and draws the same.
     engine().textures().removeAll();
     EXPECT_EQ(drawn(), before);
+    engine().setRenderer(makeNullRenderer());  // while its context is current
+}
+
+// A host that makes a new context and goes on drawing without the renderer
+// init: the next frame notices, uploads everything into the new context and
+// shows the same picture instead of drawing with the old context's objects.
+TEST_F(ContextLoss, AFrameInANewContextWithoutRendererInitLooksAsBefore) {
+    HostGlue glue([] { return std::make_unique<SmallScreen>(); });
+    glue.setContextProbe(currentEglContext);
+    std::unique_ptr<HeadlessContext> first = launchInAFirstContext(glue);
+    if (!first) GTEST_SKIP() << "no headless GL here (EGL surfaceless)";
+    glue.drawFrame();
+    std::vector<uint8_t> before;
+    ASSERT_TRUE(first->readPixels(before));
+    ASSERT_NE(before, std::vector<uint8_t>(before.size(), 0)) << "the screen shows something";
+
+    first.reset();
+    std::unique_ptr<HeadlessContext> second = HeadlessContext::create(64, 48);
+    ASSERT_TRUE(second && second->makeCurrent());
+    events().clear();
+    glue.drawFrame();
+    std::vector<uint8_t> after;
+    ASSERT_TRUE(second->readPixels(after));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(events().logLines(),
+              std::vector<std::string>{"The GL context changed without a renderer init; every picture is uploaded again"});
+    glue.drawFrame();
+    EXPECT_EQ(events().logLines().size(), 1u) << "noticed once";
     engine().setRenderer(makeNullRenderer());  // while its context is current
 }
 

@@ -40,6 +40,10 @@ public final class JvmHostTest {
             Visit.play(writable, Arrays.copyOfRange(args, 3, args.length));
             finish();
         }
+        if (mode.equals("rates")) {
+            Rates.play(args[3]);
+            finish();
+        }
         if (mode.equals("product")) {
             productLibraryAnswersEveryEntryPoint(writable);
         } else {
@@ -208,6 +212,30 @@ public final class JvmHostTest {
         logs = only(Probe.takeEvents(), "log Host call");
         check(logs.size() == 2, "the missing class and the exception are logged: " + logs);
         Probe.setHostClassPath("videoActivity", "org/tiara/host/TiaraVideoActivity");
+
+        // A missing preferences or messages class: said once for the class, whichever of its
+        // methods the library asks for; the preferences' line goes to the host's log.
+        TiaraMessages.takeLines();
+        Probe.setHostClassPath("preferences", "org/tiara/host/NoSuchPreferences");
+        TiaraBridge.ScaleMyView("89"); // reads a bool, writes a float and flushes
+        TiaraBridge.isAdColonyAdAvailable(); // writes a bool and flushes
+        List<String> said = only(TiaraMessages.takeLines(), "Host call");
+        check(said.size() == 1 && said.get(0).contains("no class org/tiara/host/NoSuchPreferences"),
+              "a missing preferences class is logged once, through the host's log: " + said);
+        Probe.setHostClassPath("preferences", "org/tiara/host/TiaraPreferences");
+        frames(60);
+        TiaraBridge.ScaleMyView("99"); // back to the whole height
+        frames(60);
+        Probe.takeEvents();
+        Probe.setHostClassPath("messages", "org/tiara/host/NoSuchMessages");
+        TiaraBridge.AdColonyVideoShown(); // a message box
+        TiaraBridge.isAdColonyAdAvailable(); // and another
+        logs = only(Probe.takeEvents(), "log Host call");
+        check(logs.size() == 1 && logs.get(0).contains("no class org/tiara/host/NoSuchMessages"),
+              "a missing messages class is logged once: " + logs);
+        Probe.setHostClassPath("messages", "org/tiara/host/TiaraMessages");
+        TiaraMessages.takeBoxes();
+        Probe.takeEvents();
     }
 
     private static void scaleMyView() {
@@ -367,16 +395,7 @@ public final class JvmHostTest {
             {cancel, 0, new float[] {2, 0, 0}, List.of("cancelled 2 (0,768)")},
         };
         for (Object[] row : rows) {
-            float[] p = (float[]) row[2];
-            int n = p.length / 3;
-            int[] ids = new int[n];
-            float[] xs = new float[n], ys = new float[n];
-            for (int i = 0; i < n; i++) {
-                ids[i] = (int) p[3 * i];
-                xs[i] = p[3 * i + 1];
-                ys[i] = p[3 * i + 2];
-            }
-            TiaraRenderer.nativeMotionEvent((Integer) row[0], (Integer) row[1], ids, xs, ys);
+            motionEvent((Integer) row[0], (Integer) row[1], (float[]) row[2]);
             List<String> heard = inputs();
             check(heard.equals(row[3]), "motion event " + row[0] + " at index " + row[1] + " gives " + row[3] + ": " + heard);
         }
@@ -423,15 +442,16 @@ public final class JvmHostTest {
     }
 
     private static void lifecycleCallsOnTheRendererThread() throws Exception {
-        section = "pause and resume on the renderer thread";
+        section = "pause and resume, on any thread";
         GlThread gl = GlThread.withRenderer((int) WIDTH_PIXELS, (int) HEIGHT_PIXELS);
         gl.frames(5);
         TiaraAudio.take();
         Probe.takeEvents();
         TiaraMessages.takeLines();
-        // As the activity's own onPause does: queued onto the renderer's thread, and no more frames.
+        // As a host that queues its onPause onto the renderer's thread does: no more frames.
         gl.run(TiaraRenderer::nativeOnPause);
-        check(TiaraAudio.take().equals(List.of("setMusicVolume(0.0)", "pauseMusic()")), "the music stops at once, with no frame");
+        check(TiaraAudio.take().equals(List.of("setMusicVolume(0.0)", "pauseMusic()", "pauseAllEffects()")),
+              "the music and the effects stop at once, with no frame");
         check(!Probe.isAnimating(), "the frame loop stops");
         gl.run(TiaraRenderer::nativeOnResume);
         List<String> audio = TiaraAudio.take();
@@ -444,20 +464,29 @@ public final class JvmHostTest {
         });
         check(Pixels.distinctColours(frame) > 16, "a renderer thread made anew draws again after its context was made");
 
-        // Delivered from the activity's thread instead: it waits for the next frame, and is told once.
+        // Delivered from the activity's own thread instead, with no frame to come: it runs at once.
+        TiaraAudio.take();
         TiaraRenderer.nativeOnPause();
-        check(TiaraAudio.take().isEmpty(), "a pause from another thread waits");
-        List<String> said = TiaraMessages.takeLines();
-        check(only(said, "nativeOnPause delivered on the wrong thread").size() == 1, "and is logged through the host: " + said);
-        gl.frames(1);
-        check(TiaraAudio.take().equals(List.of("setMusicVolume(0.0)", "pauseMusic()")), "it runs before the next frame");
+        check(TiaraAudio.take().equals(List.of("setMusicVolume(0.0)", "pauseMusic()", "pauseAllEffects()")),
+              "a pause from the activity's thread silences the music and the effects at once, with no frame");
         check(!Probe.isAnimating(), "the loop is stopped");
         TiaraRenderer.nativeOnResume();
-        TiaraRenderer.nativeOnPause();
-        TiaraRenderer.nativeOnResume();
-        gl.frames(1);
-        check(only(TiaraMessages.takeLines(), "nativeOn").size() == 1, "the wrong thread is told once per entry");
-        check(Probe.isAnimating(), "every call still ran, in order");
+        List<String> back = TiaraAudio.take();
+        check(!back.isEmpty() && back.get(0).equals("resumeMusic()") && back.contains("resumeAllEffects()"),
+              "and a resume from there brings them back at once: " + back);
+        check(Probe.isAnimating(), "the loop runs again");
+        // Both threads at once: the pauses and resumes wait for the frame being drawn, never inside it.
+        Thread activity = new Thread(() -> {
+            for (int i = 0; i < 50; i++) {
+                TiaraRenderer.nativeOnPause();
+                TiaraRenderer.nativeOnResume();
+            }
+        });
+        activity.start();
+        gl.frames(100);
+        activity.join();
+        check(Probe.isAnimating(), "after pairs of pause and resume from another thread the game runs");
+        check(only(TiaraMessages.takeLines(), "nativeOn").isEmpty(), "and nothing is said about threads");
         gl.close();
         Probe.takeEvents();
         TiaraAudio.take();
@@ -548,8 +577,21 @@ public final class JvmHostTest {
 
     // --- Helpers ----------------------------------------------------------------------------
 
+    /** A motion event whose pointers are given as id, x, y in view pixels, one after the other. */
+    static void motionEvent(int action, int index, float[] pointers) {
+        int n = pointers.length / 3;
+        int[] ids = new int[n];
+        float[] xs = new float[n], ys = new float[n];
+        for (int i = 0; i < n; i++) {
+            ids[i] = (int) pointers[3 * i];
+            xs[i] = pointers[3 * i + 1];
+            ys[i] = pointers[3 * i + 2];
+        }
+        TiaraRenderer.nativeMotionEvent(action, index, ids, xs, ys);
+    }
+
     private static void frames(int n) {
-        for (int i = 0; i < n; i++) TiaraRenderer.nativeRender();
+        for (int i = 0; i < n; i++) Display.frame();
     }
 
     private static void touch(int phase, int[] ids, float[] xs, float[] ys) {

@@ -19,7 +19,11 @@ import org.tiara.host.TiaraRenderer;
  * paused. The same script played by the simulator gives the sounds the host must hear, in order.
  * A share during the visit is checked against the frame on the screen.
  *
- * Arguments: SCRIPT SIMULATOR ASSETS_DIR [WIDTHxHEIGHT].
+ * The display runs at 60 Hz unless an argument gives another rate: frames then hand in their
+ * times at that rate, and each of the script's frames is as many display frames as the game
+ * takes to step one, so the game sees its touches at the frames the simulator does.
+ *
+ * Arguments: SCRIPT SIMULATOR ASSETS_DIR [WIDTHxHEIGHT] [@HZ[~JITTER]].
  */
 final class Visit {
     // The surface's size: 1024 x 768 unless the arguments give another, which the view then
@@ -34,12 +38,19 @@ final class Visit {
         File script = new File(args[0]);
         String assets = new File(args[2]).getAbsolutePath();
         List<String> expected = simulatorSounds(args[1], assets, script, new File(writable, "simulator"));
-        boolean resized = args.length > 3;
-        if (resized) {
-            String[] size = args[3].split("x");
+        boolean sized = false;
+        for (int i = 3; i < args.length; i++) {
+            if (args[i].startsWith("@")) {
+                String[] rate = args[i].substring(1).split("~");
+                Display.setRate(Double.parseDouble(rate[0]), rate.length > 1 ? Double.parseDouble(rate[1]) : 0);
+                continue;
+            }
+            String[] size = args[i].split("x");
             WIDTH = Integer.parseInt(size[0]);
             HEIGHT = Integer.parseInt(size[1]);
+            sized = true;
         }
+        final boolean resized = sized;
 
         GlThread gl = new GlThread();
         Player player = new Player(gl, writable);
@@ -55,14 +66,17 @@ final class Visit {
         gl.close();
 
         List<String> heard = new ArrayList<>();
-        for (String call : TiaraAudio.take()) heard.add(canonical(call, assets));
+        List<String> calls = new ArrayList<>(player.heardSoFar);
+        calls.addAll(TiaraAudio.take());
+        for (String call : calls) heard.add(canonical(call, assets));
         JvmHostTest.check(expected.size() > 10 && expected.size() == heard.size(),
                           "the host hears as many sounds as the simulator plays: " + heard.size() + " of " + expected.size());
         List<String> refused = new ArrayList<>();
         for (String said : TiaraMessages.takeLines())
             if (said.startsWith("Host call ")) refused.add(said);
         JvmHostTest.check(refused.isEmpty(), "the host has every method the library calls: " + refused);
-        System.out.println(heard.size() + " sounds heard in the simulator's order at " + WIDTH + " x " + HEIGHT);
+        System.out.println(heard.size() + " sounds heard in the simulator's order at " + WIDTH + " x " + HEIGHT + ", "
+                           + Display.rate() + " Hz");
         for (int i = 0; i < Math.min(expected.size(), heard.size()); i++) {
             if (!expected.get(i).equals(heard.get(i))) {
                 JvmHostTest.check(false, "sound " + i + ": the simulator plays " + expected.get(i) + ", the host hears " + heard.get(i));
@@ -79,6 +93,13 @@ final class Visit {
         final List<float[]> at = new ArrayList<>(); // {x, y} in view pixels, same order
         boolean paused = false;
         boolean shareChecked = false;
+        final List<String> heardSoFar = new ArrayList<>(); // what pause and resume took to look at
+
+        /** The effects were paused last (by a pause, or by a share before it), not resumed. */
+        boolean effectsPaused() {
+            int paused = heardSoFar.lastIndexOf("pauseAllEffects()"), resumed = heardSoFar.lastIndexOf("resumeAllEffects()");
+            return paused > resumed;
+        }
 
         Player(GlThread gl, File writable) {
             this.gl = gl;
@@ -121,13 +142,23 @@ final class Visit {
                     gl.run(TiaraRenderer::nativeBackKey);
                     frames(1);
                 }
+                // As the activity's own onPause and onResume call them: on its own thread,
+                // not the renderer's, and no frame follows a pause. They act at once.
                 case "pause" -> {
-                    gl.run(TiaraRenderer::nativeOnPause);
+                    TiaraRenderer.nativeOnPause();
                     paused = true;
+                    List<String> now = TiaraAudio.take();
+                    heardSoFar.addAll(now);
+                    JvmHostTest.check(now.contains("pauseMusic()") && effectsPaused(),
+                                      "a pause silences the music and the effects at once: " + now);
                 }
                 case "resume" -> {
-                    gl.run(TiaraRenderer::nativeOnResume);
+                    TiaraRenderer.nativeOnResume();
                     paused = false;
+                    List<String> now = TiaraAudio.take();
+                    heardSoFar.addAll(now);
+                    JvmHostTest.check(now.contains("resumeMusic()") && !effectsPaused(),
+                                      "a resume brings the music and the effects back at once: " + now);
                 }
                 case "host" -> {
                     String text = w.length > 2 ? line.substring(line.indexOf(w[1]) + w[1].length()).trim() : "";
@@ -142,9 +173,13 @@ final class Visit {
             }
         }
 
-        /** A paused view draws no frames. */
+        /** The game steps n frames, in as many display frames as that takes; a paused view draws none. */
         void frames(long n) throws Exception {
-            if (!paused) gl.frames((int) n);
+            if (paused) return;
+            gl.run(() -> {
+                long target = Probe.frameCount() + n;
+                while (Probe.frameCount() < target) Display.frame();
+            });
         }
 
         void pointer(String what, int id, double designX, double designY) throws Exception {

@@ -1,9 +1,9 @@
 package org.tiara.host;
 
 /**
- * What the host's GL renderer calls to drive the game. Every method is called on the renderer's
- * thread: the GL callbacks there anyway, the others queued onto it (a GL surface view's
- * queueEvent), pause and resume included, even while no frames are drawn.
+ * What the host's GL renderer calls to drive the game. The GL callbacks come on the renderer's
+ * thread; pause and resume may come on any thread (the activity's own) and act at once; touches,
+ * the back key and the rest from another thread wait for the next frame.
  */
 public final class TiaraRenderer {
     /** Masked actions of Android's motion events. */
@@ -28,8 +28,14 @@ public final class TiaraRenderer {
     /** The surface took a new size. */
     public static native void nativeSurfaceChanged(int widthPixels, int heightPixels);
 
-    /** One frame of 1/60 s, drawn into the current context. */
+    /**
+     * A frame, drawn into the current context: the game advances by the whole 1/60 s steps of
+     * real time since the last frame (the library's own monotonic clock).
+     */
     public static native void nativeRender();
+
+    /** The same, on the frame's time as the host knows it (Choreographer's frameTimeNanos). */
+    public static native void nativeRenderAt(long frameTimeNanos);
 
     /**
      * A motion event as the view got it: getActionMasked(), getActionIndex(), and for every
