@@ -5,9 +5,17 @@
 // spaces; a backslash or line break in a key is escaped.
 #include "engine/Settings.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <sstream>
 
 #include "engine/Engine.h"
@@ -79,6 +87,48 @@ bool parseLine(const std::string& line, std::string& key, std::variant<bool, flo
     return false;
 }
 
+// A file descriptor that is closed when it goes.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+int writeAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        done += size_t(n);
+    }
+    return 0;
+}
+
+// Temporary files of writers that were killed mid-flush (and the one name
+// that older builds shared). Only called with the folder's lock held, when no
+// living writer has one.
+void removeLeftovers(const std::string& folder, const std::string& prefix) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0 || !it->is_regular_file(error)) continue;
+        std::filesystem::remove(it->path(), error);
+    }
+}
+
+// Each temporary file of this process gets a name of its own.
+std::atomic<unsigned> temporaryCount{0};
+
 void notifySetting(const char* op, const std::string& key, const std::string& json) {
     notifyListeners([&](EngineListener& l) { l.onSetting(op, key, json); });
 }
@@ -102,11 +152,49 @@ bool Settings::flush() {
 
 FileSettings::FileSettings(std::string path) : path_(std::move(path)) { load(); }
 
+void FileSettings::setWriter(SettingsFileWriter writer) { writer_ = std::move(writer); }
+
+int FileSettings::writeFile(const std::string& path, const std::string& text) {
+    const std::string folder = folderOf(path);
+    // One writer at a time in the folder. A folder that cannot be opened for
+    // the lock (one that may only be written, not read) is written without.
+    Descriptor dir;
+    dir.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir.fd >= 0) {
+        while (::flock(dir.fd, LOCK_EX) != 0)
+            if (errno != EINTR) return errno;
+        const size_t slash = path.find_last_of('/');
+        removeLeftovers(folder, (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp");
+    }
+    const std::string temp =
+        path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(temporaryCount.fetch_add(1));
+    int error = 0;
+    {
+        Descriptor file;
+        file.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (file.fd < 0) return errno;
+        error = writeAll(file.fd, text);
+        // On the disk before it takes the file's name: a crash never leaves an empty file.
+        if (!error && ::fsync(file.fd) != 0) error = errno;
+        const int closed = ::close(file.fd);
+        file.fd = -1;
+        if (!error && closed != 0) error = errno;
+    }
+    if (!error && std::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+    if (error) {
+        ::unlink(temp.c_str());
+        return error;
+    }
+    if (dir.fd >= 0) ::fsync(dir.fd);  // and the new name with it
+    return 0;
+}
+
 void FileSettings::setPath(std::string path) {
     const bool hadFile = !path_.empty();
     std::map<std::string, std::variant<bool, float>> storedMeanwhile;
     if (!hadFile) storedMeanwhile.swap(values_);
     path_ = std::move(path);
+    failing_ = false;  // a new file: its first failure is said
     load();
     if (hadFile) return;
     for (auto& [key, value] : storedMeanwhile) values_[key] = value;
@@ -163,8 +251,16 @@ bool FileSettings::write() {
         else
             text += "float " + escapeKey(key) + " " + fileFloatText(std::get<float>(value)) + "\n";
     }
-    if (FileSystem::writeFileAtomically(path_, text)) return true;
-    log("settings: could not write %s", path_.c_str());
+    const int error = writer_ ? writer_(path_, text) : writeFile(path_, text);
+    if (error == 0) {
+        if (failing_) log("settings: %s written again", path_.c_str());
+        failing_ = false;
+        return true;
+    }
+    if (!failing_)
+        log("settings: could not write %s (%s); kept in memory for this session and tried again at each flush",
+            path_.c_str(), std::strerror(error));
+    failing_ = true;
     return false;
 }
 
