@@ -50,7 +50,11 @@ private:
     void touch(engine::TouchPhase phase, double x, double y, int finger = 0);
     void hostCallback(const std::string& name, const std::string& text);
     void shot(const std::string& file);
-    bool prepareShots();
+    // Starts headless GL and the GL renderer (once); false where there is none.
+    bool startDrawing();
+    // The GL renderer started meanwhile becomes the engine's.
+    void adoptRenderer();
+    class DrawWhenAsked;
 
     // A temporary writable directory, removed once the engine is gone.
     struct ScratchDir {
@@ -60,8 +64,9 @@ private:
     ScratchDir scratch_;
     // Declared before the engine so it outlives the engine's GL renderer.
     std::unique_ptr<engine::HeadlessContext> gl_;
-    bool shotsTried_ = false;
-    bool shotsAvailable_ = false;
+    std::unique_ptr<engine::Renderer> startedRenderer_;  // until adoptRenderer
+    bool drawingTried_ = false;
+    bool drawingAvailable_ = false;
 
     engine::Engine engine_;
     TraceWriter& trace_;
