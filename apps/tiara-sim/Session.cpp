@@ -40,7 +40,7 @@ public:
     void drawFrame(const engine::RenderQueue&, engine::Size, int, int) override {}
     bool drawOffscreen(const engine::RenderQueue& queue, engine::Size designSize, int width, int height,
                        std::vector<uint8_t>& rgba) override {
-        if (session_.startDrawing()) {
+        if (session_.drawShares_ && session_.startDrawing()) {
             session_.gl_->makeCurrent();
             return session_.startedRenderer_->drawOffscreen(queue, designSize, width, height, rgba);
         }
@@ -76,6 +76,7 @@ Session::Session(TraceWriter& trace, const SessionOptions& options)
         engine_.files().setSearchPaths({options.assetsDir});
     }
     onFrame_ = options.onFrame;
+    drawShares_ = options.drawShares;
     writableDir_ = options.writableDir;
     if (writableDir_.empty()) {
         writableDir_ = scratch_.path = makeScratchDir();

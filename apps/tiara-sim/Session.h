@@ -24,6 +24,9 @@ struct SessionOptions {
     std::string assetsDir;
     std::string writableDir;  // empty: a fresh temporary directory, removed at the end
     bool watchAssets = false;
+    // A share saves the picture the activity shows (headless GL starts for
+    // it); off, it saves a blank one, for runs that never look at it.
+    bool drawShares = true;
     // Called once the game has started and after every frame (tests look at each frame).
     std::function<void(engine::Engine&)> onFrame;
 };
@@ -67,6 +70,7 @@ private:
     std::unique_ptr<engine::Renderer> startedRenderer_;  // until adoptRenderer
     bool drawingTried_ = false;
     bool drawingAvailable_ = false;
+    bool drawShares_ = true;
 
     engine::Engine engine_;
     TraceWriter& trace_;

@@ -137,6 +137,7 @@ private:
         sim::SessionOptions options;
         options.assetsDir = assetsDir;
         options.writableDir = writable;
+        options.drawShares = false;  // the shared picture is never looked at, and drawing it is slow
         return options;
     }
     // The settings store syncs every flush to disk: in memory, where the
