@@ -425,6 +425,21 @@ Session playSession(const ScreenInfo& target, uint64_t seed, int phases, const s
     return result;
 }
 
+std::string usage() {
+    const Options defaults;
+    return "usage: tiara-storm --assets DIR [--screen NAME|all] [--phases N] [--session N] [--seed S] [--out DIR]\n"
+           "       tiara-storm --assets DIR --screen NAME [--session N] --print SEED\n"
+           "Plays seeded touch storms on a screen (title, chooser, bath, pool, spa, party, or all) until N\n"
+           "touch phases were played on it (default " +
+           std::to_string(kCampaignPhases) + "), sessions of --session phases (default " +
+           std::to_string(defaults.phasesPerSession) + ") with\n"
+           "seeds S, S+1, ... (default " +
+           std::to_string(defaults.firstSeed) +
+           "). Each failing session is written to DIR (default storm-failures) as a\n"
+           "script that replays with tiara-sim. --print writes the one session of that seed to standard output.\n"
+           "Exit status 0 when no session failed.\n";
+}
+
 std::string replayScript(const ScreenInfo& screen, const Session& session) {
     std::string text = "# Touch storm on the " + std::string(screen.name) + " screen, seed " +
                        std::to_string(session.seed) + ".\n# Fault: " + session.fault +
