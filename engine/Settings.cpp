@@ -126,6 +126,21 @@ void removeLeftovers(const std::string& folder, const std::string& prefix) {
     }
 }
 
+// One writer at a time in the folder; the lock goes with the descriptor.
+// Without it (a folder that may be written but not read, a file system
+// without locks, a peer stopped in the middle of its flush) the
+// file is still replaced whole, only leftovers are not cleared: the game
+// never waits long for a peer.
+bool lockFolder(int fd) {
+    if (fd < 0) return false;
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK && errno != EINTR) return false;
+        ::usleep(1000);
+    }
+    return false;
+}
+
 // Each temporary file of this process gets a name of its own.
 std::atomic<unsigned> temporaryCount{0};
 
@@ -156,13 +171,9 @@ void FileSettings::setWriter(SettingsFileWriter writer) { writer_ = std::move(wr
 
 int FileSettings::writeFile(const std::string& path, const std::string& text) {
     const std::string folder = folderOf(path);
-    // One writer at a time in the folder. A folder that cannot be opened for
-    // the lock (one that may only be written, not read) is written without.
     Descriptor dir;
     dir.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir.fd >= 0) {
-        while (::flock(dir.fd, LOCK_EX) != 0)
-            if (errno != EINTR) return errno;
+    if (lockFolder(dir.fd)) {
         const size_t slash = path.find_last_of('/');
         removeLeftovers(folder, (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp");
     }

@@ -46,10 +46,10 @@ public:
     // The writer every flush goes through (tests hand one that fails like a
     // full disk); writeFile unless set.
     void setWriter(SettingsFileWriter writer);
-    // Takes a lock on the file's folder, writes a temporary file of this
-    // writer's own, syncs it to the disk and renames it over the file; a
-    // temporary file that a killed writer left is removed. Nothing is left
-    // behind on failure.
+    // Takes a lock on the file's folder (waiting for a peer's flush at most
+    // half a second), writes a temporary file of this writer's own, syncs it to
+    // the disk and renames it over the file; temporary files that killed
+    // writers left are removed. Nothing is left behind on failure.
     static int writeFile(const std::string& path, const std::string& text);
     // Reloads from the new file. Values stored while there was no file yet
     // are kept over what the file holds, and written to it if a flush had

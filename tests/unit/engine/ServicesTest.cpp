@@ -1,5 +1,8 @@
 // Settings, pictures, sounds, files, the log and the random source.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -175,6 +178,16 @@ TEST_F(SettingsTest, AFolderThatCannotBeWrittenIsSaidOnceAndAgainWhenItCanBe) {
             EXPECT_EQ(FileSettings(s.path()).getFloat("Scale_Ratio"), ratio) << "kept for the next launch";
         }
     }
+}
+
+TEST_F(SettingsTest, APeerStuckWithTheFolderLockedDelaysAFlushButDoesNotStopIt) {
+    FileSettings& s = fileStore();
+    const int peer = ::open(writableDir().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(peer, LOCK_EX), 0);
+    s.setFloat("Scale_Ratio", 0.9f);
+    EXPECT_TRUE(s.flush());
+    ::close(peer);
+    EXPECT_EQ(FileSettings(s.path()).getFloat("Scale_Ratio"), 0.9f);
 }
 
 TEST_F(SettingsTest, ADamagedFileIsLoggedAndReadAsEmpty) {
