@@ -6,6 +6,7 @@
 #include "engine/Settings.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -114,23 +115,33 @@ int writeAll(int fd, const std::string& text) {
     return 0;
 }
 
+// The writer of a temporary file "NAME.tmp.PID.COUNT" still runs: it may be
+// writing without the lock, having waited too long for it.
+bool writerIsAlive(const std::string& suffix) {
+    if (suffix.size() < 2 || suffix[0] != '.') return false;
+    long pid = 0;
+    auto [end, ec] = std::from_chars(suffix.data() + 1, suffix.data() + suffix.size(), pid);
+    if (ec != std::errc() || end == suffix.data() + 1 || pid <= 0 || *end != '.') return false;
+    return pid == ::getpid() || ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
 // Temporary files of writers that were killed mid-flush (and the one name
-// that older builds shared). Only called with the folder's lock held, when no
-// living writer has one.
+// that older builds shared). Only called with the folder's lock held.
 void removeLeftovers(const std::string& folder, const std::string& prefix) {
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
         if (name.compare(0, prefix.size(), prefix) != 0 || !it->is_regular_file(error)) continue;
+        if (writerIsAlive(name.substr(prefix.size()))) continue;
         std::filesystem::remove(it->path(), error);
     }
 }
 
 // One writer at a time in the folder; the lock goes with the descriptor.
 // Without it (a folder that may be written but not read, a file system
-// without locks, a peer stopped in the middle of its flush) the
-// file is still replaced whole, only leftovers are not cleared: the game
-// never waits long for a peer.
+// without locks, a peer stopped in the middle of its flush, or one that
+// flushes without a pause) the file is still replaced whole, only leftovers
+// are not cleared: the game never waits long for a peer.
 bool lockFolder(int fd) {
     if (fd < 0) return false;
     for (int attempt = 0; attempt < 500; ++attempt) {

@@ -91,8 +91,9 @@ TEST_F(SettingsTest, AnInterruptedFlushLeavesThePreviousFileWhole) {
     s.flush();
     const std::string good = readAll(s.path());
     // Writers killed mid-flush leave half-written temporary files next to the
-    // good one (the name older builds shared, and one of a writer of its own).
-    const std::string leftovers[] = {s.path() + ".tmp", s.path() + ".tmp.4242.7"};
+    // good one (the name older builds shared, and one of a writer of its own,
+    // whose process is gone).
+    const std::string leftovers[] = {s.path() + ".tmp", s.path() + ".tmp.999999999.7"};
     for (const std::string& leftover : leftovers) writeAll(leftover, "float Scale_Ra");
     FileSettings reread(s.path());
     EXPECT_EQ(reread.getFloat("Scale_Ratio"), 0.9f);
@@ -103,6 +104,12 @@ TEST_F(SettingsTest, AnInterruptedFlushLeavesThePreviousFileWhole) {
     for (const std::string& leftover : leftovers) EXPECT_FALSE(std::filesystem::exists(leftover)) << leftover;
     EXPECT_TRUE(FileSettings(s.path()).getBool("b"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(writableDir()), {}), 1) << "only settings.txt";
+
+    // The temporary file of a writer that still runs is its own business.
+    const std::string living = s.path() + ".tmp." + std::to_string(::getppid()) + ".3";
+    writeAll(living, "float Scale_Ra");
+    ASSERT_TRUE(reread.flush());
+    EXPECT_TRUE(std::filesystem::exists(living));
 }
 
 // Writes fail with EFBIG past this size, as a full disk fails them, for root too.
