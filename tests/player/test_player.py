@@ -70,7 +70,8 @@ class Player(unittest.TestCase):
             except subprocess.TimeoutExpired:
                 self.fail("the player ran on without a display, where no one sees it")
         self.assertEqual(result.returncode, 1)
-        self.assertIn("no display", result.stderr)
+        # Whether SDL falls back to its off-screen driver or finds no driver at all.
+        self.assertRegex(result.stderr, r"no display|is there a display")
         self.assertIn("xvfb-run", result.stderr)
         self.assertIn("tour", result.stderr)
 
