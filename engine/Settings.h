@@ -19,7 +19,8 @@ public:
     void setBool(const std::string& key, bool value);
     void setFloat(const std::string& key, float value);
     // False when the store could not take the writes; they are kept for the
-    // next flush. A store says once that it cannot write, not at every flush.
+    // next flush. The stores say once that they cannot write, not at every
+    // flush.
     bool flush();
 
 protected:
