@@ -22,8 +22,9 @@ if ! command -v godot3-server >/dev/null; then
     apt-get update
     apt-get install -y --no-install-recommends godot3-server
   else
-    echo "The Godot 3 peer needs the Debian package godot3-server:"
-    echo "  sudo apt-get update && sudo apt-get install -y --no-install-recommends godot3-server"
+    echo "The Godot 3 peer needs the Debian package godot3-server."
+    source scripts/install-hint.sh
+    install_hint godot3-server
     exit 1
   fi
 fi

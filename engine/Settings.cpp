@@ -5,9 +5,18 @@
 // spaces; a backslash or line break in a key is escaped.
 #include "engine/Settings.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <sstream>
 
 #include "engine/Engine.h"
@@ -79,6 +88,73 @@ bool parseLine(const std::string& line, std::string& key, std::variant<bool, flo
     return false;
 }
 
+// A file descriptor that is closed when it goes.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+int writeAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        done += size_t(n);
+    }
+    return 0;
+}
+
+// The writer of a temporary file "NAME.tmp.PID.COUNT" still runs: it may be
+// writing without the lock, having waited too long for it.
+bool writerIsAlive(const std::string& suffix) {
+    if (suffix.size() < 2 || suffix[0] != '.') return false;
+    long pid = 0;
+    auto [end, ec] = std::from_chars(suffix.data() + 1, suffix.data() + suffix.size(), pid);
+    if (ec != std::errc() || end == suffix.data() + 1 || pid <= 0 || *end != '.') return false;
+    return pid == ::getpid() || ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+// Temporary files of writers that were killed mid-flush (and the one name
+// that older builds shared). Only called with the folder's lock held.
+void removeLeftovers(const std::string& folder, const std::string& prefix) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0 || !it->is_regular_file(error)) continue;
+        if (writerIsAlive(name.substr(prefix.size()))) continue;
+        std::filesystem::remove(it->path(), error);
+    }
+}
+
+// One writer at a time in the folder; the lock goes with the descriptor.
+// Without it (a folder that may be written but not read, a file system
+// without locks, a peer stopped in the middle of its flush, or one that
+// flushes without a pause) the file is still replaced whole, only leftovers
+// are not cleared: the game never waits long for a peer.
+bool lockFolder(int fd) {
+    if (fd < 0) return false;
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK && errno != EINTR) return false;
+        ::usleep(1000);
+    }
+    return false;
+}
+
+// Each temporary file of this process gets a name of its own.
+std::atomic<unsigned> temporaryCount{0};
+
 void notifySetting(const char* op, const std::string& key, const std::string& json) {
     notifyListeners([&](EngineListener& l) { l.onSetting(op, key, json); });
 }
@@ -102,11 +178,45 @@ bool Settings::flush() {
 
 FileSettings::FileSettings(std::string path) : path_(std::move(path)) { load(); }
 
+void FileSettings::setWriter(SettingsFileWriter writer) { writer_ = std::move(writer); }
+
+int FileSettings::writeFile(const std::string& path, const std::string& text) {
+    const std::string folder = folderOf(path);
+    Descriptor dir;
+    dir.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lockFolder(dir.fd)) {
+        const size_t slash = path.find_last_of('/');
+        removeLeftovers(folder, (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp");
+    }
+    const std::string temp =
+        path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(temporaryCount.fetch_add(1));
+    int error = 0;
+    {
+        Descriptor file;
+        file.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (file.fd < 0) return errno;
+        error = writeAll(file.fd, text);
+        // On the disk before it takes the file's name: a crash never leaves an empty file.
+        if (!error && ::fsync(file.fd) != 0) error = errno;
+        const int closed = ::close(file.fd);
+        file.fd = -1;
+        if (!error && closed != 0) error = errno;
+    }
+    if (!error && std::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+    if (error) {
+        ::unlink(temp.c_str());
+        return error;
+    }
+    if (dir.fd >= 0) ::fsync(dir.fd);  // and the new name with it
+    return 0;
+}
+
 void FileSettings::setPath(std::string path) {
     const bool hadFile = !path_.empty();
     std::map<std::string, std::variant<bool, float>> storedMeanwhile;
     if (!hadFile) storedMeanwhile.swap(values_);
     path_ = std::move(path);
+    failing_ = false;  // a new file: its first failure is said
     load();
     if (hadFile) return;
     for (auto& [key, value] : storedMeanwhile) values_[key] = value;
@@ -163,8 +273,16 @@ bool FileSettings::write() {
         else
             text += "float " + escapeKey(key) + " " + fileFloatText(std::get<float>(value)) + "\n";
     }
-    if (FileSystem::writeFileAtomically(path_, text)) return true;
-    log("settings: could not write %s", path_.c_str());
+    const int error = writer_ ? writer_(path_, text) : writeFile(path_, text);
+    if (error == 0) {
+        if (failing_) log("settings: %s written again", path_.c_str());
+        failing_ = false;
+        return true;
+    }
+    if (!failing_)
+        log("settings: could not write %s (%s); kept in memory for this session and tried again at each flush",
+            path_.c_str(), std::strerror(error));
+    failing_ = true;
     return false;
 }
 

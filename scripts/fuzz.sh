@@ -30,7 +30,9 @@ if [ ${#need[@]} -gt 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update && apt-get install -y --no-install-recommends "${need[@]}"
   else
-    echo "Install them with: sudo apt-get update && sudo apt-get install -y --no-install-recommends ${need[*]}" >&2
+    echo "These Debian packages are missing: ${need[*]}" >&2
+    source scripts/install-hint.sh
+    install_hint "${need[@]}" >&2
     exit 1
   fi
 fi

@@ -32,7 +32,7 @@ if [ "$(id -u)" -eq 0 ]; then
   apt-get install -y --no-install-recommends "${missing[@]}"
 else
   echo "These Debian packages are missing: ${missing[*]}"
-  echo "Install them with:"
-  echo "  sudo apt-get update && sudo apt-get install -y --no-install-recommends ${missing[*]}"
+  source "$(dirname "$0")/install-hint.sh"
+  install_hint "${missing[@]}"
   exit 1
 fi

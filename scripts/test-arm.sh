@@ -50,9 +50,10 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -ne 0 ]; then
     echo "These Debian packages are missing: ${missing[*]}"
-    echo "Install them with:"
-    for arch in "${arches[@]}"; do echo "  sudo dpkg --add-architecture $arch"; done
-    echo "  sudo apt-get update && sudo apt-get install -y --no-install-recommends ${missing[*]}"
+    source scripts/install-hint.sh
+    add_arch=()
+    for arch in "${arches[@]}"; do add_arch+=(--arch "$arch"); done
+    install_hint "${add_arch[@]}" "${missing[@]}"
     exit 1
   fi
   for arch in "${arches[@]}"; do
@@ -77,12 +78,31 @@ binfmt=/proc/sys/fs/binfmt_misc
 # which under emulation takes longer than the test's time limit; the counts
 # it checks do not depend on the CPU, and every host run checks them.
 left_out='^jvm_host|^DrawCallBudget\.'
+# What this run registers (and mounts) it takes away again when it ends, so
+# the machine's kernel is left as it was found; entries that were already
+# there stay.
+registered=()
+mounted=
+undo_binfmt() {
+  local name
+  for name in "${registered[@]}"; do
+    echo -1 > "$binfmt/$name" 2>/dev/null || echo "test-arm.sh: could not unregister $binfmt/$name" >&2
+  done
+  if [ -n "$mounted" ]; then
+    umount "$binfmt" 2>/dev/null || echo "test-arm.sh: could not unmount $binfmt" >&2
+  fi
+  return 0
+}
+trap undo_binfmt EXIT
 for arch in "${arches[@]}"; do
   name=qemu-${qemu[$arch]}
   [ -e "$binfmt/$name" ] && continue
-  if [ "$(id -u)" -eq 0 ] &&
-     { [ -e "$binfmt/register" ] || mount -t binfmt_misc binfmt_misc "$binfmt" 2>/dev/null; } &&
+  if [ "$(id -u)" -eq 0 ] && [ ! -e "$binfmt/register" ] && mount -t binfmt_misc binfmt_misc "$binfmt" 2>/dev/null; then
+    mounted=yes
+  fi
+  if [ "$(id -u)" -eq 0 ] && [ -e "$binfmt/register" ] &&
      cat "/usr/lib/binfmt.d/$name.conf" > "$binfmt/register" 2>/dev/null; then
+    registered+=("$name")
     continue
   fi
   echo "test-arm.sh: ARM programs cannot be handed to qemu here ($binfmt/$name);" \

@@ -247,8 +247,10 @@ void HomeScreen::tapPlayButton() {
     sparkle->setPosition(layout::pos(kPlayButtonHome));
     addChild(std::move(sparkle), kPlaySparkleZ);
     scheduleOnce(&HomeScreen::replace_scene, 1.3f);
-    // The screen is leaving: nothing else is tapped until the chooser comes.
+    // The screen is leaving: nothing else is tapped until the chooser comes,
+    // the more-apps button (a menu with touches of its own) included.
     setTouchEnabled(false);
+    moreAppsMenu_->setTouchEnabled(false);
 }
 
 void HomeScreen::tapTitle() {

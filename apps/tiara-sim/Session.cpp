@@ -30,6 +30,30 @@ std::string makeScratchDir() {
 
 }  // namespace
 
+// The engine's renderer until something asks for pixels: frames are not
+// drawn, and the first off-screen drawing (a shot, or the picture a share
+// saves) starts headless GL and draws through it. The session then hands the
+// engine the GL renderer itself, between commands.
+class Session::DrawWhenAsked final : public engine::Renderer {
+public:
+    explicit DrawWhenAsked(Session& session) : session_(session) {}
+    void drawFrame(const engine::RenderQueue&, engine::Size, int, int) override {}
+    bool drawOffscreen(const engine::RenderQueue& queue, engine::Size designSize, int width, int height,
+                       std::vector<uint8_t>& rgba) override {
+        if (session_.drawShares_ && session_.startDrawing()) {
+            session_.gl_->makeCurrent();
+            return session_.startedRenderer_->drawOffscreen(queue, designSize, width, height, rgba);
+        }
+        return blank_->drawOffscreen(queue, designSize, width, height, rgba);
+    }
+    int drawCallsLastFrame() const override { return 0; }
+    void invalidateGLState() override {}
+
+private:
+    Session& session_;
+    std::unique_ptr<engine::Renderer> blank_ = engine::makeNullRenderer();
+};
+
 Session::ScratchDir::~ScratchDir() {
     if (path.empty()) return;
     std::error_code ignored;
@@ -41,7 +65,7 @@ Session::Session(TraceWriter& trace, const SessionOptions& options)
     engine_.setLogToStderr(false);
     engine_.audio().setBackend(std::make_unique<engine::NullAudioBackend>());
     engine_.setHost(std::make_unique<engine::NullHostChannel>());
-    engine_.setRenderer(engine::makeNullRenderer());
+    engine_.setRenderer(std::make_unique<DrawWhenAsked>(*this));
     engine::seedRandom(1);
 
     if (!options.assetsDir.empty()) {
@@ -53,6 +77,7 @@ Session::Session(TraceWriter& trace, const SessionOptions& options)
     }
     engine_.files().setPictureScale(options.assetsScale);
     onFrame_ = options.onFrame;
+    drawShares_ = options.drawShares;
     writableDir_ = options.writableDir;
     if (writableDir_.empty()) {
         writableDir_ = scratch_.path = makeScratchDir();
@@ -90,6 +115,7 @@ void Session::start() {
 void Session::stepFrame() {
     trace_.setFrame(++frames_);
     glue_.step();
+    adoptRenderer();
     if (watch_ && engine_.director().runningScene()) watch_->lookAt(*engine_.director().runningScene());
     if (onFrame_) onFrame_(engine_);
 }
@@ -170,6 +196,7 @@ void Session::run(const Command& c) {
         case Kind::Frame:
             break;
     }
+    adoptRenderer();
 }
 
 void Session::hostCallback(const std::string& name, const std::string& text) {
@@ -183,31 +210,33 @@ void Session::hostCallback(const std::string& name, const std::string& text) {
         simHostScaleMyView(text);
 }
 
-// The GL renderer is made at the first shot only: runs without shots stay
+// Headless GL starts at the first shot or share only: runs without them stay
 // fast and need no GL at all.
-bool Session::prepareShots() {
-    if (shotsTried_) return shotsAvailable_;
-    shotsTried_ = true;
+bool Session::startDrawing() {
+    if (drawingTried_) return drawingAvailable_;
+    drawingTried_ = true;
+    // Starting GL is the simulator's business, not the session's.
+    trace_.setQuiet(true);
     gl_ = engine::HeadlessContext::create(frameWidth_, frameHeight_);
-    if (!gl_ || !gl_->makeCurrent()) {
-        std::fprintf(stderr, "tiara-sim: no headless GL on this machine; shots are not written\n");
+    const bool haveGL = gl_ && gl_->makeCurrent();
+    if (haveGL) startedRenderer_ = engine::makeGlesRenderer();
+    trace_.setQuiet(false);
+    if (!startedRenderer_) {
+        std::fprintf(stderr, "tiara-sim: %s; shots are not written and shared pictures are blank\n",
+                     haveGL ? "the GL renderer cannot start" : "no headless GL on this machine");
         return false;
     }
-    std::unique_ptr<engine::Renderer> renderer = engine::makeGlesRenderer();
-    if (!renderer) {
-        std::fprintf(stderr, "tiara-sim: the GL renderer cannot start; shots are not written\n");
-        return false;
-    }
-    engine_.setRenderer(std::move(renderer));
-    shotsAvailable_ = true;
+    drawingAvailable_ = true;
     return true;
 }
 
+void Session::adoptRenderer() {
+    if (startedRenderer_) engine_.setRenderer(std::move(startedRenderer_));
+}
+
 void Session::shot(const std::string& file) {
-    trace_.setQuiet(true);
-    const bool ready = prepareShots();
-    trace_.setQuiet(false);
-    if (!ready) return;
+    if (!startDrawing()) return;
+    adoptRenderer();
     // What the frame shows is decoded first, so a picture that cannot be
     // decoded reaches the trace; the drawing's own lines stay out of it.
     engine::RenderQueue queue;

@@ -25,6 +25,9 @@ struct SessionOptions {
     float assetsScale = 0;  // pixels to a design point; 0: the art directory's scale file says
     std::string writableDir;  // empty: a fresh temporary directory, removed at the end
     bool watchAssets = false;
+    // A share saves the picture the activity shows (headless GL starts for
+    // it); off, it saves a blank one, for runs that never look at it.
+    bool drawShares = true;
     // Called once the game has started and after every frame (tests look at each frame).
     std::function<void(engine::Engine&)> onFrame;
 };
@@ -51,7 +54,11 @@ private:
     void touch(engine::TouchPhase phase, double x, double y, int finger = 0);
     void hostCallback(const std::string& name, const std::string& text);
     void shot(const std::string& file);
-    bool prepareShots();
+    // Starts headless GL and the GL renderer (once); false where there is none.
+    bool startDrawing();
+    // The GL renderer started meanwhile becomes the engine's.
+    void adoptRenderer();
+    class DrawWhenAsked;
 
     // A temporary writable directory, removed once the engine is gone.
     struct ScratchDir {
@@ -61,8 +68,10 @@ private:
     ScratchDir scratch_;
     // Declared before the engine so it outlives the engine's GL renderer.
     std::unique_ptr<engine::HeadlessContext> gl_;
-    bool shotsTried_ = false;
-    bool shotsAvailable_ = false;
+    std::unique_ptr<engine::Renderer> startedRenderer_;  // until adoptRenderer
+    bool drawingTried_ = false;
+    bool drawingAvailable_ = false;
+    bool drawShares_ = true;
 
     engine::Engine engine_;
     TraceWriter& trace_;

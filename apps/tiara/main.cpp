@@ -5,6 +5,7 @@
 
 #include <GLES2/gl2.h>
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -123,6 +124,61 @@ int parseOptions(int argc, char** argv, Options& o) {
     }
     return 0;
 }
+
+// Where to play without a display: a virtual one, or the headless tour.
+const char* const kNoDisplayHint =
+    "play it under a virtual display (xvfb-run -a build/apps/tiara/tiara), or see every screen headless "
+    "with ./play.sh's tour (scripts/tour.sh)";
+
+// SDL falls back to a driver that shows nothing when there is no display;
+// the window would open where no one sees it. Chosen on purpose
+// (SDL_VIDEODRIVER), it stays.
+bool showsNothing(const char* videoDriver) {
+    if (!videoDriver) return true;
+    const std::string driver = videoDriver;
+    if (driver != "offscreen" && driver != "dummy") return false;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return !asked || driver != asked;
+}
+
+// Standard error, held while the sound library starts: on a machine without
+// a sound card it prints a page of its own lines before the player's one
+// line that the game plays silently. Those are dropped; the player's own
+// lines ("audio: ...") and everything said when the sound does start are kept.
+class HeldStandardError {
+public:
+    HeldStandardError() {
+        std::fflush(stderr);
+        file_ = std::tmpfile();
+        saved_ = file_ ? ::dup(STDERR_FILENO) : -1;
+        if (saved_ >= 0 && ::dup2(fileno(file_), STDERR_FILENO) < 0) {
+            ::close(saved_);
+            saved_ = -1;
+        }
+    }
+    ~HeldStandardError() { release(true); }
+
+    void release(bool showAll) {
+        if (saved_ < 0) {
+            if (file_) std::fclose(file_), file_ = nullptr;
+            return;
+        }
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+        std::rewind(file_);
+        char line[4096];
+        while (std::fgets(line, sizeof line, file_))
+            if (showAll || std::strncmp(line, "audio: ", 7) == 0) std::fputs(line, stderr);
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+
+private:
+    std::FILE* file_ = nullptr;
+    int saved_ = -1;
+};
 
 // The settings live where a desktop keeps an application's data.
 std::string defaultWritableDir() {
@@ -476,9 +532,16 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::create("Tiara", options.width, options.height);
     if (!window || !window->makeCurrent()) {
-        std::fprintf(stderr,
-                     "tiara: no window with GL ES 2 could be opened (is there a display?); "
-                     "tiara-sim plays the game without one\n");
+        std::fprintf(stderr, "tiara: no window with GL ES 2 could be opened (is there a display?); %s\n",
+                     kNoDisplayHint);
+        return 1;
+    }
+    // A shot needs no one to look at the window; a session does.
+    if (options.shotAfter < 0 && showsNothing(SDL_GetCurrentVideoDriver())) {
+        std::fprintf(stderr, "tiara: no display to show the window on (SDL found only its %s driver); %s\n",
+                     SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "no", kNoDisplayHint);
+        window.reset();
+        SDL_Quit();
         return 1;
     }
     int status = 1;
@@ -490,7 +553,11 @@ int main(int argc, char** argv) {
             return 1;
         }
         engine.setRenderer(std::move(renderer));
-        engine.audio().setBackend(std::make_unique<engine::SdlMixerAudioBackend>());
+        {
+            HeldStandardError held;
+            engine.audio().setBackend(std::make_unique<engine::SdlMixerAudioBackend>());
+            held.release(SDL_WasInit(SDL_INIT_AUDIO) != 0);
+        }
 
         std::error_code error;
         if (!std::filesystem::is_directory(options.assets, error))

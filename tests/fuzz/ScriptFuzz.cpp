@@ -91,6 +91,7 @@ TEST(ScriptLineFuzz, MutatedScriptsPlayOnTheGame) {
         sim::TraceWriter trace(sink);
         sim::SessionOptions options;
         options.assetsDir = ASSET_PACK;
+        options.drawShares = false;  // as shots are left out: drawing would start GL for every mutant
         sim::Session session(trace, options);
         for (const std::string& line : linesOf(script)) {
             sim::ParsedLine parsed = sim::parseLine(line);

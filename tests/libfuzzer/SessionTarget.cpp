@@ -45,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sim::SessionOptions options;
     options.assetsDir = ASSET_PACK;
     options.writableDir = scratchDir() + "session";
+    options.drawShares = false;  // as shots are left out: drawing would start GL for every input
     sim::Session session(trace, options);
 
     Reader in(data, size);

@@ -20,13 +20,15 @@ ASSETS = os.environ.get("TIARA_ASSETS", "")
 SKIP = 77
 
 
-def play(scratch, *args):
+def play(scratch, *args, sound_driver="dummy"):
     command = ["xvfb-run", "-a", "-s", "-screen 0 1600x1200x24", PLAYER, "--writable", os.path.join(scratch, "data")]
     if ASSETS:
         command += ["--assets", ASSETS]
     command += list(args)
     # No sound card on a build machine: SDL's dummy driver keeps the mixer quiet.
-    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    env = dict(os.environ)
+    if sound_driver:
+        env["SDL_AUDIODRIVER"] = sound_driver
     # In the sanitizer build, SDL's X11 and D-Bus helpers and the GL driver leave
     # allocations behind in libraries they unload, which no suppression can name;
     # the game's own code is leak-checked by the unit tests and the simulator.
@@ -47,6 +49,31 @@ class Player(unittest.TestCase):
                 most_common = colours.most_common(1)[0][1]
                 self.assertGreater(len(colours), 8, "the shot is (nearly) one flat colour")
                 self.assertLess(most_common / sum(colours.values()), 0.9, "one colour covers almost everything")
+
+    def test_sound_that_cannot_start_is_one_line_of_the_players_own(self):
+        # Whatever sound device this machine has (none, on a build machine),
+        # the sound library's own lines never reach the terminal.
+        with tempfile.TemporaryDirectory() as scratch:
+            result = play(scratch, "--shot-after", "0.1", "shot.png", sound_driver=None)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertNotIn("ALSA lib", result.stderr)
+            sound_lines = [line for line in result.stderr.splitlines() if "audio" in line.lower()]
+            self.assertLessEqual(len(sound_lines), 1, result.stderr)
+
+    def test_without_a_display_it_says_so_and_where_to_play_instead(self):
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+        env["SDL_AUDIODRIVER"] = "dummy"
+        with tempfile.TemporaryDirectory() as scratch:
+            try:
+                result = subprocess.run([PLAYER, "--writable", scratch], capture_output=True, text=True, timeout=30,
+                                        env=env)
+            except subprocess.TimeoutExpired:
+                self.fail("the player ran on without a display, where no one sees it")
+        self.assertEqual(result.returncode, 1)
+        # Whether SDL falls back to its off-screen driver or finds no driver at all.
+        self.assertRegex(result.stderr, r"no display|is there a display")
+        self.assertIn("xvfb-run", result.stderr)
+        self.assertIn("tour", result.stderr)
 
     def test_a_wrong_command_line_gives_status_1_and_the_usage(self):
         for args in [("--frame", "0", "768"), ("--bogus",), ("--shot-after", "x", "a.png"), ("--seed", "-1"),

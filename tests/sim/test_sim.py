@@ -256,6 +256,24 @@ class Shots(unittest.TestCase):
             self.assertEqual((width, height), (640, 480))
             self.assertGreater(len(colours), 1, "the shot is one flat colour")
 
+    def test_a_share_before_any_shot_saves_what_the_activity_shows(self):
+        # Into the pool, unfold the settings row and share; no shot was taken before.
+        share = ("wait 2\ntap 335 269\nwait 6\ndrag 800 384 300 384 0.5\nwait 0.5\ntap 512 384\nwait 3\n"
+                 "tap 975 700\nwait 1.1\ntap 675 700\nwait 0.1\n")
+        with tempfile.TemporaryDirectory() as scratch:
+            result = run_sim(share, "--writable", scratch)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            if "no headless GL" in result.stderr:
+                self.skipTest("no headless GL (EGL surfaceless) on this machine")
+            self.assertIn({"ev": "file", "op": "write", "name": "Image_Save.png", "width": 1024, "height": 768},
+                          [{k: e[k] for k in ("ev", "op", "name", "width", "height") if k in e}
+                           for e in events(result.stdout)])
+            width, height, colours = png_size_and_colours(os.path.join(scratch, "Image_Save.png"))
+            self.assertEqual((width, height), (1024, 768))
+            self.assertGreater(len(colours), 8, "the shared picture is (nearly) one flat colour")
+            opaque = sum(n for rgba, n in colours.items() if rgba[3] == 255)
+            self.assertGreater(opaque / sum(colours.values()), 0.9, "the shared picture is see-through")
+
     def test_a_shot_that_cannot_be_written_is_reported_and_the_run_goes_on(self):
         result = run_sim("wait 0.1\nshot /nonexistent/dir/a.png\nwait 0.1\n")
         self.assertEqual(result.returncode, 0, result.stderr)

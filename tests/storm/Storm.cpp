@@ -137,6 +137,7 @@ private:
         sim::SessionOptions options;
         options.assetsDir = assetsDir;
         options.writableDir = writable;
+        options.drawShares = false;  // the shared picture is never looked at, and drawing it is slow
         return options;
     }
     // The settings store syncs every flush to disk: in memory, where the
@@ -422,6 +423,21 @@ Session playSession(const ScreenInfo& target, uint64_t seed, int phases, const s
     if (result.fault.empty() && !p.badLine.empty()) result.fault = "the storm wrote a line tiara-sim refuses: " + p.badLine;
     result.script = std::move(p.script);
     return result;
+}
+
+std::string usage() {
+    const Options defaults;
+    return "usage: tiara-storm --assets DIR [--screen NAME|all] [--phases N] [--session N] [--seed S] [--out DIR]\n"
+           "       tiara-storm --assets DIR --screen NAME [--session N] --print SEED\n"
+           "Plays seeded touch storms on a screen (title, chooser, bath, pool, spa, party, or all) until N\n"
+           "touch phases were played on it (default " +
+           std::to_string(kCampaignPhases) + "), sessions of --session phases (default " +
+           std::to_string(defaults.phasesPerSession) + ") with\n"
+           "seeds S, S+1, ... (default " +
+           std::to_string(defaults.firstSeed) +
+           "). Each failing session is written to DIR (default storm-failures) as a\n"
+           "script that replays with tiara-sim. --print writes the one session of that seed to standard output.\n"
+           "Exit status 0 when no session failed.\n";
 }
 
 std::string replayScript(const ScreenInfo& screen, const Session& session) {

@@ -66,4 +66,9 @@ Figures runStorm(const ScreenInfo& screen, const Options& options);
 // The session as a script that replays with plain tiara-sim.
 std::string replayScript(const ScreenInfo& screen, const Session& session);
 
+// The campaign of tiara-storm: touch phases per screen unless --phases says.
+inline constexpr long long kCampaignPhases = 1000000;
+// tiara-storm --help, with the defaults it plays.
+std::string usage();
+
 }  // namespace storm

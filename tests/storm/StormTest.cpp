@@ -30,6 +30,15 @@ TEST_P(StormTest, TheScreenStillAnswersAfterEveryStormAndItsNodeCountStaysBounde
 INSTANTIATE_TEST_SUITE_P(EveryScreen, StormTest, ::testing::ValuesIn(storm::screens()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(StormUsage, TheHelpGivesTheDefaultsThatArePlayed) {
+    const std::string help = storm::usage();
+    const storm::Options defaults;
+    EXPECT_NE(help.find("--session phases (default " + std::to_string(defaults.phasesPerSession) + ")"),
+              std::string::npos)
+        << help;
+    EXPECT_NE(help.find("(default " + std::to_string(storm::kCampaignPhases) + ")"), std::string::npos) << help;
+}
+
 // A session is its script: played again from the same seed it is the same
 // line for line, so a written failure replays what happened.
 TEST(StormSession, TheSameSeedPlaysTheSameScript) {

@@ -7,20 +7,11 @@
 
 #include "Storm.h"
 
-namespace {
-const char* const kUsage =
-    "usage: tiara-storm --assets DIR [--screen NAME|all] [--phases N] [--session N] [--seed S] [--out DIR]\n"
-    "       tiara-storm --assets DIR --screen NAME [--session N] --print SEED\n"
-    "Plays seeded touch storms on a screen (title, chooser, bath, pool, spa, party, or all) until N\n"
-    "touch phases were played on it (default 1000000), sessions of --session phases (default 400) with\n"
-    "seeds S, S+1, ... (default 1). Each failing session is written to DIR (default storm-failures) as a\n"
-    "script that replays with tiara-sim. --print writes the one session of that seed to standard output.\n"
-    "Exit status 0 when no session failed.\n";
-}
-
 int main(int argc, char** argv) {
+    const std::string usage = storm::usage();
+    const char* const kUsage = usage.c_str();
     storm::Options options;
-    options.phases = 1000000;
+    options.phases = storm::kCampaignPhases;
     options.failureDir = "storm-failures";
     std::string screen = "all";
     long long printSeed = -1;

@@ -1,4 +1,12 @@
 // Settings, pictures, sounds, files, the log and the random source.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <fstream>
 
 #include "EngineTestFixture.h"
@@ -82,29 +90,111 @@ TEST_F(SettingsTest, AnInterruptedFlushLeavesThePreviousFileWhole) {
     s.setFloat("Scale_Ratio", 0.9f);
     s.flush();
     const std::string good = readAll(s.path());
-    // A crash mid-flush leaves a half-written temporary file next to the good one.
-    writeAll(s.path() + ".tmp", "float Scale_Ra");
+    // Writers killed mid-flush leave half-written temporary files next to the
+    // good one (the name older builds shared, and one of a writer of its own,
+    // whose process is gone).
+    const std::string leftovers[] = {s.path() + ".tmp", s.path() + ".tmp.999999999.7"};
+    for (const std::string& leftover : leftovers) writeAll(leftover, "float Scale_Ra");
     FileSettings reread(s.path());
     EXPECT_EQ(reread.getFloat("Scale_Ratio"), 0.9f);
     EXPECT_EQ(readAll(s.path()), good);
-    // The next flush replaces both cleanly.
+    // The next flush replaces the file cleanly and clears them away.
     reread.setBool("b", true);
     ASSERT_TRUE(reread.flush());
-    EXPECT_FALSE(std::filesystem::exists(s.path() + ".tmp"));
+    for (const std::string& leftover : leftovers) EXPECT_FALSE(std::filesystem::exists(leftover)) << leftover;
     EXPECT_TRUE(FileSettings(s.path()).getBool("b"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(writableDir()), {}), 1) << "only settings.txt";
+
+    // The temporary file of a writer that still runs is its own business.
+    const std::string living = s.path() + ".tmp." + std::to_string(::getppid()) + ".3";
+    writeAll(living, "float Scale_Ra");
+    ASSERT_TRUE(reread.flush());
+    EXPECT_TRUE(std::filesystem::exists(living));
 }
+
+// Writes fail with EFBIG past this size, as a full disk fails them, for root too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*oldHandler_)(int) = nullptr;
+};
 
 TEST_F(SettingsTest, AFlushThatFailsBeforeTheNewFileIsCompleteKeepsTheOldOne) {
     FileSettings& s = fileStore();
     s.setFloat("Scale_Ratio", 0.9f);
     ASSERT_TRUE(s.flush());
     const std::string good = readAll(s.path());
-    std::filesystem::create_directory(s.path() + ".tmp");  // the new file cannot be written
     s.setFloat("Scale_Ratio", 0.5f);
-    EXPECT_FALSE(s.flush());
+    for (int i = 0; i < 100; ++i) s.setBool("padding " + std::to_string(i), true);
+    events().clear();
+    {
+        FileSizeLimit limit(512);  // the new file runs out of room halfway
+        EXPECT_FALSE(s.flush());
+    }
     EXPECT_EQ(readAll(s.path()), good);
     EXPECT_EQ(FileSettings(s.path()).getFloat("Scale_Ratio"), 0.9f);
     EXPECT_EQ(s.getFloat("Scale_Ratio"), 0.5f);  // kept in memory for the next flush
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(writableDir()), {}), 1) << "no temporary file left";
+    ASSERT_EQ(events().logLines().size(), 1u);
+    EXPECT_NE(events().logLines()[0].find(std::strerror(EFBIG)), std::string::npos) << events().logLines()[0];
+}
+
+TEST_F(SettingsTest, AFolderThatCannotBeWrittenIsSaidOnceAndAgainWhenItCanBe) {
+    FileSettings& s = fileStore();
+    int failWith = 0;
+    s.setWriter([&](const std::string& path, const std::string& text) {
+        return failWith ? failWith : FileSettings::writeFile(path, text);
+    });
+    struct Flush {
+        int error;        // what the folder answers; 0 when it takes the file
+        size_t newLines;  // what the log says about this flush
+        const char* says;
+    };
+    const Flush flushes[] = {
+        {ENOSPC, 1, std::strerror(ENOSPC)}, {ENOSPC, 0, ""}, {ENOSPC, 0, ""}, {0, 1, "written again"}, {0, 0, ""},
+        {EROFS, 1, std::strerror(EROFS)},   {EACCES, 0, ""}, {0, 1, "written again"},
+    };
+    float ratio = 1;
+    for (const Flush& f : flushes) {
+        failWith = f.error;
+        ratio -= 0.05f;
+        s.setFloat("Scale_Ratio", ratio);  // the view scale, as the host sets it
+        events().clear();
+        EXPECT_EQ(s.flush(), f.error == 0);
+        const auto lines = events().logLines();
+        ASSERT_EQ(lines.size(), f.newLines) << f.says;
+        if (f.newLines) {
+            EXPECT_NE(lines[0].find(f.says), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find(s.path()), std::string::npos) << lines[0];
+        }
+        EXPECT_EQ(s.getFloat("Scale_Ratio"), ratio) << "kept for the session";
+        if (f.error == 0) {
+            EXPECT_EQ(FileSettings(s.path()).getFloat("Scale_Ratio"), ratio) << "kept for the next launch";
+        }
+    }
+}
+
+TEST_F(SettingsTest, APeerStuckWithTheFolderLockedDelaysAFlushButDoesNotStopIt) {
+    FileSettings& s = fileStore();
+    const int peer = ::open(writableDir().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(peer, LOCK_EX), 0);
+    s.setFloat("Scale_Ratio", 0.9f);
+    EXPECT_TRUE(s.flush());
+    ::close(peer);
+    EXPECT_EQ(FileSettings(s.path()).getFloat("Scale_Ratio"), 0.9f);
 }
 
 TEST_F(SettingsTest, ADamagedFileIsLoggedAndReadAsEmpty) {
@@ -138,13 +228,20 @@ TEST_F(SettingsTest, ValuesStoredBeforeTheFileIsKnownAreKeptAndWritten) {
     EXPECT_TRUE(reread.getBool("Ad_Gravity_Bottom"));
 }
 
-TEST_F(SettingsTest, AFlushThatCannotWriteReportsFailureAndLogs) {
+TEST_F(SettingsTest, AFlushThatCannotWriteReportsFailureAndSaysWhy) {
     FileSettings s(tempDir() + "no such folder/settings.txt");
     s.setBool("k", true);
     events().clear();
     EXPECT_FALSE(s.flush());
-    EXPECT_EQ(events().logLines().size(), 1u);
+    EXPECT_FALSE(s.flush());
+    ASSERT_EQ(events().logLines().size(), 1u) << "said once, not at every flush";
+    EXPECT_NE(events().logLines()[0].find(std::strerror(ENOENT)), std::string::npos) << events().logLines()[0];
     EXPECT_TRUE(s.getBool("k"));  // still there in memory
+    // The folder comes: the next flush writes it and says so.
+    std::filesystem::create_directory(tempDir() + "no such folder");
+    EXPECT_TRUE(s.flush());
+    EXPECT_EQ(events().logLines().size(), 2u);
+    EXPECT_TRUE(FileSettings(s.path()).getBool("k"));
 }
 
 // --- Pictures ----------------------------------------------------------------------------

@@ -196,6 +196,7 @@ TEST_F(HomeScreenTest, SoundSwitchedOffBeforeTheNotesExistCreatesThemHidden) {
 }
 
 TEST_F(HomeScreenTest, PlayLeadsToTheChooserAfterOnePointThreeSecondsAndIgnoresOtherTaps) {
+    GameApplication application;  // the object that would open the store
     levelNO = 2;
     HomeScreen* screen = build();
     stepTo(1.5);
@@ -213,19 +214,22 @@ TEST_F(HomeScreenTest, PlayLeadsToTheChooserAfterOnePointThreeSecondsAndIgnoresO
     EXPECT_EQ(sparkle->zOrder(), 200);
     EXPECT_EQ(sparkle->position(), Vec2(335, 269));
 
-    step();
+    stepTo(1.9);  // 0.4 s after play, while the chooser is coming
     tap(kSoundButton);
     tap(kPlayButton);
+    tap(kMoreApps);
     EXPECT_EQ(music, 1);
     EXPECT_EQ(count("other button.mp3"), 0u);
     EXPECT_EQ(count("play button.mp3"), 1u);
+    EXPECT_TRUE(hostCalls("openURL").empty()) << "the more-apps button is off too";
+    EXPECT_FALSE(logged("103"));
 
     backKey();  // still answered while the screen waits to leave
     EXPECT_EQ(hostCalls("getInstance").size(), 1u);
 
-    stepSeconds(1.2);
+    stepTo(2.7);
     EXPECT_EQ(screenOf<HomeScreen>(director().runningScene()), screen);
-    stepSeconds(0.2);
+    stepTo(2.9);
     EXPECT_NE(screenOf<LevelSelection>(director().runningScene()), nullptr);
     const auto requests = events().ofKind("sceneRequested");
     ASSERT_EQ(requests.size(), 1u);
