@@ -1,0 +1,184 @@
+// The web page's entry points: what web/tiara-host.js calls to drive the
+// game, the way the phone's host drives the library. The game draws with the
+// GL ES 2 renderer into a WebGL 1 context on the page's canvas; frames come
+// on requestAnimationFrame and are stepped in whole 1/60 s steps of the real
+// time since the last one. Sound, the settings keys, log lines, message boxes
+// and the bridge's calls go to the page's host roles (WebHostChannel).
+//
+// The page can also play a simulator script instead of the game
+// (tiara_web_play_script): the simulator's own session, on its simulated
+// clock, writing its trace to the page's file system.
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FramePacer.h"
+#include "GameApplication.h"
+#include "HostCallbacks.h"
+#include "Runner.h"
+#include "WebHostChannel.h"
+#include "engine/Director.h"
+#include "engine/Engine.h"
+#include "engine/HostGlue.h"
+#include "engine/Log.h"
+#include "engine/platform/gles/GlesRenderer.h"
+#include "engine/platform/jni/HostAudioBackend.h"
+#include "engine/platform/jni/HostLogSink.h"
+#include "engine/platform/jni/HostSettings.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kMaxPointers = 16;
+float pointerBuffer[kMaxPointers * 3];  // id, x, y in view pixels (origin top left)
+
+std::unique_ptr<Engine> theEngine;
+std::unique_ptr<HostGlue> theGlue;
+HostLogSink theLogSink;
+web::FramePacer pacer;
+bool drawing = false;
+double lastFrameMilliseconds = 0;
+
+bool makeWebGlContext() {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.alpha = false;
+    attributes.depth = false;
+    attributes.stencil = false;
+    attributes.antialias = false;
+    attributes.premultipliedAlpha = false;
+    attributes.majorVersion = 1;
+    attributes.minorVersion = 0;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#canvas", &attributes);
+    if (context <= 0) return false;
+    return emscripten_webgl_make_context_current(context) == EMSCRIPTEN_RESULT_SUCCESS;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The canvas's size in pixels. Returns 1 when the game runs, 0 when the page
+// has no WebGL (the game is not started).
+EMSCRIPTEN_KEEPALIVE int tiara_web_launch(int width, int height) {
+    if (theGlue) return 1;
+    if (width <= 0 || height <= 0) return 0;
+    if (!makeWebGlContext()) return 0;
+    theEngine = std::make_unique<Engine>();
+    theEngine->setHost(std::make_unique<web::WebHostChannel>());
+    theEngine->setSettings(std::make_unique<HostSettings>());
+    theEngine->audio().setBackend(std::make_unique<HostAudioBackend>());
+    theEngine->files().setSearchPaths({"/assets"});
+    theEngine->files().setWritablePath("/writable");
+    setLogSink(&theLogSink);
+    if (std::unique_ptr<Renderer> renderer = makeGlesRenderer()) {
+        theEngine->setRenderer(std::move(renderer));
+        drawing = true;
+    } else {
+        log("The WebGL context cannot run the GL ES 2 renderer; frames are not drawn");
+    }
+    theGlue = std::make_unique<HostGlue>([] { return std::make_unique<GameApplication>(); });
+    theGlue->rendererInit(width, height);
+    return 1;
+}
+
+// One animation frame: the steps due since the last one, then one drawing.
+EMSCRIPTEN_KEEPALIVE void tiara_web_frame(double milliseconds) {
+    if (!theGlue) return;
+    const auto start = std::chrono::steady_clock::now();
+    const int steps = pacer.stepsAt(std::int64_t(milliseconds * 1e6));
+    for (int i = 0; i < steps; ++i) theGlue->step();
+    if (drawing) theGlue->drawFrame();
+    lastFrameMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// How long the last frame's steps and drawing took, in milliseconds.
+EMSCRIPTEN_KEEPALIVE double tiara_web_frame_time() { return lastFrameMilliseconds; }
+
+EMSCRIPTEN_KEEPALIVE void tiara_web_surface(int width, int height) {
+    if (theGlue) theGlue->surfaceChanged(width, height);
+}
+
+// Where the page writes a motion event's pointers before tiara_web_motion.
+EMSCRIPTEN_KEEPALIVE float* tiara_web_pointers() { return pointerBuffer; }
+
+// A motion event as Android has it: the masked action (0 down, 1 up, 2 move,
+// 3 cancel, 5 pointer down, 6 pointer up), the index of the pointer it is
+// about, and `count` pointers in the pointer buffer.
+EMSCRIPTEN_KEEPALIVE void tiara_web_motion(int action, int index, int count) {
+    if (!theGlue || count < 0 || count > kMaxPointers) return;
+    std::vector<std::pair<int, Vec2>> pointers;
+    for (int i = 0; i < count; ++i)
+        pointers.push_back({int(pointerBuffer[i * 3]), Vec2(pointerBuffer[i * 3 + 1], pointerBuffer[i * 3 + 2])});
+    theGlue->motionEvent(action, index, pointers);
+}
+
+EMSCRIPTEN_KEEPALIVE void tiara_web_back() {
+    if (theGlue) theGlue->backKey();
+}
+
+EMSCRIPTEN_KEEPALIVE void tiara_web_pause() {
+    if (theGlue) theGlue->pause();
+}
+
+// Frames after a pause start counting again: the time away is not played.
+EMSCRIPTEN_KEEPALIVE void tiara_web_resume() {
+    if (!theGlue) return;
+    pacer.restart();
+    theGlue->resume();
+}
+
+// The bridge's native callbacks, from the page's host roles.
+EMSCRIPTEN_KEEPALIVE void tiara_web_host_callback(const char* name, const char* text) {
+    if (!theGlue || !name) return;
+    const std::string which = name;
+    if (which == "isAdColonyAdAvailable")
+        theGlue->post([] { HostCallbacks::isAdColonyAdAvailable(); });
+    else if (which == "AdColonyVideoShown")
+        theGlue->post([] { HostCallbacks::AdColonyVideoShown(); });
+    else if (which == "saveShareCallback")
+        theGlue->post([] { HostCallbacks::saveShareCallback(); });
+    else if (which == "ScaleMyView")
+        theGlue->post([value = std::string(text ? text : "")] { HostCallbacks::ScaleMyView(value.c_str()); });
+}
+
+// Plays a simulator script from the page's file system on the simulator's
+// own session (null audio, null host, simulated clock) and writes its trace
+// to `tracePath`. Returns the simulator's exit status (1: a file could not be
+// opened). Not to be called while the game runs in the same page.
+EMSCRIPTEN_KEEPALIVE int tiara_web_play_script(const char* scriptPath, const char* tracePath) {
+    if (theGlue) return 1;
+    std::ifstream script(scriptPath);
+    std::FILE* traceOut = std::fopen(tracePath, "w");
+    if (!script || !traceOut) {
+        if (traceOut) std::fclose(traceOut);
+        return 1;
+    }
+    int status;
+    {
+        sim::TraceWriter trace(traceOut);
+        sim::SessionOptions options;
+        options.assetsDir = "/assets";
+        sim::Session session(trace, options);
+        status = sim::runScript(script, scriptPath, session, trace);
+    }
+    std::fclose(traceOut);
+    return status;
+}
+
+}  // extern "C"
+
+int main() {
+    // The page starts the game once it has sized the canvas; the runtime
+    // stays alive between animation frames.
+    emscripten_exit_with_live_runtime();
+    return 0;
+}
