@@ -61,7 +61,10 @@ std::string printfShortestFloatText(float v) {
     if (exponent < 0) {
         plain = "0." + std::string(size_t(-exponent - 1), '0') + digits;
     } else if (exponent + 1 >= count) {
-        plain = digits + std::string(size_t(exponent + 1 - count), '0');
+        // A whole number: its exact digits, as long as the shortest ones padded with zeros.
+        char whole[64];
+        std::snprintf(whole, sizeof whole, "%.0f", std::fabs(double(v)));
+        plain = whole;
     } else {
         plain = digits.substr(0, size_t(exponent + 1)) + "." + digits.substr(size_t(exponent + 1));
     }
