@@ -15,6 +15,12 @@
 (function () {
   const params = new URLSearchParams(location.search);
   const scriptName = params.get('script');
+  // For the page's tests: ?seed=N seeds the random choices as the simulator
+  // does, ?clock=manual steps frames only when window.tiaraStepFrames asks.
+  const seed = params.get('seed');
+  const manualClock = params.get('clock') === 'manual';
+  // ?trace=1 keeps the simulator's trace of the game (window.tiaraLiveTrace).
+  const withTrace = params.get('trace') === '1';
   const canvas = document.getElementById('canvas');
   const stats = (window.tiaraStats = { codeBytes: 0, packBytes: 0, firstFrameMs: null, frames: 0 });
   const told = new Set();
@@ -566,7 +572,7 @@
     if (game.running) Module._tiara_web_surface(w, h);
   }
   function frame(now) {
-    if (!game.running) return;
+    if (!game.running || manualClock) return;
     if (!game.paused) {
       Module._tiara_web_frame(now);
       stats.frames += 1;
@@ -593,7 +599,24 @@
 
   function startGame() {
     fitCanvas();
-    if (!Module._tiara_web_launch(canvas.width, canvas.height)) return showNoWebGl();
+    if (seed !== null) Module._tiara_web_seed(Number(seed) >>> 0);
+    if (!Module._tiara_web_launch(canvas.width, canvas.height, withTrace ? 1 : 0)) return showNoWebGl();
+    window.tiaraLiveTrace = () => {
+      const path = Module.UTF8ToString(Module._tiara_web_trace());
+      return path ? Module.FS.readFile(path, { encoding: 'utf8' }) : '';
+    };
+    if (manualClock) {
+      // Steps, draws, and hands back the picture drawn (read in the same task,
+      // before the browser presents and clears it).
+      window.tiaraStepFrames = (frames) => {
+        Module._tiara_web_step(frames);
+        stats.frames += frames;
+        return canvas.toDataURL('image/png');
+      };
+      window.tiaraStepFrames(0);
+      stats.firstFrameMs = performance.now();
+      window.tiaraReady = 'title';
+    }
     game.running = true;
     document.getElementById('loading').hidden = true;
     new ResizeObserver(fitCanvas).observe(canvas);

@@ -23,11 +23,13 @@
 #include "GameApplication.h"
 #include "HostCallbacks.h"
 #include "Runner.h"
+#include "TraceWriter.h"
 #include "WebHostChannel.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/HostGlue.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/platform/gles/GlesRenderer.h"
 #include "engine/platform/jni/HostAudioBackend.h"
 #include "engine/platform/jni/HostLogSink.h"
@@ -46,6 +48,19 @@ HostLogSink theLogSink;
 web::FramePacer pacer;
 bool drawing = false;
 double lastFrameMilliseconds = 0;
+unsigned long long framesStepped = 0;
+
+// The page's tests read what the game did in the simulator's trace format
+// (tiara_web_trace); off unless the page asks for it at the launch.
+constexpr const char* kLiveTracePath = "/live-trace.jsonl";
+std::FILE* liveTraceFile = nullptr;
+std::unique_ptr<sim::TraceWriter> liveTrace;
+
+void stepOnce() {
+    ++framesStepped;
+    if (liveTrace) liveTrace->setFrame(framesStepped);
+    theGlue->step();
+}
 
 bool makeWebGlContext() {
     EmscriptenWebGLContextAttributes attributes;
@@ -68,11 +83,15 @@ extern "C" {
 
 // The canvas's size in pixels. Returns 1 when the game runs, 0 when the page
 // has no WebGL (the game is not started).
-EMSCRIPTEN_KEEPALIVE int tiara_web_launch(int width, int height) {
+EMSCRIPTEN_KEEPALIVE int tiara_web_launch(int width, int height, int withTrace) {
     if (theGlue) return 1;
     if (width <= 0 || height <= 0) return 0;
     if (!makeWebGlContext()) return 0;
     theEngine = std::make_unique<Engine>();
+    if (withTrace && (liveTraceFile = std::fopen(kLiveTracePath, "w"))) {
+        liveTrace = std::make_unique<sim::TraceWriter>(liveTraceFile);
+        theEngine->addListener(liveTrace.get());
+    }
     theEngine->setHost(std::make_unique<web::WebHostChannel>());
     theEngine->setSettings(std::make_unique<HostSettings>());
     theEngine->audio().setBackend(std::make_unique<HostAudioBackend>());
@@ -95,9 +114,28 @@ EMSCRIPTEN_KEEPALIVE void tiara_web_frame(double milliseconds) {
     if (!theGlue) return;
     const auto start = std::chrono::steady_clock::now();
     const int steps = pacer.stepsAt(std::int64_t(milliseconds * 1e6));
-    for (int i = 0; i < steps; ++i) theGlue->step();
+    for (int i = 0; i < steps; ++i) stepOnce();
     if (drawing) theGlue->drawFrame();
     lastFrameMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The page's tests: random choices from a seed, as in the simulator (before
+// the launch), and frames stepped on the simulated clock: `frames` steps of
+// exactly 1/60 s, then one drawing.
+EMSCRIPTEN_KEEPALIVE void tiara_web_seed(unsigned seed) { seedRandom(seed); }
+
+EMSCRIPTEN_KEEPALIVE void tiara_web_step(int frames) {
+    if (!theGlue) return;
+    for (int i = 0; i < frames; ++i) stepOnce();
+    if (drawing) theGlue->drawFrame();
+}
+
+// The trace so far (with a trace asked for at the launch), in the page's file
+// system at the path returned; "" without one.
+EMSCRIPTEN_KEEPALIVE const char* tiara_web_trace() {
+    if (!liveTraceFile) return "";
+    std::fflush(liveTraceFile);
+    return kLiveTracePath;
 }
 
 // How long the last frame's steps and drawing took, in milliseconds.

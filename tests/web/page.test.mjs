@@ -1,0 +1,205 @@
+// The game's page in Debian's Chromium: it loads cleanly and draws the title
+// as the simulator does, scripts played in the page give the simulator's
+// traces, real touches play the game, a hidden page is silent, the settings
+// outlive a reload, and a 16:9 window keeps taps on target.
+// Where Chromium cannot make a WebGL context every check is skipped, and
+// says so once.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import {
+  comparePicture, drag, findChromium, launchBrowser, liveTrace, nativeTrace, openGame, root,
+  scenesOf, startServer, step, tap, webDir, webGlProblem,
+} from './harness.mjs';
+
+let server = null;
+let url = '';
+let browser = null;
+let skipReason = null;
+
+before(async () => {
+  if (!fs.existsSync(path.join(webDir, 'tiara.wasm'))) {
+    skipReason = `no web build in ${webDir} (scripts/web.sh makes it)`;
+    return;
+  }
+  const chromium = findChromium();
+  if (!chromium) {
+    skipReason = 'no Chromium found (chromium-headless-shell or chromium on PATH, or TIARA_CHROMIUM)';
+    return;
+  }
+  ({ server, url } = await startServer());
+  browser = await launchBrowser(chromium);
+  skipReason = await webGlProblem(browser);
+  if (skipReason) console.log(`# SKIPPED: ${skipReason}; the browser checks do not run`);
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.kill();
+});
+
+const kDesign = { width: 1024, height: 768 };
+
+test('the page loads with no error in the console and draws the title as the simulator does', async (t) => {
+  if (skipReason) return t.skip(skipReason);
+  const { page, problems } = await openGame(browser, url, '?clock=manual&seed=1');
+  // The title shot of the golden pictures: 4 s after the launch.
+  const picture = await step(page, 4);
+  const stats = await page.evaluate(() => window.tiaraStats);
+  assert.ok(stats.codeBytes > 0 && stats.packBytes > 0, 'the sizes of the code and the pack are known');
+  assert.equal(await page.$eval('#loading', (e) => e.hidden), true, 'the progress bar is gone');
+  assert.equal(await page.$eval('#nowebgl', (e) => e.hidden), true, 'no WebGL message');
+  // SwiftShader filters the edges of rotated and scaled pictures a little
+  // differently from the headless GL that made the golden pictures (by up to
+  // 8 a channel there): a channel may differ by 8, and still at most 0.01 %
+  // of the pixels beyond that, so a sprite moved by one row fails.
+  const result = comparePicture(picture, path.join(root, 'tests/golden/title.png'), 8, 0.0001);
+  assert.ok(result.ok, `the title differs from tests/golden/title.png: ${result.output} (pictures in ${result.dir})`);
+  fs.rmSync(result.dir, { recursive: true, force: true });
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test("every scenario script played in the page gives the simulator's trace, line for line", async (t) => {
+  if (skipReason) return t.skip(skipReason);
+  const scripts = [path.join(root, 'scripts/tour.sim')];
+  for (const name of fs.readdirSync(path.join(root, 'tests/scenarios')).sort())
+    if (name.endsWith('.sim')) scripts.push(path.join(root, 'tests/scenarios', name));
+  for (const script of scripts) {
+    const name = path.basename(script);
+    const { page, problems } = await openGame(browser, url, `?script=${encodeURIComponent(name)}`);
+    const { status, trace } = await page.evaluate(() => window.tiaraTrace);
+    await page.close();
+    assert.equal(status, 0, `${name} ran to its end in the page`);
+    const expected = nativeTrace(script).split('\n');
+    const got = trace.split('\n');
+    const first = expected.findIndex((line, i) => line !== got[i]);
+    assert.ok(first < 0 && got.length === expected.length,
+      `${name}: line ${first + 1} differs:\n  simulator: ${expected[first]}\n  page:      ${got[first]}`);
+    assert.deepEqual(problems, [], name);
+  }
+});
+
+test('a touch on the play button opens the chooser, a swipe turns its page and the pool plays', async (t) => {
+  if (skipReason) return t.skip(skipReason);
+  const { page, problems } = await openGame(browser, url, '?clock=manual&seed=1&trace=1');
+  await step(page, 2);
+  await tap(page, kDesign, 335, 269);
+  await step(page, 6);
+  assert.equal(scenesOf(await liveTrace(page)).at(-1), 'LevelSelection');
+  await drag(page, kDesign, [800, 384], [300, 384], 0.5);
+  await step(page, 0.5);
+  await tap(page, kDesign, 512, 384);
+  await step(page, 4);
+  // One page on from the bath: the pool. She swims to the ball.
+  assert.equal(scenesOf(await liveTrace(page)).at(-1), 'Pool_View');
+  const before = (await liveTrace(page)).length;
+  await tap(page, kDesign, 700, 300);
+  await step(page, 3);
+  const events = (await liveTrace(page)).slice(before);
+  assert.ok(events.some((e) => e.ev === 'effect' && e.op === 'play'), 'the swim is heard');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('the sound starts with the first touch; a hidden page pauses the music and the effects, a shown page resumes them', async (t) => {
+  if (skipReason) return t.skip(skipReason);
+  const { page, problems } = await openGame(browser, url, '?clock=manual&seed=1&trace=1');
+  const report = () => page.evaluate(() => window.tiaraHost.audio.report());
+  assert.equal((await report()).unlocked, false, 'no sound before the first touch');
+  // Into the bath; the tap filled, closed, and opened over the full tub: the water's loop.
+  await step(page, 1);
+  await tap(page, kDesign, 335, 269);
+  assert.equal((await report()).unlocked, true);
+  await step(page, 6);
+  await tap(page, kDesign, 512, 384);
+  await step(page, 3);
+  await tap(page, kDesign, 597, 279);
+  await step(page, 4);
+  await tap(page, kDesign, 597, 279);
+  await step(page, 1);
+  await tap(page, kDesign, 597, 279);
+  await step(page, 1);
+  const playingLoop = () => window.tiaraHost.audio.report().effects.some((e) => e.loop && e.state === 'playing');
+  await page.waitForFunction(playingLoop, { timeout: 10000 });
+  await page.waitForFunction(() => window.tiaraHost.audio.report().music?.state === 'playing', { timeout: 10000 });
+
+  // Headless Chromium never hides a page by itself: the page is told it is
+  // hidden as a browser tells it, through visibilityState and its event.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  let now = await report();
+  assert.equal(now.music.state, 'paused');
+  assert.ok(now.effects.length > 0 && now.effects.every((e) => e.state !== 'playing'), JSON.stringify(now.effects));
+  const traced = await liveTrace(page);
+  assert.deepEqual(traced.at(-1), { ...traced.at(-1), ev: 'music', op: 'pause' }, 'the game went to the background');
+  await setHidden(false);
+  now = await report();
+  assert.equal(now.music.state, 'playing');
+  assert.ok(now.effects.some((e) => e.loop && e.state === 'playing'), JSON.stringify(now.effects));
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('localStorage keeps the settings keys across a reload; the game starts again with sound on', async (t) => {
+  if (skipReason) return t.skip(skipReason);
+  const { page, problems } = await openGame(browser, url, '?clock=manual&seed=1&trace=1');
+  assert.equal(await page.evaluate(() => localStorage.getItem('Scale_Ratio')), '1', 'written at the launch');
+  // The host shrinks the view for a banner: the ratio is stored and flushed.
+  await page.evaluate(() => Module.ccall('tiara_web_host_callback', null, ['string', 'string'], ['ScaleMyView', '89']));
+  await step(page, 0.5);
+  const ratio = await page.evaluate(() => localStorage.getItem('Scale_Ratio'));
+  assert.notEqual(ratio, '1');
+  assert.ok(Math.abs(Number(ratio) - 0.9) < 0.05, ratio);
+  // Sound off on the title.
+  await tap(page, kDesign, 55, 305);
+  await step(page, 1);
+  await page.evaluate(() => Module.ccall('tiara_web_host_callback', null, ['string', 'string'], ['isAdColonyAdAvailable', '']));
+  await step(page, 0.1);
+
+  await page.evaluateOnNewDocument(() => {
+    window.storedAtStart = { ...localStorage };
+  });
+  await page.reload();
+  await page.waitForFunction(() => window.tiaraReady, { timeout: 60000 });
+  const stored = await page.evaluate(() => window.storedAtStart);
+  assert.equal(stored.Scale_Ratio, ratio, 'the ratio outlived the reload');
+  assert.equal(stored.Ad_Gravity_Bottom, 'true');
+  assert.equal(stored.isAdColonyAdAvailable, 'true');
+  // The launch writes 1 again, and the sound switch is not a setting: the
+  // title comes back with its music up.
+  await step(page, 0.5);
+  assert.equal(await page.evaluate(() => localStorage.getItem('Scale_Ratio')), '1');
+  const music = (await liveTrace(page)).filter((e) => e.ev === 'music' && e.op === 'volume');
+  assert.equal(music.at(-1).value, 0.3);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('a window resized to 16:9 keeps taps on target, and Escape is the back key', async (t) => {
+  if (skipReason) return t.skip(skipReason);
+  const { page, problems } = await openGame(browser, url, '?clock=manual&seed=1&trace=1');
+  const wide = { width: 1280, height: 720 };
+  await page.setViewport({ ...wide, deviceScaleFactor: 1, hasTouch: true });
+  await page.waitForFunction(() => document.getElementById('canvas').width === 1280);
+  assert.deepEqual(await page.$eval('canvas', (c) => [c.width, c.height]), [1280, 720]);
+  await step(page, 2);
+  await tap(page, wide, 335, 269);
+  await step(page, 6);
+  assert.equal(scenesOf(await liveTrace(page)).at(-1), 'LevelSelection');
+  // The bath's entry, in the middle of the stretched picture.
+  await tap(page, wide, 512, 384);
+  await step(page, 3);
+  assert.equal(scenesOf(await liveTrace(page)).at(-1), 'BathView');
+  await step(page, 1);
+  await page.keyboard.press('Escape');
+  await step(page, 2.5);
+  assert.equal(scenesOf(await liveTrace(page)).at(-1), 'LevelSelection');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
