@@ -2,7 +2,8 @@
 # Builds everything and runs the whole test suite twice: a normal build, then
 # an address + undefined-behaviour sanitizer build; then runs each
 # coverage-guided fuzz target briefly in a clang build (scripts/fuzz.sh runs
-# them longer).
+# them longer); then the game's web page in Debian's Chromium
+# (scripts/web-test.sh; TIARA_SKIP_WEB=1 leaves it out).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
@@ -27,4 +28,10 @@ cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -
   -DTIARA_LIBFUZZER=ON -DTIARA_WERROR=OFF >/dev/null
 cmake --build build-fuzz -j"$jobs" --target libfuzzer_targets
 (cd build-fuzz && ctest --output-on-failure -L libfuzzer -j"$jobs")
+echo "== the web page in Chromium (WebAssembly, WebGL) =="
+if [ -n "${TIARA_SKIP_WEB:-}" ]; then
+  echo "Skipped: TIARA_SKIP_WEB is set."
+else
+  TIARA_BUILD=build scripts/web-test.sh
+fi
 echo "All tests passed."
