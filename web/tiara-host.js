@@ -404,7 +404,8 @@
       showAdColonyVideoAd() { console.log('Tiara: no video ad on the web'); },
     },
   };
-  window.tiaraHost = { roles, audio, shares: [] };
+  // onMotion, when a test sets it, hears every motion event sent.
+  window.tiaraHost = { roles, audio, shares: [], onMotion: null };
 
   // The game's calls into the host: the answer as text, or null when the
   // page has no such method or it threw.
@@ -505,6 +506,7 @@
       Module.HEAPF32[buffer + i * 3 + 2] = list[i].y;
     }
     Module._tiara_web_motion(action, index, n);
+    if (window.tiaraHost.onMotion) window.tiaraHost.onMotion(action, index, list.slice(0, n).map((p) => p.id));
   }
   function freeId() {
     for (let id = 0; ; ++id) if (!pointers.active.some((p) => p.id === id)) return id;

@@ -45,8 +45,8 @@ export function startServer() {
   });
 }
 
-export async function launchBrowser(executablePath) {
-  const args = [
+export async function launchBrowser(executablePath, extraArgs = []) {
+  const args = [...extraArgs,
     '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
     '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
     '--disable-quic', '--autoplay-policy=user-gesture-required',

@@ -203,3 +203,76 @@ test('a window resized to 16:9 keeps taps on target, and Escape is the back key'
   assert.deepEqual(problems, []);
   await page.close();
 });
+
+test('in real time a touch on the play button opens the chooser, as the frames of the display come', async (t) => {
+  if (skipReason) return t.skip(skipReason);
+  const { page, problems } = await openGame(browser, url, '?trace=1');
+  const scene = () => page.evaluate(() => {
+    const scenes = window.tiaraLiveTrace().split('\n').filter((l) => l.includes('"ev":"scene"'));
+    return scenes.length ? JSON.parse(scenes.at(-1)).class : '';
+  });
+  await page.waitForFunction(() => window.tiaraStats.frames > 30);
+  const [x, y] = [335, 768 - 269];
+  await page.touchscreen.tap(x, y);
+  // The chooser comes 1.3 s of game time after the tap.
+  await page.waitForFunction(() => window.tiaraLiveTrace().includes('"class":"LevelSelection"'), { timeout: 15000 });
+  assert.equal(await scene(), 'LevelSelection');
+  const trace = await liveTrace(page);
+  const tapped = trace.find((e) => e.ev === 'effect' && e.op === 'play' && e.file === 'play button.mp3');
+  const chooser = trace.find((e) => e.ev === 'scene' && e.class === 'LevelSelection');
+  // Whole 1/60 s steps: the game time is the frames stepped, exactly.
+  assert.ok(chooser.frame - tapped.frame >= 78 && chooser.frame - tapped.frame <= 80, `${tapped.frame} -> ${chooser.frame}`);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('fingers reach the game as motion events: several at once, a cancel, and a lost focus as a cancel', async (t) => {
+  if (skipReason) return t.skip(skipReason);
+  const { page, problems } = await openGame(browser, url, '?clock=manual&seed=1');
+  await page.evaluate(() => {
+    window.motions = [];
+    window.tiaraHost.onMotion = (action, index, ids) => window.motions.push([action, index, ids]);
+  });
+  const cdp = await page.createCDPSession();
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  const a = { x: 900, y: 600, id: 1 };
+  const b = { x: 950, y: 650, id: 2 };
+  await touch('touchStart', [a]);
+  await touch('touchStart', [a, b]);
+  await touch('touchMove', [{ ...a, x: 905 }, b]);
+  await touch('touchEnd', [a]);
+  await touch('touchEnd', []);
+  await touch('touchStart', [a]);
+  await touch('touchCancel', []);
+  await touch('touchStart', [b]);
+  await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+  await touch('touchEnd', []);
+  const motions = await page.evaluate(() => window.motions);
+  // Android's actions: 0 down, 5 pointer down, 2 move, 6 pointer up, 1 up, 3 cancel.
+  assert.deepEqual(motions.map(([action, index, ids]) => [action, index, ids.length]), [
+    [0, 0, 1], [5, 1, 2], [2, 0, 2], [6, 0, 2], [1, 0, 1],
+    [0, 0, 1], [3, 0, 1],
+    [0, 0, 1], [3, 0, 1],
+  ]);
+  // Ids from 0, the second finger 1, a free id taken again.
+  assert.deepEqual(motions[1][2], [0, 1]);
+  assert.deepEqual(motions[4][2], [1]);
+  assert.deepEqual(motions[5][2], [0]);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('a browser without WebGL shows a clear message instead of the game', async (t) => {
+  if (skipReason) return t.skip(skipReason);
+  const chromium = findChromium();
+  const noGl = await launchBrowser(chromium, ['--disable-webgl', '--disable-3d-apis']);
+  try {
+    const { page, problems } = await openGame(noGl, url, '');
+    assert.equal(await page.evaluate(() => window.tiaraReady), 'no-webgl');
+    assert.equal(await page.$eval('#nowebgl', (e) => e.hidden), false);
+    assert.match(await page.$eval('#nowebgl', (e) => e.textContent), /WebGL/);
+    assert.deepEqual(problems, []);
+  } finally {
+    await noGl.close();
+  }
+});
