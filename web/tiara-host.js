@@ -9,7 +9,8 @@
 // logged and do nothing.
 //
 // With ?script=NAME the page plays /scripts/NAME on the simulator's session
-// instead of the game and keeps its trace in window.tiaraTrace.
+// instead of the game and keeps its trace in window.tiaraTrace; ?time=NAME
+// times each screen's frame update on it (window.tiaraTiming).
 'use strict';
 
 (function () {
@@ -21,6 +22,8 @@
   const manualClock = params.get('clock') === 'manual';
   // ?trace=1 keeps the simulator's trace of the game (window.tiaraLiveTrace).
   const withTrace = params.get('trace') === '1';
+  // ?time=NAME times each screen's frame update on /scripts/NAME (window.tiaraTiming).
+  const timingScript = params.get('time');
   const canvas = document.getElementById('canvas');
   const stats = (window.tiaraStats = { codeBytes: 0, packBytes: 0, firstFrameMs: null, frames: 0 });
   const told = new Set();
@@ -436,12 +439,13 @@
     } catch (e) {
       console.log(`Tiara: the picture ${name} is not there`);
     }
-    const done = () => {
+    // After the frame that shared, never inside the game's own call.
+    const done = () => setTimeout(() => {
       if (thenCallBack) Module.ccall('tiara_web_host_callback', null, ['string', 'string'], ['saveShareCallback', '']);
-    };
+    }, 0);
     if (!bytes) return done();
     const blob = new Blob([bytes], { type: 'image/png' });
-    window.tiaraHost.shares.push({ name, size: bytes.length });
+    window.tiaraHost.shares.push({ name, size: bytes.length, head: Array.from(bytes.slice(0, 8)) });
     const file = typeof File === 'function' ? new File([blob], name, { type: 'image/png' }) : null;
     if (file && navigator.canShare && navigator.canShare({ files: [file] })) {
       navigator.share({ files: [file], title: 'Tiara' }).catch(() => {}).finally(done);
@@ -664,7 +668,7 @@
   }
 
   async function main() {
-    if (!hasWebGl() && !scriptName) return showNoWebGl();
+    if (!hasWebGl() && !scriptName && !timingScript) return showNoWebGl();
     showProgress();
     let code, pack;
     try {
@@ -689,8 +693,17 @@
       },
       tiaraHostRequest: hostRequest,
       onRuntimeInitialized() {
-        if (scriptName) playScript(scriptName);
-        else startGame();
+        if (timingScript) {
+          document.getElementById('loading').hidden = true;
+          const figures = Module.ccall('tiara_web_time_screens', 'string', ['string', 'number'],
+            ['/scripts/' + timingScript, Number(params.get('runs') || 1)]);
+          window.tiaraTiming = JSON.parse(figures);
+          window.tiaraReady = 'timing';
+        } else if (scriptName) {
+          playScript(scriptName);
+        } else {
+          startGame();
+        }
       },
     };
     await loadScript('tiara-pack.js');

@@ -23,6 +23,7 @@
 #include "GameApplication.h"
 #include "HostCallbacks.h"
 #include "Runner.h"
+#include "ScreenTiming.h"
 #include "TraceWriter.h"
 #include "WebHostChannel.h"
 #include "engine/Director.h"
@@ -210,6 +211,16 @@ EMSCRIPTEN_KEEPALIVE int tiara_web_play_script(const char* scriptPath, const cha
     }
     std::fclose(traceOut);
     return status;
+}
+
+// Times each screen's frame update on `scriptPath` (the simulator's session,
+// as tiara-web-timing does natively); the figures as one JSON object.
+EMSCRIPTEN_KEEPALIVE const char* tiara_web_time_screens(const char* scriptPath, int runs) {
+    static std::string figures;
+    if (theGlue) return "{}";
+    std::ifstream script(scriptPath);
+    figures = script ? web::timeScreenFrames(script, "/assets", runs) : "{}";
+    return figures.c_str();
 }
 
 }  // extern "C"

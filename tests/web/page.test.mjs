@@ -262,6 +262,33 @@ test('fingers reach the game as motion events: several at once, a cancel, and a 
   await page.close();
 });
 
+test("the settings panel's share hands the pool's picture over as a PNG, and the pool goes on", async (t) => {
+  if (skipReason) return t.skip(skipReason);
+  const { page, problems } = await openGame(browser, url, '?clock=manual&seed=1&trace=1');
+  await step(page, 2);
+  await tap(page, kDesign, 335, 269);
+  await step(page, 6);
+  await drag(page, kDesign, [800, 384], [300, 384], 0.5);
+  await step(page, 0.5);
+  await tap(page, kDesign, 512, 384);
+  await step(page, 3);
+  await tap(page, kDesign, 975, 700);
+  await step(page, 1.1);
+  await tap(page, kDesign, 675, 700);
+  await page.waitForFunction(() => window.tiaraHost.shares.length > 0);
+  await step(page, 0.1);
+  const [share] = await page.evaluate(() => window.tiaraHost.shares);
+  assert.equal(share.name, 'Image_Save.png');
+  assert.deepEqual(share.head, [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+  const trace = await liveTrace(page);
+  const shared = trace.findIndex((e) => e.ev === 'host' && e.method === 'SaveImageAndroidJNI');
+  assert.ok(shared > 0);
+  assert.deepEqual(trace.slice(shared + 1).filter((e) => e.ev === 'log' || e.op === 'resumeAll').map((e) => e.text || e.op),
+    ['Sharing Done', 'resumeAll']);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 test('a browser without WebGL shows a clear message instead of the game', async (t) => {
   if (skipReason) return t.skip(skipReason);
   const chromium = findChromium();
