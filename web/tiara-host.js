@@ -633,6 +633,9 @@
     canvas.addEventListener('pointercancel', onPointerCancel);
     canvas.addEventListener('contextmenu', (e) => e.preventDefault());
     window.addEventListener('blur', cancelAll);
+    // A lost context is given back only when the page says it wants it.
+    canvas.addEventListener('webglcontextlost', (event) => event.preventDefault());
+    canvas.addEventListener('webglcontextrestored', () => Module._tiara_web_context_restored(canvas.width, canvas.height));
     document.addEventListener('visibilitychange', onVisibility);
     window.addEventListener('keydown', (event) => {
       audio.unlock();

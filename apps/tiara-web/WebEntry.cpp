@@ -142,6 +142,13 @@ EMSCRIPTEN_KEEPALIVE const char* tiara_web_trace() {
 // How long the last frame's steps and drawing took, in milliseconds.
 EMSCRIPTEN_KEEPALIVE double tiara_web_frame_time() { return lastFrameMilliseconds; }
 
+// The browser gave the WebGL context back after losing it (a GPU reset, too
+// many contexts): the renderer forgets the old objects and uploads every
+// picture again before the next frame; the scene goes on as it was.
+EMSCRIPTEN_KEEPALIVE void tiara_web_context_restored(int width, int height) {
+    if (theGlue && width > 0 && height > 0) theGlue->rendererInit(width, height);
+}
+
 EMSCRIPTEN_KEEPALIVE void tiara_web_surface(int width, int height) {
     if (theGlue) theGlue->surfaceChanged(width, height);
 }

@@ -61,6 +61,27 @@ test('the page loads with no error in the console and draws the title as the sim
   await page.close();
 });
 
+test('a lost WebGL context given back draws the title again', async (t) => {
+  if (skipReason) return t.skip(skipReason);
+  const { page, problems } = await openGame(browser, url, '?clock=manual&seed=1');
+  await step(page, 2);
+  await page.evaluate(() => {
+    window.loseContext = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
+    window.loseContext.loseContext();
+  });
+  await step(page, 1);
+  await page.evaluate(() => new Promise((resolve) => {
+    document.getElementById('canvas').addEventListener('webglcontextrestored', () => setTimeout(resolve, 0), { once: true });
+    window.loseContext.restoreContext();
+  }));
+  const picture = await step(page, 1);
+  const result = comparePicture(picture, path.join(root, 'tests/golden/title.png'), 8, 0.0001);
+  assert.ok(result.ok, `after the context came back: ${result.output} (pictures in ${result.dir})`);
+  fs.rmSync(result.dir, { recursive: true, force: true });
+  assert.deepEqual(problems.filter((p) => !/WebGL|GL_INVALID|CONTEXT_LOST/i.test(p)), []);
+  await page.close();
+});
+
 test("every scenario script played in the page gives the simulator's trace, line for line", async (t) => {
   if (skipReason) return t.skip(skipReason);
   const scripts = [path.join(root, 'scripts/tour.sim')];
