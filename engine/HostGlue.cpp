@@ -1,5 +1,7 @@
 #include "engine/HostGlue.h"
 
+#include <chrono>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/RenderQueue.h"
@@ -38,6 +40,33 @@ void HostGlue::step() {
     runKeptWork();
     Director& director = Engine::current().director();
     director.stepFrame(float(director.animationInterval()));
+}
+
+int HostGlue::renderAt(std::int64_t monotonicNanoseconds) {
+    int steps = 1;
+    if (hasLastFrame_) {
+        steps = clock_.advanceNanoseconds(monotonicNanoseconds - lastFrameNanoseconds_);
+    } else {
+        clock_.reset();
+    }
+    // A clock that went backwards is taken as the new reference, so the next
+    // frame does not wait for the old time to come round again.
+    lastFrameNanoseconds_ = monotonicNanoseconds;
+    hasLastFrame_ = true;
+    for (int i = 0; i < steps; ++i) step();
+    if (steps == 0) {
+        // A frame between steps (a fast display) still takes what the host
+        // queued for it, as a step would.
+        runKeptWork();
+        Engine::current().drainPosted();
+    }
+    drawFrame();
+    return steps;
+}
+
+int HostGlue::render() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return renderAt(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
 }
 
 void HostGlue::drawFrame() {
@@ -103,10 +132,13 @@ void HostGlue::touches(TouchPhase phase, const std::vector<std::pair<int, Vec2>>
 void HostGlue::backKey() { Engine::current().dispatchBackKey(); }
 
 void HostGlue::pause() {
+    hasLastFrame_ = false;
     if (app_) app_->applicationDidEnterBackground();
 }
 
 void HostGlue::resume() {
+    // The first frame after coming back steps one interval, not the time away.
+    hasLastFrame_ = false;
     if (app_) app_->applicationWillEnterForeground();
 }
 

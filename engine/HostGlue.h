@@ -4,12 +4,14 @@
 // steps, touches in view pixels, the back key, pause and resume. Every host
 // goes through this one path.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include "engine/Application.h"
+#include "engine/FrameClock.h"
 #include "engine/Touch.h"
 
 namespace engine {
@@ -35,8 +37,20 @@ public:
     void surfaceChanged(int widthPixels, int heightPixels);
 
     // One frame of exactly one frame interval. Work kept from before the
-    // launch (see post) runs first.
+    // launch (see post) runs first. The simulator and the tests step this way.
     void step();
+
+    // A frame on a real clock (the phone's frame entry): the game advances by
+    // whole frame intervals covering the time since the last such frame, the
+    // remainder carried to the next, then the frame is drawn once. After a
+    // stall (a debugger, a very slow frame) at most kMaxCatchUpSteps are
+    // stepped and the rest is dropped. The first frame ever, and the first
+    // after a resume, step exactly one interval: the time away is not played.
+    // Times are a monotonic clock's, in nanoseconds; returns the steps taken.
+    int renderAt(std::int64_t monotonicNanoseconds);
+    // The same on the process's own monotonic clock.
+    int render();
+    static constexpr int kMaxCatchUpSteps = 4;
     // Draws the running scene (or a transition) into the framebuffer bound
     // now, at the frame size.
     void drawFrame();
@@ -68,6 +82,10 @@ private:
 
     AppFactory makeApp_;
     std::unique_ptr<Application> app_;
+    // Real-time pacing: the time of the last paced frame, once there was one.
+    FrameClock clock_{1.0 / 60, kMaxCatchUpSteps};
+    bool hasLastFrame_ = false;
+    std::int64_t lastFrameNanoseconds_ = 0;
     std::function<void()> onContextRecreated_;
     std::mutex keptMutex_;
     bool launched_ = false;  // guarded by keptMutex_

@@ -10,6 +10,7 @@
 #include <jni.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -97,6 +98,27 @@ bool readTouches(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys, std
     return true;
 }
 
+// A frame on the library's own monotonic clock, or on the frame time the host
+// hands in (Choreographer's frameTimeNanos, System.nanoTime()'s clock): the game
+// advances by the whole 1/60 s steps real time has made, then the frame is drawn.
+void renderFrame(const std::int64_t* frameTimeNanoseconds) {
+    if (!theGlue->isStarted()) {
+        static bool told = false;
+        if (!told) log("Frame asked for before the renderer was initialised; skipped");
+        told = true;
+        return;
+    }
+    // Told once until a frame runs again, not sixty times a second.
+    static std::atomic<bool> toldWrongThread{false};
+    if (!Engine::current().isEngineThread()) {
+        if (!toldWrongThread.exchange(true)) log("Frame asked for from a thread that is not the renderer's; skipped");
+        return;
+    }
+    toldWrongThread = false;
+    if (frameTimeNanoseconds) theGlue->renderAt(*frameTimeNanoseconds);
+    else theGlue->render();
+}
+
 // At the process's exit the Java VM may be gone, so nothing may call it: the
 // game is left as it is (the process ends anyway) instead of being torn down.
 void leaveAtExit() {
@@ -158,23 +180,11 @@ JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeSurfaceChanged(JN
     onEngineThread([w = int(width), h = int(height)] { theGlue->surfaceChanged(w, h); });
 }
 
-// One frame of exactly one frame interval, then drawn.
-JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeRender(JNIEnv*, jclass) {
-    if (!theGlue->isStarted()) {
-        static bool told = false;
-        if (!told) log("Frame asked for before the renderer was initialised; skipped");
-        told = true;
-        return;
-    }
-    // Told once until a frame runs again, not sixty times a second.
-    static std::atomic<bool> toldWrongThread{false};
-    if (!Engine::current().isEngineThread()) {
-        if (!toldWrongThread.exchange(true)) log("Frame asked for from a thread that is not the renderer's; skipped");
-        return;
-    }
-    toldWrongThread = false;
-    theGlue->step();
-    if (drawing) theGlue->drawFrame();
+JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeRender(JNIEnv*, jclass) { renderFrame(nullptr); }
+
+JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeRenderAt(JNIEnv*, jclass, jlong frameTimeNanos) {
+    const std::int64_t at = frameTimeNanos;
+    renderFrame(&at);
 }
 
 // A motion event as the host's view got it: the masked action, the action

@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "FixedStep.h"
 #include "GameApplication.h"
 #include "SessionRecorder.h"
 #include "TraceWriter.h"
@@ -46,8 +45,6 @@ const char* const kUsage =
     "  --trace FILE       write what the game does as JSON Lines, as tiara-sim does\n"
     "  --seed N           seed the game's random choices (a recording picks and keeps one)\n"
     "Mouse or touch screen: the finger. Escape or Backspace: the back key.\n";
-
-constexpr int kMaxFramesPerIteration = 4;
 
 struct Options {
     int width = 1024, height = 768;
@@ -207,7 +204,8 @@ public:
         glue_.rendererInit(int(drawable.width), int(drawable.height));
 
         const long long shotFrame = options_.shotAfter >= 0 ? std::llround(options_.shotAfter * 60) : -1;
-        player::FixedStep clock(engine.director().animationInterval(), kMaxFramesPerIteration);
+        // The phone's pacing rule: whole frames of real time, a stall cut short.
+        engine::FrameClock clock(engine.director().animationInterval(), engine::HostGlue::kMaxCatchUpSteps);
         Uint64 last = SDL_GetPerformanceCounter();
         const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
 

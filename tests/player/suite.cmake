@@ -20,7 +20,7 @@ set_tests_properties(player.record_replay PROPERTIES
   ENVIRONMENT "TIARA_PLAYER=${player_path};TIARA_SIM=${sim_path};TIARA_ASSETS=${PROJECT_BINARY_DIR}/assets/pack"
   SKIP_RETURN_CODE 77 TIMEOUT 400)
 
-add_executable(player_tests ${PLAYER_TEST_DIR}/FixedStepTest.cpp ${PLAYER_TEST_DIR}/SessionRecorderTest.cpp)
+add_executable(player_tests ${PLAYER_TEST_DIR}/SessionRecorderTest.cpp)
 target_include_directories(player_tests PRIVATE ${PROJECT_SOURCE_DIR}/apps/tiara)
 target_link_libraries(player_tests PRIVATE tiara_player_record GTest::gtest_main)
 tiara_warnings(player_tests)

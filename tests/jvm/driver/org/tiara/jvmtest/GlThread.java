@@ -41,7 +41,7 @@ final class GlThread implements AutoCloseable {
 
     void frames(int n) throws Exception {
         run(() -> {
-            for (int i = 0; i < n; i++) TiaraRenderer.nativeRender();
+            for (int i = 0; i < n; i++) Display.frame();
         });
     }
 

@@ -549,7 +549,7 @@ public final class JvmHostTest {
     // --- Helpers ----------------------------------------------------------------------------
 
     private static void frames(int n) {
-        for (int i = 0; i < n; i++) TiaraRenderer.nativeRender();
+        for (int i = 0; i < n; i++) Display.frame();
     }
 
     private static void touch(int phase, int[] ids, float[] xs, float[] ys) {

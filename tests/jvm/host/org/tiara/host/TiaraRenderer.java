@@ -28,8 +28,14 @@ public final class TiaraRenderer {
     /** The surface took a new size. */
     public static native void nativeSurfaceChanged(int widthPixels, int heightPixels);
 
-    /** One frame of 1/60 s, drawn into the current context. */
+    /**
+     * A frame, drawn into the current context: the game advances by the whole 1/60 s steps of
+     * real time since the last frame (the library's own monotonic clock).
+     */
     public static native void nativeRender();
+
+    /** The same, on the frame's time as the host knows it (Choreographer's frameTimeNanos). */
+    public static native void nativeRenderAt(long frameTimeNanos);
 
     /**
      * A motion event as the view got it: getActionMasked(), getActionIndex(), and for every
