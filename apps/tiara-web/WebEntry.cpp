@@ -1,9 +1,10 @@
 // The web page's entry points: what web/tiara-host.js calls to drive the
 // game, the way the phone's host drives the library. The game draws with the
 // GL ES 2 renderer into a WebGL 1 context on the page's canvas; frames come
-// on requestAnimationFrame and are stepped in whole 1/60 s steps of the real
-// time since the last one. Sound, the settings keys, log lines, message boxes
-// and the bridge's calls go to the page's host roles (WebHostChannel).
+// on requestAnimationFrame and are paced by HostGlue::renderAt in whole
+// 1/60 s steps of the real time since the last one. Sound, the settings
+// keys, log lines, message boxes and the bridge's calls go to the page's
+// host roles (WebHostChannel).
 //
 // The page can also play a simulator script instead of the game
 // (tiara_web_play_script): the simulator's own session, on its simulated
@@ -19,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "FramePacer.h"
 #include "GameApplication.h"
 #include "HostCallbacks.h"
 #include "Runner.h"
@@ -46,7 +46,6 @@ float pointerBuffer[kMaxPointers * 3];  // id, x, y in view pixels (origin top l
 std::unique_ptr<Engine> theEngine;
 std::unique_ptr<HostGlue> theGlue;
 HostLogSink theLogSink;
-web::FramePacer pacer;
 bool drawing = false;
 double lastFrameMilliseconds = 0;
 unsigned long long framesStepped = 0;
@@ -110,13 +109,15 @@ EMSCRIPTEN_KEEPALIVE int tiara_web_launch(int width, int height, int withTrace) 
     return 1;
 }
 
-// One animation frame: the steps due since the last one, then one drawing.
+// One animation frame at the page's clock (requestAnimationFrame's time, in
+// milliseconds): the whole 1/60 s steps due since the last one, the rest
+// carried, then one drawing. The trace stamps a frame's events with its
+// first step.
 EMSCRIPTEN_KEEPALIVE void tiara_web_frame(double milliseconds) {
     if (!theGlue) return;
     const auto start = std::chrono::steady_clock::now();
-    const int steps = pacer.stepsAt(std::int64_t(milliseconds * 1e6));
-    for (int i = 0; i < steps; ++i) stepOnce();
-    if (drawing) theGlue->drawFrame();
+    if (liveTrace) liveTrace->setFrame(framesStepped + 1);
+    framesStepped += unsigned(theGlue->renderAt(std::int64_t(milliseconds * 1e6)));
     lastFrameMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -175,11 +176,9 @@ EMSCRIPTEN_KEEPALIVE void tiara_web_pause() {
     if (theGlue) theGlue->pause();
 }
 
-// Frames after a pause start counting again: the time away is not played.
+// The first frame after coming back steps one interval, not the time away.
 EMSCRIPTEN_KEEPALIVE void tiara_web_resume() {
-    if (!theGlue) return;
-    pacer.restart();
-    theGlue->resume();
+    if (theGlue) theGlue->resume();
 }
 
 // The bridge's native callbacks, from the page's host roles.
