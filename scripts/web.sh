@@ -129,6 +129,6 @@ fp=/usr/share/emscripten/tools/file_packager.py
 mkdir -p "$out/scripts"
 cp scripts/tour.sim tests/scenarios/*.sim "$out/scripts/"
 python3 "$fp" "$out/tiara-pack.data" --preload "$assets@/assets" "$out/scripts@/scripts" \
-  --js-output="$out/tiara-pack.js" --no-node >/dev/null
+  --js-output="$out/tiara-pack.js" --no-node >"$out/pack.log" 2>&1 || { cat "$out/pack.log"; exit 1; }
 cp web/index.html web/tiara-host.js web/serve.py "$out/"
 echo "Built the page in $out (index.html, tiara.js, tiara.wasm, tiara-pack.data)."

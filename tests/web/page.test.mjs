@@ -202,7 +202,7 @@ test('localStorage keeps the settings keys across a reload; the game starts agai
   await page.close();
 });
 
-test('a window resized to 16:9 keeps taps on target, and Escape is the back key', async (t) => {
+test('a window resized to 16:9 keeps taps on target; Escape and the browser\'s back are the back key', async (t) => {
   if (skipReason) return t.skip(skipReason);
   const { page, problems } = await openGame(browser, url, '?clock=manual&seed=1&trace=1');
   const wide = { width: 1280, height: 720 };
@@ -221,6 +221,17 @@ test('a window resized to 16:9 keeps taps on target, and Escape is the back key'
   await page.keyboard.press('Escape');
   await step(page, 2.5);
   assert.equal(scenesOf(await liveTrace(page)).at(-1), 'LevelSelection');
+  // The browser's back: the chooser's back key fades to the title, and the
+  // page stays.
+  await step(page, 1.5);
+  const address = page.url();
+  await page.evaluate(() => new Promise((resolve) => {
+    window.addEventListener('popstate', () => setTimeout(resolve, 0), { once: true });
+    history.back();
+  }));
+  await step(page, 2);
+  assert.equal(scenesOf(await liveTrace(page)).at(-1), 'HomeScreen');
+  assert.equal(page.url(), address);
   assert.deepEqual(problems, []);
   await page.close();
 });
