@@ -103,6 +103,12 @@ export function step(page, seconds) {
   return page.evaluate((n) => window.tiaraStepFrames(n), Math.round(seconds * 60));
 }
 
+// Chromium hands moves to the page with its next animation frame: a touch
+// is in once a frame has come.
+function settle(page) {
+  return page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+}
+
 // Touches as the simulator's script plays them: each phase, then a frame.
 export async function tap(page, viewport, x, y) {
   const [px, py] = designToPage(viewport, x, y);
@@ -121,6 +127,7 @@ export async function drag(page, viewport, from, to, seconds) {
   for (let i = 1; i <= moves; ++i) {
     const f = i / moves;
     await page.touchscreen.touchMove(x1 + (x2 - x1) * f, y1 + (y2 - y1) * f);
+    await settle(page);
     await step(page, 1 / 60);
   }
   await page.touchscreen.touchEnd();
@@ -159,4 +166,37 @@ export function comparePicture(dataUrl, reference, tolerance, maxShare) {
     ['compare', reference, shot, path.join(dir, 'diff.png'), '--tolerance', String(tolerance), '--max-share', String(maxShare)],
     { encoding: 'utf8' });
   return { ok: run.status === 0, output: `${run.stdout}${run.stderr}`.trim(), dir };
+}
+
+// Plays a simulator script on the page with real input: touches through
+// Chromium's touch events, the back key as Escape, frames on the simulated
+// clock, as tiara-sim plays each command (a touch, then a frame). Shots are
+// left out; other commands are not played here.
+export async function playWithRealInput(page, viewport, scriptText) {
+  const at = (x, y) => designToPage(viewport, Number(x), Number(y));
+  for (const raw of scriptText.split('\n')) {
+    const words = raw.replace(/#.*/, '').trim().split(/\s+/).filter(Boolean);
+    if (words.length === 0) continue;
+    const [command, ...args] = words;
+    if (command === 'wait') await step(page, Number(args[0]));
+    else if (command === 'tap') await tap(page, viewport, Number(args[0]), Number(args[1]));
+    else if (command === 'drag') {
+      await drag(page, viewport, [Number(args[0]), Number(args[1])], [Number(args[2]), Number(args[3])], Number(args[4]));
+    } else if (command === 'down') {
+      await page.touchscreen.touchStart(...at(args[0], args[1]));
+      await step(page, 1 / 60);
+    } else if (command === 'move') {
+      await page.touchscreen.touchMove(...at(args[0], args[1]));
+      await settle(page);
+      await step(page, 1 / 60);
+    } else if (command === 'up') {
+      await page.touchscreen.touchEnd();
+      await step(page, 1 / 60);
+    } else if (command === 'back') {
+      await page.keyboard.press('Escape');
+      await step(page, 1 / 60);
+    } else if (command !== 'shot') {
+      throw new Error(`playWithRealInput: ${command} is not played with real input`);
+    }
+  }
 }

@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  comparePicture, drag, findChromium, launchBrowser, liveTrace, nativeTrace, openGame, root,
+  comparePicture, drag, findChromium, launchBrowser, liveTrace, nativeTrace, openGame, playWithRealInput, root,
   scenesOf, startServer, step, tap, webDir, webGlProblem,
 } from './harness.mjs';
 
@@ -100,6 +100,21 @@ test("every scenario script played in the page gives the simulator's trace, line
       `${name}: line ${first + 1} differs:\n  simulator: ${expected[first]}\n  page:      ${got[first]}`);
     assert.deepEqual(problems, [], name);
   }
+});
+
+test("the tour played with real touches and keys gives the simulator's trace of it", async (t) => {
+  if (skipReason) return t.skip(skipReason);
+  const script = path.join(root, 'scripts/tour.sim');
+  const { page, problems } = await openGame(browser, url, '?clock=manual&seed=1&trace=1');
+  await playWithRealInput(page, kDesign, fs.readFileSync(script, 'utf8'));
+  const got = (await page.evaluate(() => window.tiaraLiveTrace())).split('\n').filter(Boolean);
+  // The simulator's last line is its exit; the page's game does not exit.
+  const expected = nativeTrace(script).split('\n').filter((l) => l && !l.includes('"ev":"exit"'));
+  const first = expected.findIndex((line, i) => line !== got[i]);
+  assert.ok(first < 0 && got.length === expected.length,
+    `line ${first + 1} differs:\n  simulator: ${expected[first]}\n  page:      ${got[first]}`);
+  assert.deepEqual(problems, []);
+  await page.close();
 });
 
 test('a touch on the play button opens the chooser, a swipe turns its page and the pool plays', async (t) => {
