@@ -48,19 +48,44 @@ std::unique_ptr<HostGlue> theGlue;
 HostLogSink theLogSink;
 bool drawing = false;
 double lastFrameMilliseconds = 0;
-unsigned long long framesStepped = 0;
 
 // The page's tests read what the game did in the simulator's trace format
 // (tiara_web_trace); off unless the page asks for it at the launch.
 constexpr const char* kLiveTracePath = "/live-trace.jsonl";
 std::FILE* liveTraceFile = nullptr;
-std::unique_ptr<sim::TraceWriter> liveTrace;
 
-void stepOnce() {
-    ++framesStepped;
-    if (liveTrace) liveTrace->setFrame(framesStepped);
-    theGlue->step();
-}
+// The trace stamps each event with the director's frame, as the simulator
+// stamps it: the frame being stepped, or the last one between frames, however
+// many steps an animation frame takes.
+class LiveTrace : public sim::TraceWriter {
+public:
+    using TraceWriter::TraceWriter;
+    void onSceneRequested(const char* kind, float duration, Scene* destination) override {
+        stamp(), TraceWriter::onSceneRequested(kind, duration, destination);
+    }
+    void onSceneRunning(Scene* scene) override { stamp(), TraceWriter::onSceneRunning(scene); }
+    void onMusic(const char* op, const std::string& file, bool loop, float value) override {
+        stamp(), TraceWriter::onMusic(op, file, loop, value);
+    }
+    void onEffect(const char* op, const std::string& file, bool loop, unsigned id, float value) override {
+        stamp(), TraceWriter::onEffect(op, file, loop, id, value);
+    }
+    void onSetting(const char* op, const std::string& key, const std::string& valueJson) override {
+        stamp(), TraceWriter::onSetting(op, key, valueJson);
+    }
+    void onLog(const std::string& text) override { stamp(), TraceWriter::onLog(text); }
+    void onMessageBox(const std::string& title, const std::string& text) override {
+        stamp(), TraceWriter::onMessageBox(title, text);
+    }
+    void onFileWritten(const std::string& name, int width, int height) override {
+        stamp(), TraceWriter::onFileWritten(name, width, height);
+    }
+    void onHostCall(const HostCall& call) override { stamp(), TraceWriter::onHostCall(call); }
+
+private:
+    void stamp() { setFrame(Engine::current().director().frameCount()); }
+};
+std::unique_ptr<LiveTrace> liveTrace;
 
 bool makeWebGlContext() {
     EmscriptenWebGLContextAttributes attributes;
@@ -89,7 +114,7 @@ EMSCRIPTEN_KEEPALIVE int tiara_web_launch(int width, int height, int withTrace) 
     if (!makeWebGlContext()) return 0;
     theEngine = std::make_unique<Engine>();
     if (withTrace && (liveTraceFile = std::fopen(kLiveTracePath, "w"))) {
-        liveTrace = std::make_unique<sim::TraceWriter>(liveTraceFile);
+        liveTrace = std::make_unique<LiveTrace>(liveTraceFile);
         theEngine->addListener(liveTrace.get());
     }
     theEngine->setHost(std::make_unique<web::WebHostChannel>());
@@ -111,13 +136,11 @@ EMSCRIPTEN_KEEPALIVE int tiara_web_launch(int width, int height, int withTrace) 
 
 // One animation frame at the page's clock (requestAnimationFrame's time, in
 // milliseconds): the whole 1/60 s steps due since the last one, the rest
-// carried, then one drawing. The trace stamps a frame's events with its
-// first step.
+// carried, then one drawing.
 EMSCRIPTEN_KEEPALIVE void tiara_web_frame(double milliseconds) {
     if (!theGlue) return;
     const auto start = std::chrono::steady_clock::now();
-    if (liveTrace) liveTrace->setFrame(framesStepped + 1);
-    framesStepped += unsigned(theGlue->renderAt(std::int64_t(milliseconds * 1e6)));
+    theGlue->renderAt(std::int64_t(milliseconds * 1e6));
     lastFrameMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -128,7 +151,7 @@ EMSCRIPTEN_KEEPALIVE void tiara_web_seed(unsigned seed) { seedRandom(seed); }
 
 EMSCRIPTEN_KEEPALIVE void tiara_web_step(int frames) {
     if (!theGlue) return;
-    for (int i = 0; i < frames; ++i) stepOnce();
+    for (int i = 0; i < frames; ++i) theGlue->step();
     if (drawing) theGlue->drawFrame();
 }
 

@@ -267,8 +267,8 @@ test('in real time a touch on the play button opens the chooser, as the frames o
   const trace = await liveTrace(page);
   const tapped = trace.find((e) => e.ev === 'effect' && e.op === 'play' && e.file === 'play button.mp3');
   const chooser = trace.find((e) => e.ev === 'scene' && e.class === 'LevelSelection');
-  // Whole 1/60 s steps: the game time is the frames stepped, exactly.
-  assert.ok(chooser.frame - tapped.frame >= 78 && chooser.frame - tapped.frame <= 80, `${tapped.frame} -> ${chooser.frame}`);
+  // Whole 1/60 s steps, however the display's frames came: 1.3 s is 78 steps.
+  assert.equal(chooser.frame - tapped.frame, 78, `${tapped.frame} -> ${chooser.frame}`);
   assert.deepEqual(problems, []);
   await page.close();
 });
