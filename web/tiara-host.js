@@ -473,7 +473,11 @@
     leaving = true;
     setTimeout(() => {
       if (history.length > (historyGuard ? 2 : 1)) history.go(historyGuard ? -2 : -1);
-      leaving = false;
+      // Still here (nowhere to go back to): the browser's back is the game's again.
+      setTimeout(() => {
+        leaving = false;
+        guardHistory();
+      }, 500);
     }, 0);
   }
   function backKey() {
@@ -489,9 +493,11 @@
     active: [], // { pointerId, id, x, y } in order of touching
     lastTouch: -Infinity,
   };
+  // A touch (or a click) in the last five seconds, while the browser still
+  // counts the user's gesture: what lets a page open a tab.
   function recentTouch() {
-    if (navigator.userActivation) return navigator.userActivation.isActive;
-    return performance.now() - pointers.lastTouch < 5000;
+    const gesture = navigator.userActivation ? navigator.userActivation.isActive : true;
+    return gesture && performance.now() - pointers.lastTouch < 5000;
   }
   function viewPixels(event) {
     const rect = canvas.getBoundingClientRect();
@@ -540,6 +546,8 @@
     sendMotion(2, 0, pointers.active);
   }
   function onPointerUp(event) {
+    // A finger counts as the user's gesture only when it is lifted.
+    audio.unlock();
     const index = pointers.active.findIndex((q) => q.pointerId === event.pointerId);
     if (index < 0) return;
     event.preventDefault();

@@ -336,6 +336,36 @@ test("the settings panel's share hands the pool's picture over as a PNG, and the
   await page.close();
 });
 
+test("the title's back key leaves the page for the one before; its more-apps button opens a tab only from a touch", async (t) => {
+  if (skipReason) return t.skip(skipReason);
+  const page = await browser.newPage();
+  await page.setViewport({ ...kDesign, deviceScaleFactor: 1, hasTouch: true });
+  await page.goto(`${url}serve.py`);
+  const before = page.url();
+  await page.goto(`${url}?clock=manual&seed=1`);
+  await page.waitForFunction(() => window.tiaraReady);
+  await step(page, 2);
+  // Headless Chromium makes no tab for the store's address: the page's
+  // window.open is watched instead.
+  await page.evaluate(() => {
+    window.opened = [];
+    window.open = (address, target, features) => window.opened.push([address, target, features]);
+  });
+  await page.evaluate(() => window.tiaraHost.roles.activityBase.openURL('https://example.invalid/'));
+  assert.deepEqual(await page.evaluate(() => window.opened), [], 'no tab without a touch');
+  await tap(page, kDesign, 950, 700);
+  await step(page, 1);
+  assert.deepEqual(await page.evaluate(() => window.opened),
+    [['market://search?q=pub:Tiara%20Games', '_blank', 'noopener,noreferrer']]);
+
+  const left = page.waitForNavigation({ timeout: 10000 });
+  await page.keyboard.press('Escape');
+  await step(page, 1 / 60).catch(() => {});
+  await left;
+  assert.equal(page.url(), before);
+  await page.close();
+});
+
 test('a browser without WebGL shows a clear message instead of the game', async (t) => {
   if (skipReason) return t.skip(skipReason);
   const chromium = findChromium();
