@@ -45,8 +45,10 @@ export function startServer() {
   });
 }
 
+// TIARA_CHROMIUM_ARGS adds flags of the machine's own (space-separated).
 export async function launchBrowser(executablePath, extraArgs = []) {
-  const args = [...extraArgs,
+  const own = (process.env.TIARA_CHROMIUM_ARGS || '').split(/\s+/).filter(Boolean);
+  const args = [...own, ...extraArgs,
     '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
     '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
     '--disable-quic', '--autoplay-policy=user-gesture-required',

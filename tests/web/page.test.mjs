@@ -367,7 +367,8 @@ test("the title's back key leaves the page for the one before; its more-apps but
 });
 
 test('a browser without WebGL shows a clear message instead of the game', async (t) => {
-  if (skipReason) return t.skip(skipReason);
+  // This one needs no WebGL: only the page and a Chromium.
+  if (!browser) return t.skip(skipReason);
   const chromium = findChromium();
   const noGl = await launchBrowser(chromium, ['--disable-webgl', '--disable-3d-apis']);
   try {
