@@ -140,8 +140,36 @@
       this.unlocked = true;
       if (context.state === 'suspended' && !document.hidden) context.resume().catch(() => {});
     },
+    // Decoded sound is large (a second of stereo is a third of a megabyte),
+    // so the sounds heard longest ago go once the decoded ones pass a budget,
+    // unless a voice still holds them; they are decoded again when asked for.
+    decodedBytes: new Map(), // path -> bytes of its decoded samples
+    budget: 96 * 1048576,
+    keepWithinBudget() {
+      let total = 0;
+      for (const bytes of this.decodedBytes.values()) total += bytes;
+      const held = new Set([...this.effects.values()].map((v) => v.path));
+      if (this.music) held.add(this.music.path);
+      for (const [path, bytes] of this.decodedBytes) {
+        if (total <= this.budget) break;
+        if (held.has(path)) continue;
+        this.decodedBytes.delete(path);
+        this.buffers.delete(path);
+        total -= bytes;
+      }
+    },
     buffer(path) {
-      if (!this.buffers.has(path)) {
+      if (this.buffers.has(path)) {
+        // Heard again: the newest in the order of hearing.
+        const decoded = this.buffers.get(path);
+        this.buffers.delete(path);
+        this.buffers.set(path, decoded);
+        if (this.decodedBytes.has(path)) {
+          const bytes = this.decodedBytes.get(path);
+          this.decodedBytes.delete(path);
+          this.decodedBytes.set(path, bytes);
+        }
+      } else {
         const context = this.ensureContext();
         let bytes = null;
         try {
@@ -151,7 +179,13 @@
         }
         const decoded = !context || !bytes
           ? Promise.resolve(null)
-          : context.decodeAudioData(bytes.slice().buffer).catch(() => {
+          : context.decodeAudioData(bytes.slice().buffer).then((buffer) => {
+            if (this.buffers.get(path) === decoded) {
+              this.decodedBytes.set(path, buffer.length * buffer.numberOfChannels * 4);
+              this.keepWithinBudget();
+            }
+            return buffer;
+          }, () => {
             tellOnce(`Tiara: the sound ${path} cannot be decoded by this browser`);
             return null;
           });

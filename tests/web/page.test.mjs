@@ -182,6 +182,35 @@ test('the sound starts with the first touch; a hidden page pauses the music and 
   await page.close();
 });
 
+test('decoded sounds stay within their budget: the one heard longest ago and not playing goes first', async (t) => {
+  if (skipReason) return t.skip(skipReason);
+  const { page, problems } = await openGame(browser, url, '?clock=manual&seed=1');
+  const kept = await page.evaluate(async () => {
+    const audio = window.tiaraHost.audio;
+    const roles = window.tiaraHost.roles.audio;
+    audio.unlock();
+    audio.budget = 1;
+    const playing = (id) => new Promise((resolve) => {
+      const look = () => (audio.effects.get(id)?.state === 'playing' ? resolve() : setTimeout(look, 10));
+      look();
+    });
+    roles.playEffect('901', '/assets/tap button.mp3', 'true');
+    await playing(901);
+    roles.playEffect('902', '/assets/other button.mp3', 'true');
+    await playing(902);
+    const bothHeld = [...audio.buffers.keys()];
+    roles.stopEffect('901');
+    roles.playEffect('903', '/assets/play button.mp3', 'true');
+    await playing(903);
+    return { bothHeld, after: [...audio.buffers.keys()] };
+  });
+  assert.ok(kept.bothHeld.includes('/assets/tap button.mp3') && kept.bothHeld.includes('/assets/other button.mp3'));
+  assert.ok(!kept.after.includes('/assets/tap button.mp3'), kept.after.join(', '));
+  assert.ok(kept.after.includes('/assets/other button.mp3') && kept.after.includes('/assets/play button.mp3'));
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 test('localStorage keeps the settings keys across a reload; the game starts again with sound on', async (t) => {
   if (skipReason) return t.skip(skipReason);
   const { page, problems } = await openGame(browser, url, '?clock=manual&seed=1&trace=1');
