@@ -94,7 +94,8 @@ const section = [
   `Written by \`TIARA_BUILD=${path.basename(nativeBuild)} node tests/web/figures.mjs ${rounds} --write\` on ${new Date().toISOString().slice(0, 10)} ` +
     `(${chromium}, SwiftShader's WebGL, headless; ${os.cpus().length} threads, load average ` +
     `${os.loadavg().map((l) => l.toFixed(2)).join(' ')} at the end; the machine is shared, so the figures are noisy). ` +
-    'The page is built by scripts/web.sh (em++ -O3 of Debian\'s emscripten 3.1.6).',
+    'The page is built by scripts/web.sh (em++ -O3 of Debian\'s emscripten 3.1.6). ' +
+    'bench/run.sh writes this file anew without this section: run this after it.',
   '',
   ...lines,
   '',
