@@ -2,7 +2,8 @@
 # Builds everything and runs the whole test suite twice: a normal build, then
 # an address + undefined-behaviour sanitizer build; then runs each
 # coverage-guided fuzz target briefly in a clang build (scripts/fuzz.sh runs
-# them longer).
+# them longer); then the game's web page in Debian's Chromium
+# (scripts/web-test.sh; TIARA_SKIP_WEB=1 leaves it out).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
@@ -37,4 +38,10 @@ seconds=$(sed -n 's/^TIARA_LIBFUZZER_SECONDS:[A-Z]*=//p' build-fuzz/CMakeCache.t
 targets=$(cd build-fuzz && ctest -N -L libfuzzer | sed -n 's/.*libfuzzer\.//p' | tr '\n' ' ')
 echo "-- fuzzing each target for ${seconds:-?} s, $jobs at once: $targets"
 (cd build-fuzz && ctest --output-on-failure -L libfuzzer -j"$jobs")
+echo "== the web page in Chromium (WebAssembly, WebGL) =="
+if [ -n "${TIARA_SKIP_WEB:-}" ]; then
+  echo "Skipped: TIARA_SKIP_WEB is set."
+else
+  TIARA_BUILD=build scripts/web-test.sh
+fi
 echo "All tests passed."

@@ -1,6 +1,9 @@
 #include "engine/Random.h"
 
 #include <stdlib.h>
+#ifdef __EMSCRIPTEN__
+#include <unistd.h>
+#endif
 
 namespace engine {
 
@@ -19,9 +22,22 @@ uint32_t pcg32() {
     const uint32_t rot = uint32_t(old >> 59u);
     return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
 }
+
+
+#ifdef __EMSCRIPTEN__
+// The web's C library has no arc4random; getentropy reads the browser's
+// cryptographic random source.
+uint32_t systemRandom() {
+    uint32_t value = 0;
+    (void)getentropy(&value, sizeof value);
+    return value;
+}
+#else
+uint32_t systemRandom() { return ::arc4random(); }
+#endif
 }  // namespace
 
-uint32_t arc4random() { return generator.seeded ? pcg32() : ::arc4random(); }
+uint32_t arc4random() { return generator.seeded ? pcg32() : systemRandom(); }
 
 void seedRandom(uint64_t seed) {
     generator.seeded = true;

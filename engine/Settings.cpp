@@ -21,6 +21,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Files.h"
+#include "engine/FloatChars.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -56,11 +57,7 @@ bool unescapeKey(const std::string& text, std::string& key) {
 
 // The shortest text that reads back as the same float. The file keeps every
 // float, "nan" and "inf" included.
-std::string fileFloatText(float v) {
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, result.ptr);
-}
+std::string fileFloatText(float v) { return shortestFloatText(v); }
 
 // The same for listeners, as JSON, which has no NaN or infinity.
 std::string jsonFloatText(float v) { return std::isfinite(v) ? fileFloatText(v) : "null"; }
@@ -80,8 +77,7 @@ bool parseLine(const std::string& line, std::string& key, std::variant<bool, flo
     }
     if (type == "float") {
         float f = 0;
-        auto [end, ec] = std::from_chars(valueText.data(), valueText.data() + valueText.size(), f);
-        if (ec != std::errc() || end != valueText.data() + valueText.size()) return false;
+        if (!parseFloatText(valueText.data(), valueText.data() + valueText.size(), f)) return false;
         value = f;
         return true;
     }

@@ -276,7 +276,11 @@ void TextureCache::decodeAll(const std::vector<Texture*>& pictures) {
             r.ok = decodePixels(*work[i], r.width, r.height, r.rgba);
         }
     };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    const size_t helpers = 0;  // a web page without threads decodes on its one thread
+#else
     const size_t helpers = std::min<size_t>(work.size() / 2, std::max(1u, std::thread::hardware_concurrency()) - 1);
+#endif
     std::vector<std::thread> threads;
     for (size_t i = 0; i < std::min<size_t>(helpers, 3); ++i) threads.emplace_back(decodeSome);
     decodeSome();

@@ -1,9 +1,9 @@
 #include "engine/platform/jni/HostSettings.h"
 
-#include <charconv>
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/FloatChars.h"
 #include "engine/Log.h"
 #include "engine/platform/jni/JniHostChannel.h"
 
@@ -39,8 +39,7 @@ float HostSettings::getFloat(const std::string& key, float fallback) const {
     const std::optional<std::string> answer = ask("getFloat", "(Ljava/lang/String;F)F", {key, hostFloatText(fallback)});
     if (!answer) return fallback;
     float value = fallback;
-    auto [end, ec] = std::from_chars(answer->data(), answer->data() + answer->size(), value);
-    if (ec != std::errc() || end != answer->data() + answer->size()) return fallback;
+    if (!parseFloatText(answer->data(), answer->data() + answer->size(), value)) return fallback;
     return value;
 }
 
