@@ -173,7 +173,8 @@ test('the sound starts with the first touch; a hidden page pauses the music and 
   assert.equal(now.music.state, 'paused');
   assert.ok(now.effects.length > 0 && now.effects.every((e) => e.state !== 'playing'), JSON.stringify(now.effects));
   const traced = await liveTrace(page);
-  assert.deepEqual(traced.at(-1), { ...traced.at(-1), ev: 'music', op: 'pause' }, 'the game went to the background');
+  const away = traced.filter((e) => e.frame === traced.at(-1).frame).map((e) => `${e.ev} ${e.op}`);
+  assert.deepEqual(away.slice(-2), ['music pause', 'effect pauseAll'], 'the game went to the background');
   await setHidden(false);
   now = await report();
   assert.equal(now.music.state, 'playing');
