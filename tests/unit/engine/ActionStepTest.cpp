@@ -214,3 +214,23 @@ TEST_F(EngineTest, ProgressStepsToTheRecordedValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// An ease has only a timed action's time to bend: wrapped round a sequence,
+// or round an ease of one, it passes the steps on as they are.
+TEST_F(EngineTest, AnEaseOfAnEaseOfASequencePassesItsStepsOn) {
+    auto scene = Scene::create();
+    Node* node = scene->addChild(Node::create());
+    director().runWithScene(std::move(scene));
+    step();
+    node->runAction(easeIn(easeOut(sequence(moveBy(0.5f, {30, 0}), moveBy(0.5f, {0, 30})), 2), 3));
+    step(30);
+    EXPECT_EQ(node->positionX(), 30);
+    EXPECT_NEAR(node->positionY(), 0, 1e-3);  // the leftover of the frame went on to the second step
+    step(30);
+    EXPECT_EQ(node->position(), Vec2(30, 30));
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+}
+
+}  // namespace
