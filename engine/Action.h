@@ -48,7 +48,10 @@ public:
     // Advances by dt; returns the time left over once finished (0 if not
     // finished). A step that finishes the action marks it done.
     float step(float dt);
-    bool isDone() const;
+    bool isDone() const {
+        // The first record's first flag (see engine/ActionRecords.h).
+        return reinterpret_cast<const unsigned char*>(this)[sizeof(Action) + 1] & 1;
+    }
     void stop() { target_ = nullptr; }
     // True while started on a target and not stopped.
     bool isRunning() const { return target_ != nullptr; }
@@ -73,6 +76,13 @@ private:
     int tag_ = -1;
     uint32_t words_;   // of records, 8 bytes each, right after this header
     uint32_t extras_;  // callables and animations, after the cold words
+    // The timed records on the way the last step left (in the order a step
+    // reaches them), while a step that finishes none of them changes nothing
+    // else; none when the next step must walk the tree.
+    static constexpr unsigned kMostRunning = 7;
+    uint8_t runningCount_ = 0;
+    uint8_t shift_ = 0;  // from the start of the allocation to the line it starts on
+    uint32_t running_[kMostRunning];
     // Whether it is done is its first record's mark.
 };
 
@@ -200,6 +210,7 @@ private:
         Action* action;  // owned; destroyed by the sweep
         Node* target;
         unsigned long long frame;  // the frame it was run in
+        uint32_t lines;  // of its block that a step reads, from the first
         bool removed;
         bool held;  // its target is on hold
     };

@@ -10,6 +10,8 @@ namespace {
 // How far ahead of the action it steps the tick asks for the memory of the next ones.
 constexpr size_t kPrefetchAhead = 16;
 constexpr unsigned kCacheLine = 64;
+// A large tree's step reads only the records on its way; its first lines are asked for.
+constexpr size_t kMostLinesAhead = 8;
 
 }  // namespace
 
@@ -26,7 +28,8 @@ Action* ActionManager::add(ActionPtr action, Node* target, bool paused) {
     Action** last = &target->firstAction_;
     while (*last) last = &(*last)->nextOfTarget_;
     *last = raw;
-    running_.push_back({raw, target, frames_.current(), false, target->actionsHeld_});
+    const auto lines = uint32_t(std::min<size_t>(kMostLinesAhead, (raw->steppedBytes() + kCacheLine - 1) / kCacheLine));
+    running_.push_back({raw, target, frames_.current(), lines, false, target->actionsHeld_});
     ++live_;
     raw->start(target);
     return raw;
@@ -119,8 +122,7 @@ void ActionManager::tick(float dt) {
         if (i + kPrefetchAhead < running_.size()) {
             const Running& ahead = running_[i + kPrefetchAhead];
             const char* tree = reinterpret_cast<const char*>(ahead.action);
-            const size_t bytes = ahead.action->steppedBytes();
-            for (size_t at = 0; at < bytes; at += kCacheLine) __builtin_prefetch(tree + at);
+            for (uint32_t line = 0; line < ahead.lines; ++line) __builtin_prefetch(tree + line * kCacheLine);
             __builtin_prefetch(ahead.target);
         }
         {

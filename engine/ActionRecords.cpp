@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "engine/Node.h"
@@ -16,7 +17,9 @@ namespace {
 
 // 60 frames of 1/60 s make exactly 1 s.
 constexpr double kTimeEpsilon = 1e-6;
-constexpr std::align_val_t kBlockAlign{64};
+// A block starts on a cache line; the allocator's own alignment is less.
+constexpr size_t kLine = 64;
+constexpr size_t kMallocAlign = alignof(std::max_align_t);
 // A repeat-forever of a zero-duration child runs it once a frame; one whose
 // child keeps finishing at once stops after this many rounds in a frame.
 constexpr unsigned kMostRoundsAFrame = 1000;
@@ -75,20 +78,27 @@ template <class T>
 class SmallStack {
 public:
     void push(const T& v) {
-        if (size_ < kLocal) local_[size_] = v;
-        else if (size_ - kLocal < heap_.size()) heap_[size_ - kLocal] = v;
-        else heap_.push_back(v);
-        ++size_;
+        if (size_ == capacity_) grow();
+        data_[size_++] = v;
     }
-    T& top() { return size_ <= kLocal ? local_[size_ - 1] : heap_[size_ - 1 - kLocal]; }
+    T& top() { return data_[size_ - 1]; }
     void pop() { --size_; }
     bool empty() const { return size_ == 0; }
 
 private:
+    [[gnu::noinline]] void grow() {
+        auto bigger = std::make_unique<T[]>(capacity_ * 2);
+        std::copy(data_, data_ + size_, bigger.get());
+        heap_ = std::move(bigger);
+        data_ = heap_.get();
+        capacity_ *= 2;
+    }
     static constexpr size_t kLocal = 16;
     T local_[kLocal];
-    std::vector<T> heap_;
+    T* data_ = local_;
     size_t size_ = 0;
+    size_t capacity_ = kLocal;
+    std::unique_ptr<T[]> heap_;
 };
 
 // A tree as it runs: its records, their cold words and extras, and its target.
@@ -177,7 +187,7 @@ void startLeaf(const Run& run, uint32_t w, Node* target) {
 }
 
 // The value of the leaf at w for t; t == 1 lands exactly on the end value.
-void updateLeaf(const Run& run, uint32_t w, Node* target, float t) {
+[[gnu::always_inline]] inline void updateLeaf(const Run& run, uint32_t w, Node* target, float t) {
     switch (run.at(w).kind) {
         case Kind::Move: {
             const auto& r = run.as<PairRecord>(w);
@@ -264,7 +274,7 @@ void updateLeaf(const Run& run, uint32_t w, Node* target, float t) {
 
 // A timed record's value for t: the eases it passes through bend t in turn,
 // the leaf under them takes it.
-void updateAt(const Run& run, uint32_t w, Node* target, float t) {
+[[gnu::always_inline]] inline void updateAt(const Run& run, uint32_t w, Node* target, float t) {
     while (run.at(w).kind == Kind::Ease) {
         const auto& e = run.as<EaseRecord>(w);
         t = t == 1 ? 1 : applyCurve(Curve(e.curve), run.cold[w].value, t);
@@ -275,7 +285,7 @@ void updateAt(const Run& run, uint32_t w, Node* target, float t) {
 
 // The clock of a timed record: lands exactly on the end value once, and
 // returns the time left over when it finishes.
-float stepClock(const Run& run, uint32_t w, double& elapsed, Node* target, float dt) {
+[[gnu::always_inline]] inline float stepClock(const Run& run, uint32_t w, double& elapsed, Node* target, float dt) {
     RecordHead& h = run.at(w);
     if (h.done()) return dt;
     const float duration = std::max(0.0f, h.duration);
@@ -343,6 +353,98 @@ void startTree(const Run& run, uint32_t root, Node* target) {
                 break;
         }
     }
+}
+
+// --- The running clocks -------------------------------------------------------------
+
+double& elapsedOf(const Run& run, uint32_t w) {
+    return run.at(w).kind == Kind::Ease ? run.as<EaseRecord>(w).elapsed : run.as<ClockRecord>(w).elapsed;
+}
+
+// Notes the timed records a step would reach, in the order it reaches them,
+// if the step finishes none of them: then every one of them is given the
+// whole dt and nothing else changes. Notes none when a step would do more
+// (fire a callback, move past a finished step) or there are too many.
+void noteRunning(const Run& run) {
+    Action& action = run.action;
+    R::runningCount(action) = 0;
+    if (action.isDone() || !action.isRunning()) return;
+    struct Visit {
+        uint32_t w;
+        bool inSpawn;  // a finished record in a spawn is passed over
+    };
+    SmallStack<Visit> todo;
+    SmallStack<uint32_t> children;
+    todo.push({0, false});
+    unsigned count = 0;
+    while (!todo.empty()) {
+        const Visit v = todo.top();
+        todo.pop();
+        const RecordHead& h = run.at(v.w);
+        if (h.done()) {
+            if (v.inSpawn) continue;
+            return;
+        }
+        switch (h.kind) {
+            case Kind::Sequence: {
+                const auto& box = run.as<BoxRecord>(v.w);
+                if (box.current >= v.w + box.span) return;
+                todo.push({box.current, false});
+                break;
+            }
+            case Kind::Spawn: {
+                // Pushed last to first, so they are visited first to last.
+                const uint32_t end = v.w + run.as<BoxRecord>(v.w).span;
+                bool any = false;
+                for (uint32_t c = v.w + kWords[size_t(Kind::Spawn)]; c < end; c += run.span(c)) {
+                    children.push(c);
+                    any = any || !run.at(c).done();
+                }
+                if (!any) return;
+                while (!children.empty()) {
+                    todo.push({children.top(), true});
+                    children.pop();
+                }
+                break;
+            }
+            case Kind::Repeat:
+            case Kind::RepeatForever: todo.push({v.w + kWords[size_t(h.kind)], false}); break;
+            case Kind::Ease:
+                if (!(h.flags & kRecordInterval)) {
+                    todo.push({v.w + kWords[size_t(Kind::Ease)], false});
+                    break;
+                }
+                [[fallthrough]];
+            default:
+                if (h.kind == Kind::Instant || count == R::kMostRunning) return;
+                R::running(action)[count++] = v.w;
+                break;
+        }
+    }
+    R::runningCount(action) = uint8_t(count);
+}
+
+// The step when none of the running clocks finishes: each advances by dt.
+// False, having changed nothing, when one of them would finish.
+[[gnu::always_inline]] inline bool stepRunning(const Run& run, float dt) {
+    Action& action = run.action;
+    const unsigned n = R::runningCount(action);
+    const uint32_t* running = R::running(action);
+    for (unsigned k = 0; k < n; ++k) {
+        const uint32_t w = running[k];
+        const float duration = std::max(0.0f, run.at(w).duration);
+        const double elapsed = elapsedOf(run, w) + dt;
+        if (duration <= 0 || elapsed + kTimeEpsilon >= duration) return false;
+    }
+    Node* const target = action.target();
+    for (unsigned k = 0; k < n; ++k) {
+        const uint32_t w = running[k];
+        const float duration = run.at(w).duration;
+        double& elapsed = elapsedOf(run, w);
+        elapsed += dt;
+        updateAt(run, w, target, float(elapsed / duration));
+    }
+    return true;
 }
 
 // --- Stepping -------------------------------------------------------------------
@@ -558,9 +660,11 @@ void copyTree(const Action& from, Action& into, uint32_t at, uint32_t extra, boo
 uint32_t ActionRecords::wordsOf(RecordKind kind) { return kWords[size_t(kind)]; }
 
 Action* ActionRecords::allocate(uint32_t words, uint32_t extras) {
-    void* memory = ::operator new(blockSize(words, extras), kBlockAlign);
-    auto* a = new (memory) Action(words, extras);
-    static_assert(sizeof(Action) == kHeader);
+    auto* memory = static_cast<std::byte*>(::operator new(blockSize(words, extras) + kLine - kMallocAlign));
+    const size_t shift = (kLine - reinterpret_cast<uintptr_t>(memory) % kLine) % kLine;
+    auto* a = new (memory + shift) Action(words, extras);
+    a->shift_ = uint8_t(shift);
+    static_assert(sizeof(Action) == kHeader && offsetof(RecordHead, flags) == 1 && kRecordDone == 1);
     std::memset(records(*a), 0, size_t(words) * 2 * kWord);
     for (uint32_t i = 0; i < extras; ++i) new (&ActionRecords::extras(*a)[i]) ActionExtra();
     return a;
@@ -569,8 +673,9 @@ Action* ActionRecords::allocate(uint32_t words, uint32_t extras) {
 void ActionRecords::free(Action* a) {
     ActionExtra* extras = ActionRecords::extras(*a);
     for (uint32_t i = 0; i < a->extras_; ++i) extras[i].~ActionExtra();
+    std::byte* memory = reinterpret_cast<std::byte*>(a) - a->shift_;
     a->~Action();
-    ::operator delete(static_cast<void*>(a), kBlockAlign);
+    ::operator delete(static_cast<void*>(memory));
 }
 
 ActionPtr ActionRecords::leaf(RecordKind kind, float duration, uint8_t flags, uint32_t extras) {
@@ -632,19 +737,23 @@ ActionPtr Action::clone() const {
 
 float Action::duration() const { return ActionRecords::head(*this, 0).duration; }
 
-bool Action::isDone() const { return ActionRecords::head(*this, 0).done(); }
-
 size_t Action::steppedBytes() const { return ActionRecords::kHeader + size_t(words_) * ActionRecords::kWord; }
 
 void Action::start(Node* target) {
     target_ = target;
-    startTree(Run(*this), 0, target);
+    const Run run(*this);
+    startTree(run, 0, target);
+    noteRunning(run);
 }
 
 float Action::step(float dt) {
     if (isDone()) return dt;
     if (!target_) return 0;
-    return stepTree(Run(*this), dt);
+    const Run run(*this);
+    if (runningCount_ && stepRunning(run, dt)) return 0;
+    const float left = stepTree(run, dt);
+    noteRunning(run);
+    return left;
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 // The records an action tree is made of, as its block holds them:
 //
-//   [the Action header, 32 bytes][records, 8-byte words][cold words][extras]
+//   [the Action header, 64 bytes][records, 8-byte words][cold words][extras]
 //
 // The block starts on a cache line. Records follow the tree in pre-order (a
 // container, then its children's records), so a step walks forward through
@@ -121,7 +121,7 @@ struct ActionExtra {
 // engine/Action.cpp and engine/ActionInterval.cpp describe actions through it.
 struct ActionRecords {
     static constexpr size_t kWord = 8;
-    static constexpr size_t kHeader = 32;
+    static constexpr size_t kHeader = 64;
 
     static uint32_t wordsOf(RecordKind kind);
     static bool isBox(RecordKind kind) { return kind >= RecordKind::Sequence; }
@@ -133,6 +133,10 @@ struct ActionRecords {
                          uint16_t curve = 0, float param = 0);
 
     static uint32_t words(const Action& a) { return a.words_; }
+    // The running clocks a step may advance without a walk (see Action).
+    static constexpr unsigned kMostRunning = Action::kMostRunning;
+    static uint8_t& runningCount(Action& a) { return a.runningCount_; }
+    static uint32_t* running(Action& a) { return a.running_; }
     static uint32_t extraCount(const Action& a) { return a.extras_; }
     static std::byte* records(const Action& a) {
         return reinterpret_cast<std::byte*>(const_cast<Action*>(&a)) + kHeader;
