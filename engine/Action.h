@@ -48,10 +48,7 @@ public:
     // Advances by dt; returns the time left over once finished (0 if not
     // finished). A step that finishes the action marks it done.
     float step(float dt);
-    bool isDone() const {
-        // The first record's first flag (see engine/ActionRecords.h).
-        return reinterpret_cast<const unsigned char*>(this)[sizeof(Action) + 1] & 1;
-    }
+    bool isDone() const { return done_; }
     void stop() { target_ = nullptr; }
     // True while started on a target and not stopped.
     bool isRunning() const { return target_ != nullptr; }
@@ -82,6 +79,7 @@ private:
     static constexpr unsigned kMostRunning = 7;
     uint8_t runningCount_ = 0;
     uint8_t shift_ = 0;  // from the start of the allocation to the line it starts on
+    bool done_ = false;  // the first record's mark, where the pass reads it
     uint32_t running_[kMostRunning];
     // Whether it is done is its first record's mark.
 };
@@ -214,7 +212,8 @@ private:
         bool removed;
         bool held;  // its target is on hold
     };
-    std::vector<Running> running_;
+    static_assert(sizeof(Running) == 32);
+    std::vector<Running, LineAllocator<Running>> running_;
     size_t live_ = 0;
     size_t retired_ = 0;
     FrameCounter frames_;

@@ -664,7 +664,7 @@ Action* ActionRecords::allocate(uint32_t words, uint32_t extras) {
     const size_t shift = (kLine - reinterpret_cast<uintptr_t>(memory) % kLine) % kLine;
     auto* a = new (memory + shift) Action(words, extras);
     a->shift_ = uint8_t(shift);
-    static_assert(sizeof(Action) == kHeader && offsetof(RecordHead, flags) == 1 && kRecordDone == 1);
+    static_assert(sizeof(Action) == kHeader);
     std::memset(records(*a), 0, size_t(words) * 2 * kWord);
     for (uint32_t i = 0; i < extras; ++i) new (&ActionRecords::extras(*a)[i]) ActionExtra();
     return a;
@@ -731,7 +731,6 @@ ActionPtr Action::clone() const {
     Action* copy = ActionRecords::allocate(words_, extras_);
     copyTree(*this, *copy, 0, 0, false);
     copy->tag_ = tag_;
-    ActionRecords::head(*copy, 0).setDone(false);
     return ActionPtr(copy);
 }
 
@@ -743,15 +742,17 @@ void Action::start(Node* target) {
     target_ = target;
     const Run run(*this);
     startTree(run, 0, target);
+    done_ = run.at(0).done();
     noteRunning(run);
 }
 
 float Action::step(float dt) {
-    if (isDone()) return dt;
+    if (done_) return dt;
     if (!target_) return 0;
     const Run run(*this);
     if (runningCount_ && stepRunning(run, dt)) return 0;
     const float left = stepTree(run, dt);
+    done_ = run.at(0).done();
     noteRunning(run);
     return left;
 }

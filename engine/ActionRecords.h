@@ -137,6 +137,8 @@ struct ActionRecords {
     static constexpr unsigned kMostRunning = Action::kMostRunning;
     static uint8_t& runningCount(Action& a) { return a.runningCount_; }
     static uint32_t* running(Action& a) { return a.running_; }
+    static unsigned runningCount(const Action& a) { return a.runningCount_; }
+    static const uint32_t* running(const Action& a) { return a.running_; }
     static uint32_t extraCount(const Action& a) { return a.extras_; }
     static std::byte* records(const Action& a) {
         return reinterpret_cast<std::byte*>(const_cast<Action*>(&a)) + kHeader;

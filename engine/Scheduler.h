@@ -105,7 +105,8 @@ private:
         unsigned long long frame;  // the frame it was scheduled in
         Timer* timer;
     };
-    std::vector<Clock> clocks_;
+    static_assert(sizeof(Clock) == 32);
+    std::vector<Clock, LineAllocator<Clock>> clocks_;
     size_t cancelledClocks_ = 0;
     // Cancelled timers, destroyed at the end of a tick: a callback may cancel
     // the timer that runs it (a one-shot is cancelled before it fires).
