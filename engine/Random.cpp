@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+#include <cstdint>
+
 namespace engine {
 
 namespace {
@@ -22,6 +24,8 @@ uint32_t pcg32() {
 }  // namespace
 
 uint32_t arc4random() { return generator.seeded ? pcg32() : ::arc4random(); }
+
+double randomFraction() { return double(arc4random()) / double(UINT32_MAX); }
 
 void seedRandom(uint64_t seed) {
     generator.seeded = true;
