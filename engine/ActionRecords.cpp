@@ -285,12 +285,17 @@ void startLeaf(const Run& run, uint32_t w, Node* target) {
 
 // The clock of a timed record: lands exactly on the end value once, and
 // returns the time left over when it finishes.
+// Whether a clock that has run `elapsed` of `duration` (never below 0) is done.
+[[gnu::always_inline]] inline bool finishes(float duration, double elapsed) {
+    return duration <= 0 || elapsed + kTimeEpsilon >= duration;
+}
+
 [[gnu::always_inline]] inline float stepClock(const Run& run, uint32_t w, double& elapsed, Node* target, float dt) {
     RecordHead& h = run.at(w);
     if (h.done()) return dt;
     const float duration = std::max(0.0f, h.duration);
     elapsed += dt;
-    if (duration <= 0 || elapsed + kTimeEpsilon >= duration) {
+    if (finishes(duration, elapsed)) {
         const double left = std::max(0.0, elapsed - duration);
         elapsed = duration;
         h.setDone(true);
@@ -424,26 +429,19 @@ void noteRunning(const Run& run) {
     R::runningCount(action) = uint8_t(count);
 }
 
-// The step when none of the running clocks finishes: each advances by dt.
-// False, having changed nothing, when one of them would finish.
+// The step when none of the running clocks finishes: each is stepped by dt
+// as the walk would, in the order the walk reaches them. False, having
+// changed nothing, when one of them would finish.
 [[gnu::always_inline]] inline bool stepRunning(const Run& run, float dt) {
     Action& action = run.action;
     const unsigned n = R::runningCount(action);
     const uint32_t* running = R::running(action);
     for (unsigned k = 0; k < n; ++k) {
         const uint32_t w = running[k];
-        const float duration = std::max(0.0f, run.at(w).duration);
-        const double elapsed = elapsedOf(run, w) + dt;
-        if (duration <= 0 || elapsed + kTimeEpsilon >= duration) return false;
+        if (finishes(std::max(0.0f, run.at(w).duration), elapsedOf(run, w) + dt)) return false;
     }
     Node* const target = action.target();
-    for (unsigned k = 0; k < n; ++k) {
-        const uint32_t w = running[k];
-        const float duration = run.at(w).duration;
-        double& elapsed = elapsedOf(run, w);
-        elapsed += dt;
-        updateAt(run, w, target, float(elapsed / duration));
-    }
+    for (unsigned k = 0; k < n; ++k) stepClock(run, running[k], elapsedOf(run, running[k]), target, dt);
     return true;
 }
 
