@@ -8,6 +8,9 @@
 //   sprite_storm_queue/N       one frame step and the render-queue walk
 //   sprite_storm_enter_exit/N  a prepared layer of N storm sprites entering the
 //                              running scene, then removed, destroyed and swept
+//   sprite_storm_exit_after_play/N  the same layer torn down after 10 s of
+//                              play: every timer has fired and armed itself
+//                              again, every action has gone round
 //
 // "per_sprite" is the time of one frame divided by N.
 
@@ -148,6 +151,36 @@ BENCHMARK(SpriteStormEnterExit)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Teardown after play should cost what a fresh layer's does: "exit" here
+// against sprite_storm_enter_exit's.
+void SpriteStormExitAfterPlay(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    StormEngine storm;
+    double exitSeconds = 0;
+    for (auto _ : state) {
+        std::unique_ptr<Layer> layer = stormLayer(int(state.range(0)));
+        Layer* raw = layer.get();
+        storm.director().runningScene()->addChild(std::move(layer));
+        for (int i = 0; i < 600; ++i) storm.director().stepFrame(kFrame);
+        const auto start = Clock::now();
+        raw->removeFromParent();
+        storm.director().stepFrame(kFrame);
+        storm.director().stepFrame(kFrame);
+        const double exit = std::chrono::duration<double>(Clock::now() - start).count();
+        exitSeconds += exit;
+        state.SetIterationTime(exit);
+    }
+    state.counters["exit"] = benchmark::Counter(exitSeconds, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(SpriteStormExitAfterPlay)
+    ->Name("sprite_storm_exit_after_play")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

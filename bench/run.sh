@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Runs every benchmark in a Release build and the Godot 3 peer of the sprite
-# storm side by side, and writes docs/PERFORMANCE.md: the machine, the median
-# of repeated runs of each figure, and Tiara's ratio to Godot.
+# Runs every benchmark in a Release build and the peers of the sprite storm
+# side by side, and writes docs/PERFORMANCE.md: the machine, the median of
+# repeated runs of each figure, and Tiara's ratios to its peers.
 #   bench/run.sh [ROUNDS]      (default 5 rounds)
-# The storm and its Godot peer run interleaved, one round after the other, so
-# a busy machine slows both alike. Environment: BENCH_BUILD (default
-# build-release), BENCH_OUT (default docs/PERFORMANCE.md), PEER_SIZES (the
-# storm sizes Godot runs, default "1000 10000": 100 000 takes Godot hours).
+# The storm and its peers (the same storm written by hand on flat arrays,
+# bench/peer/LoopStorm.cpp, and three ways of writing it in Godot 3,
+# bench/peer/storm.gd) run interleaved, one round after the other, so a busy
+# machine slows them alike. Environment: BENCH_BUILD (default build-release),
+# BENCH_OUT (default docs/PERFORMANCE.md), PEER_SIZES (the storm sizes Godot
+# runs, default "1000 10000": 100 000 takes Godot hours), PEER_WAYS (default
+# "tween animation loop").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -14,6 +17,7 @@ rounds=${1:-5}
 build=${BENCH_BUILD:-build-release}
 out=${BENCH_OUT:-docs/PERFORMANCE.md}
 peer_sizes=${PEER_SIZES:-"1000 10000"}
+peer_ways=${PEER_WAYS:-"tween animation loop"}
 
 scripts/setup.sh
 if ! command -v godot3-server >/dev/null; then
@@ -31,7 +35,7 @@ fi
 
 launcher=(); command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
-cmake --build "$build" -j6 --target StormBench ScreenBench EngineBench asset_pack >/dev/null
+cmake --build "$build" -j6 --target StormBench LoopStorm ScreenBench EngineBench asset_pack >/dev/null
 cmake --build "$build" -j6 --target RenderBench >/dev/null 2>&1 || true
 
 results=$(mktemp -d)
@@ -41,9 +45,13 @@ for round in $(seq 1 "$rounds"); do
   echo "round $round of $rounds"
   "$build/bench/StormBench" --benchmark_format=json --benchmark_out_format=json \
     --benchmark_out="$results/storm-$round.json" >/dev/null
+  "$build/bench/LoopStorm" --benchmark_format=json --benchmark_out_format=json \
+    --benchmark_out="$results/loop-$round.json" >/dev/null
   for n in $peer_sizes; do
-    godot3-server --no-window --fixed-fps 60 --path bench/peer -s storm.gd -- "$n" 120 2>/dev/null |
-      grep '^storm ' >>"$results/peer.txt"
+    for way in $peer_ways; do
+      godot3-server --no-window --fixed-fps 60 --path bench/peer -s storm.gd -- "$n" 120 "$way" 2>/dev/null |
+        grep '^storm ' >>"$results/peer.txt"
+    done
   done
 done
 
@@ -75,47 +83,70 @@ def machine():
             f"- Godot: {godot} (godot3-server, headless, fixed step of 1/60 s)"]
 
 storm = {}
-for f in sorted(results.glob("storm-*.json")):
+for f in sorted(results.glob("storm-*.json")) + sorted(results.glob("loop-*.json")):
     for b in json.loads(f.read_text())["benchmarks"]:
         storm.setdefault(b["name"], []).append(b)
 peer = {}
+ways = ("tween", "animation", "loop")
 if (results / "peer.txt").exists():
     for line in (results / "peer.txt").read_text().split("\n"):
         if line.startswith("storm "):
-            _, n, ns = line.split()
-            peer.setdefault(int(n), []).append(float(ns))
+            _, way, n, ns = line.split()
+            peer.setdefault((way, int(n)), []).append(float(ns))
 
 def med(values):
     return statistics.median(values)
 
+def per_sprite(name):
+    runs = storm.get(name)
+    return med([b["per_sprite"] * 1e9 for b in runs]) if runs else None
+
+def cell(v, digits=1):
+    return f"{v:.{digits}f}" if v is not None else "not run"
+
 lines = ["# Performance", "",
          f"Written by `bench/run.sh` on {datetime.date.today().isoformat()}. Every figure is the median of "
-         f"{rounds} runs; the sprite storm and its Godot 3 peer ran interleaved, round after round.", "",
+         f"{rounds} runs; the sprite storm and its peers ran interleaved, round after round.", "",
          "## Machine", ""] + machine() + ["", "## Sprite storm", "",
          "Each sprite runs a repeat-forever spawn of a move by (+40, 0) and back, a scale to 1.1 and back and a "
          "rotation to 5 degrees and back, 1.5 s each way, and holds a one-shot timer of 1 to 2 s that arms itself "
-         "again. Time per sprite per frame, in ns (bench/StormBench.cpp; bench/peer/storm.gd for Godot).", "",
-         "| N | Tiara update | Tiara update + render queue | Godot 3 | Godot / Tiara update |",
-         "|---|---|---|---|---|"]
+         "again. Time per sprite per frame, in ns. Tiara: bench/StormBench.cpp, its frame step alone and with the "
+         "render-queue walk. Loop: the same storm written by hand in C++ on flat arrays, with the engine's "
+         "arithmetic (bench/peer/LoopStorm.cpp). Godot 3 (bench/peer/storm.gd): a Tween node per sprite, an "
+         "AnimationPlayer per sprite, and one script loop setting every sprite's position, scale and rotation.", "",
+         "| N | Tiara update | Tiara update + render queue | loop | Godot tween | Godot animation | Godot script loop |",
+         "|---|---|---|---|---|---|---|"]
+figures = {}
 for n in (1000, 10000, 100000):
-    up = storm.get(f"sprite_storm/{n}")
-    q = storm.get(f"sprite_storm_queue/{n}")
-    u = med([b["per_sprite"] * 1e9 for b in up]) if up else None
-    qq = med([b["per_sprite"] * 1e9 for b in q]) if q else None
-    g = med(peer[n]) if n in peer else None
-    ratio = f"{g / u:.0f} x" if g and u else "not run"
-    lines.append(f"| {n:,} | {u:.1f} | {qq:.1f} | {f'{g:.0f}' if g else 'not run'} | {ratio} |".replace(",", " ")
-                 if u and qq else f"| {n} | missing | missing | | |")
-u1 = storm.get("sprite_storm/1000"); u3 = storm.get("sprite_storm/100000")
+    u = per_sprite(f"sprite_storm/{n}")
+    q = per_sprite(f"sprite_storm_queue/{n}")
+    l = per_sprite(f"loop_storm/{n}")
+    g = {w: med(peer[(w, n)]) if (w, n) in peer else None for w in ways}
+    figures[n] = (u, l, g)
+    lines.append(f"| {n:,} | {cell(u)} | {cell(q)} | {cell(l)} | ".replace(",", " ")
+                 + " | ".join(cell(g[w], 0) for w in ways) + " |")
+lines += ["", "| N | Tiara / loop | fastest Godot / Tiara | Godot tween / Tiara |", "|---|---|---|---|"]
+for n, (u, l, g) in figures.items():
+    fastest = min((v for v in g.values() if v), default=None)
+    lines.append(f"| {n:,} | ".replace(",", " ")
+                 + (f"{u / l:.2f} x" if u and l else "not run") + " | "
+                 + (f"{fastest / u:.0f} x" if fastest and u else "not run") + " | "
+                 + (f"{g['tween'] / u:.0f} x" if g["tween"] and u else "not run") + " |")
+u1, u3 = figures[1000][0], figures[100000][0]
 if u1 and u3:
-    a = med([b["per_sprite"] for b in u1]); c = med([b["per_sprite"] for b in u3])
-    lines += ["", f"Cost per sprite at 100 000 over its cost at 1 000: {c / a:.2f}."]
+    lines += ["", f"Tiara's cost per sprite at 100 000 over its cost at 1 000: {u3 / u1:.2f}."]
 lines += ["", "## Entering and tearing down a layer of storm sprites", "",
-          "| N | enter (ms) | tear down (ms) |", "|---|---|---|"]
+          "Tearing down a fresh layer, and the same layer after 10 s of play (every timer has fired and armed "
+          "itself again).", "",
+          "| N | enter (ms) | tear down (ms) | tear down after play (ms) | after play / fresh |", "|---|---|---|---|---|"]
 for n in (1000, 10000, 100000):
     runs = storm.get(f"sprite_storm_enter_exit/{n}/manual_time")
+    played = storm.get(f"sprite_storm_exit_after_play/{n}/iterations:3/manual_time")
     if runs:
-        lines.append(f"| {n} | {med([b['enter'] * 1e3 for b in runs]):.2f} | {med([b['exit'] * 1e3 for b in runs]):.2f} |")
+        fresh = med([b['exit'] * 1e3 for b in runs])
+        after = med([b['exit'] * 1e3 for b in played]) if played else None
+        lines.append(f"| {n} | {med([b['enter'] * 1e3 for b in runs]):.2f} | {fresh:.2f} | {cell(after, 2)} | "
+                     + (f"{after / fresh:.2f}" if after else "not run") + " |")
 
 def aggregates(name):
     f = results / f"{name}.json"

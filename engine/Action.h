@@ -6,6 +6,7 @@
 // and a zero-duration step takes effect in the frame the sequence reaches it.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <new>
@@ -19,68 +20,36 @@ namespace engine {
 
 class Node;
 class Action;
-struct FlatRecords;
+struct ActionRecords;
 using ActionPtr = std::unique_ptr<Action>;
 
-// A tree of actions moved into one block of memory when it is run, so a
-// frame's step over it reads one run of memory (see ActionManager::add).
-class ActionBlock {
-public:
-    // Room for an action of type T, with the padding that keeps the next aligned.
-    template <class T>
-    static constexpr size_t sizeOf(const T&) {
-        return (sizeof(T) + kAlign - 1) / kAlign * kAlign;
-    }
-    explicit ActionBlock(std::byte* memory) : next_(memory) {}
-    // Moves `action` into the block; the copy there does not free its memory.
-    template <class T>
-    T* place(T&& action);
-    // Moves a child tree into the block.
-    ActionPtr pack(ActionPtr child);
-    // Room for n child pointers (constructed by the caller).
-    ActionPtr* arrayOf(size_t n) {
-        auto* at = reinterpret_cast<ActionPtr*>(next_);
-        next_ += arraySize(n);
-        return at;
-    }
-    // Room for n bytes the caller fills.
-    void skip(size_t n) { next_ += (n + kAlign - 1) / kAlign * kAlign; }
-    static constexpr size_t arraySize(size_t n) { return (n * sizeof(ActionPtr) + kAlign - 1) / kAlign * kAlign; }
-
-private:
-    // Every action type holds nothing aligned wider than a pointer or a double.
-    static constexpr size_t kAlign = alignof(double) > alignof(void*) ? alignof(double) : alignof(void*);
-    std::byte* next_;
-};
-
+// An action is a tree of plain records in one allocation: the factories below
+// describe one, the composers copy their children's records in after their
+// own, and running it steps the records in place, by one loop (see
+// engine/ActionRecords.h). Callbacks and frame animations are records too,
+// whose callable or picture list waits in the cold part of the block until
+// they fire.
 class Action {
 public:
-    Action() = default;
-    Action(Action&&) = default;
-    virtual ~Action() = default;
-    virtual ActionPtr clone() const = 0;
-    // Deleting an action in a block destroys it and leaves the memory to the
-    // block, which its root frees.
+    Action(const Action&) = delete;
+    Action& operator=(const Action&) = delete;
+    ~Action();
+    // Destroys the records' callables and frees the block.
     void operator delete(Action* action, std::destroying_delete_t);
 
-    // The bytes this action and its children take in a block, and the move into one.
-    virtual size_t packedSize() const = 0;
-    virtual Action* packInto(ActionBlock& block) = 0;
-    // The leading bytes of its block that a step reads.
-    virtual size_t steppedBytes() const { return packedSize(); }
-    // Appends this action as plain records (engine/ActionFlat.h); false for
-    // an action that has no flat form.
-    virtual bool flatten(FlatRecords&) const { return false; }
+    // The same tree again, not started.
+    ActionPtr clone() const;
+    // Total duration; repeat-forever reports a negative value.
+    float duration() const;
 
-    // Captures the target's start values. Called when the action is run.
-    virtual void start(Node* target);
+    // Captures the target's start values. The action manager calls it when
+    // the action is run.
+    void start(Node* target);
     // Advances by dt; returns the time left over once finished (0 if not
     // finished). A step that finishes the action marks it done.
-    virtual float step(float dt) = 0;
+    float step(float dt);
     bool isDone() const { return done_; }
-    virtual void stop() { target_ = nullptr; }
-    // Total duration; repeat-forever reports a negative value.
-    virtual float duration() const { return 0; }
+    void stop() { target_ = nullptr; }
     // True while started on a target and not stopped.
     bool isRunning() const { return target_ != nullptr; }
 
@@ -88,45 +57,32 @@ public:
     void setTag(int tag) { tag_ = tag; }
     int tag() const { return tag_; }
 
-protected:
-    Node* target_ = nullptr;
-    int tag_ = -1;
-    bool done_ = false;
+    // The bytes of the block a step reads: this header and the records.
+    size_t steppedBytes() const;
 
 private:
     friend class ActionManager;
-    friend class ActionBlock;
-    bool ownsMemory_ = true;  // false inside a block, but for its root
-    // Where the action manager keeps a running action: its place in the
-    // frame's order, and the next action run on the same target.
-    size_t slot_ = 0;
+    friend struct ActionRecords;
+    Action(uint32_t words, uint32_t extras) : words_(words), extras_(extras) {}
+
+    // Read by every step, then by the manager's bookkeeping.
+    Node* target_ = nullptr;
+    // The next action run on the same target, and the place in the frame's order.
     Action* nextOfTarget_ = nullptr;
+    uint32_t slot_ = 0;
+    int tag_ = -1;
+    uint32_t words_;   // of records, 8 bytes each, right after this header
+    uint32_t extras_;  // callables and animations, after the cold words
+    // The timed records on the way the last step left (in the order a step
+    // reaches them), while a step that finishes none of them changes nothing
+    // else; none when the next step must walk the tree.
+    static constexpr unsigned kMostRunning = 7;
+    uint8_t runningCount_ = 0;
+    uint8_t shift_ = 0;  // from the start of the allocation to the line it starts on
+    bool done_ = false;  // the first record's mark, where the pass reads it
+    uint32_t running_[kMostRunning];
+    // Whether it is done is its first record's mark.
 };
-
-// A timed action maps elapsed time to t in [0, 1] and calls update(t);
-// update(1) is called exactly once on finishing.
-class IntervalAction : public Action {
-public:
-    explicit IntervalAction(float duration) : duration_(duration) {}
-    void start(Node* target) override;
-    float step(float dt) override;
-    float duration() const override { return duration_; }
-    virtual void update(float t) = 0;
-    float elapsed() const { return float(elapsed_); }
-
-protected:
-    float duration_;
-    double elapsed_ = 0;  // double, so 60 frames of 1/60 s make exactly 1 s
-};
-
-template <class T>
-T* ActionBlock::place(T&& action) {
-    static_assert(alignof(T) <= kAlign);
-    T* copy = new (next_) T(std::move(action));
-    copy->ownsMemory_ = false;
-    next_ += sizeOf(*copy);
-    return copy;
-}
 
 // --- Frame animation -------------------------------------------------------
 struct Animation {
@@ -247,21 +203,29 @@ public:
     size_t totalCount() const { return live_; }
 
 private:
+    // What the pass reads of a running action before it steps it.
     struct Running {
-        ActionPtr action;
+        Action* action;  // owned; destroyed by the sweep
         Node* target;
         unsigned long long frame;  // the frame it was run in
-        unsigned bytes;  // of its block that a step reads
+        uint32_t lines;  // of its block that a step reads, from the first
         bool removed;
         bool held;  // its target is on hold
     };
-    std::vector<Running> running_;
+    static_assert(sizeof(Running) == 32);
+    std::vector<Running, LineAllocator<Running>> running_;
     size_t live_ = 0;
     size_t retired_ = 0;
     FrameCounter frames_;
     void retire(Running& r, bool stop = true);
     void hold(Node* target, bool on);
     void sweep();
+
+public:
+    ActionManager() = default;
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+    ~ActionManager();
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include <algorithm>
 
 #include "engine/Action.h"
-#include "engine/ActionFlat.h"
 #include "engine/Node.h"
 
 namespace engine {
@@ -11,30 +10,26 @@ namespace {
 // How far ahead of the action it steps the tick asks for the memory of the next ones.
 constexpr size_t kPrefetchAhead = 16;
 constexpr unsigned kCacheLine = 64;
+// A large tree's step reads only the records on its way; its first lines are asked for.
+constexpr size_t kMostLinesAhead = 8;
 
 }  // namespace
 
-// The tree moves into one block of memory, in the order its step reads it;
-// a tree of the common tweens goes there as plain records.
+ActionManager::~ActionManager() {
+    for (Running& r : running_) delete r.action;
+}
+
 Action* ActionManager::add(ActionPtr action, Node* target, bool paused) {
     if (!action || !target) return nullptr;
-    if (ActionPtr flat = flatten(*action)) {
-        action = std::move(flat);  // already in one block
-    } else {
-        ActionBlock block(static_cast<std::byte*>(::operator new(action->packedSize())));
-        Action* packed = action->packInto(block);
-        packed->ownsMemory_ = true;  // the root sits at the start of the block and frees it
-        action.reset(packed);
-    }
-    Action* raw = action.get();
-    const size_t bytes = raw->steppedBytes();
+    Action* raw = action.release();
     if (paused) hold(target, true);
-    raw->slot_ = running_.size();
+    raw->slot_ = uint32_t(running_.size());
     raw->nextOfTarget_ = nullptr;
     Action** last = &target->firstAction_;
     while (*last) last = &(*last)->nextOfTarget_;
     *last = raw;
-    running_.push_back({std::move(action), target, frames_.current(), unsigned(bytes), false, target->actionsHeld_});
+    const auto lines = uint32_t(std::min<size_t>(kMostLinesAhead, (raw->steppedBytes() + kCacheLine - 1) / kCacheLine));
+    running_.push_back({raw, target, frames_.current(), lines, false, target->actionsHeld_});
     ++live_;
     raw->start(target);
     return raw;
@@ -46,7 +41,7 @@ void ActionManager::retire(Running& r, bool stop) {
     r.removed = true;
     --live_;
     ++retired_;
-    Action* action = r.action.get();
+    Action* action = r.action;
     for (Action** link = &r.target->firstAction_; *link; link = &(*link)->nextOfTarget_) {
         if (*link == action) {
             *link = action->nextOfTarget_;
@@ -76,7 +71,7 @@ void ActionManager::forgetTarget(const Node* target) {
 
 void ActionManager::remove(Action* action) {
     for (auto& r : running_) {
-        if (r.action.get() == action && !r.removed) {
+        if (r.action == action && !r.removed) {
             retire(r);
             break;
         }
@@ -126,16 +121,15 @@ void ActionManager::tick(float dt) {
     for (size_t i = 0; i < running_.size(); ++i) {
         if (i + kPrefetchAhead < running_.size()) {
             const Running& ahead = running_[i + kPrefetchAhead];
-            const char* tree = reinterpret_cast<const char*>(ahead.action.get());
-            for (unsigned at = 0; at < ahead.bytes; at += kCacheLine) __builtin_prefetch(tree + at);
+            const char* tree = reinterpret_cast<const char*>(ahead.action);
+            for (uint32_t line = 0; line < ahead.lines; ++line) __builtin_prefetch(tree + line * kCacheLine);
             __builtin_prefetch(ahead.target);
-            __builtin_prefetch(reinterpret_cast<const char*>(ahead.target) + kCacheLine);
         }
         {
             const Running& r = running_[i];
             if (r.removed || r.held || frames_.isFresh(r.frame)) continue;
         }
-        Action* action = running_[i].action.get();
+        Action* action = running_[i].action;
         action->step(dt);
         Running& r = running_[i];  // looked up again: the step may have run more actions
         if (!r.removed && action->isDone()) retire(r);
@@ -146,11 +140,14 @@ void ActionManager::tick(float dt) {
 void ActionManager::sweep() {
     size_t kept = 0;
     for (size_t i = 0; i < running_.size(); ++i) {
-        if (i + kPrefetchAhead < running_.size()) __builtin_prefetch(running_[i + kPrefetchAhead].action.get());
-        if (running_[i].removed) continue;
+        if (i + kPrefetchAhead < running_.size()) __builtin_prefetch(running_[i + kPrefetchAhead].action);
+        if (running_[i].removed) {
+            delete running_[i].action;
+            continue;
+        }
         if (kept != i) {
-            running_[kept] = std::move(running_[i]);
-            running_[kept].action->slot_ = kept;
+            running_[kept] = running_[i];
+            running_[kept].action->slot_ = uint32_t(kept);
         }
         ++kept;
     }

@@ -1,8 +1,28 @@
 #pragma once
 // What the scheduler and the action manager keep alike: the frame count that
-// makes "added in frame N, first advances in frame N + 1" hold.
+// makes "added in frame N, first advances in frame N + 1" hold, and arrays
+// of what a frame's pass reads that start on a cache line, so that entries
+// of a size that divides the line never straddle two.
+
+#include <cstddef>
+#include <new>
 
 namespace engine {
+
+template <class T>
+struct LineAllocator {
+    using value_type = T;
+    static constexpr std::align_val_t kLine{64};
+    LineAllocator() = default;
+    template <class U>
+    LineAllocator(const LineAllocator<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kLine)); }
+    void deallocate(T* p, size_t) { ::operator delete(p, kLine); }
+    template <class U>
+    bool operator==(const LineAllocator<U>&) const {
+        return true;
+    }
+};
 
 class FrameCounter {
 public:

@@ -97,7 +97,7 @@ void ParticleSystem::onEnter() {
 }
 
 float ParticleSystem::random11() const {
-    return float(double(arc4random()) / double(UINT32_MAX) * 2.0 - 1.0);
+    return float(randomFraction() * 2.0 - 1.0);
 }
 
 void ParticleSystem::update(float dt) {

@@ -5,6 +5,8 @@
 #include <unistd.h>
 #endif
 
+#include <cstdint>
+
 namespace engine {
 
 namespace {
@@ -38,6 +40,8 @@ uint32_t systemRandom() { return ::arc4random(); }
 }  // namespace
 
 uint32_t arc4random() { return generator.seeded ? pcg32() : systemRandom(); }
+
+double randomFraction() { return double(arc4random()) / double(UINT32_MAX); }
 
 void seedRandom(uint64_t seed) {
     generator.seeded = true;

@@ -7,6 +7,8 @@
 namespace engine {
 
 uint32_t arc4random();
+// One draw as a fraction in [0, 1]: the draw over the largest it can be.
+double randomFraction();
 // Switches to a deterministic generator with this seed.
 void seedRandom(uint64_t seed);
 // Back to the system's arc4random.

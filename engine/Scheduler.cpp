@@ -18,6 +18,8 @@ constexpr size_t kCloseUpFrom = 64;
 
 Scheduler::~Scheduler() {
     for (const Clock& c : clocks_) delete c.timer;
+    for (Timer* t : retired_)
+        if (t->cancelled) delete t;
 }
 
 size_t Scheduler::SlotHash::operator()(const Slot& s) const {
@@ -46,11 +48,16 @@ void Scheduler::index(Node* target) {
 }
 
 void Scheduler::cancel(Timer* t) {
+    if (t->cancelled) return;
     Clock& clock = clocks_[t->clock];
-    if (clock.cancelled) return;
     clock.cancelled = true;
+    clock.timer = nullptr;
     ++cancelledClocks_;
-    retired_.push_back(t);
+    t->cancelled = true;
+    if (!t->listedRetired) {
+        t->listedRetired = true;
+        retired_.push_back(t);
+    }
     Node* target = t->target;
     if (target->timersIndexed_) {
         live_.erase({target, t->key});
@@ -78,7 +85,16 @@ void Scheduler::schedule(Node* target, TimerKey key, std::function<void()> fn, f
         if (clock.repeat) clock.interval = std::max(0.0f, interval);
         return;
     }
-    auto* timer = new Timer{target, key, std::move(fn), clocks_.size()};
+    Timer* timer;
+    if (firing_ && firing_->cancelled && firing_->target == target && firing_->key == key) {
+        timer = firing_;
+        timer->cancelled = false;
+        timer->clock = clocks_.size();
+        rearmedFn_ = std::move(fn);
+        rearmed_ = true;
+    } else {
+        timer = new Timer{target, key, std::move(fn), clocks_.size()};
+    }
     clocks_.push_back({0, std::max(0.0f, interval), repeat, false, target->timersHeld_, frames_.current(), timer});
     timer->nextOfTarget = target->firstTimer_;
     if (target->firstTimer_) target->firstTimer_->previousOfTarget = timer;
@@ -155,8 +171,15 @@ void Scheduler::tick(float dt) {
         } else {
             // Gone before it runs, so the callback may schedule the same operation again.
             cancel(t);
+            firing_ = t;
         }
         t->fn();
+        if (firing_) {
+            if (rearmed_) t->fn = std::move(rearmedFn_);
+            rearmedFn_ = nullptr;
+            rearmed_ = false;
+            firing_ = nullptr;
+        }
     }
     destroyRetired();
     if (cancelledClocks_ >= kCloseUpFrom && cancelledClocks_ * kCloseUpShare >= clocks_.size()) closeUpClocks();
@@ -165,10 +188,11 @@ void Scheduler::tick(float dt) {
     sweepUpdates();
 }
 
+// A timer taken up again from its own callback stays.
 void Scheduler::destroyRetired() {
     for (Timer* t : retired_) {
-        clocks_[t->clock].timer = nullptr;
-        delete t;
+        if (t->cancelled) delete t;
+        else t->listedRetired = false;
     }
     retired_.clear();
 }

@@ -46,6 +46,8 @@ struct ScheduledTimer {
     size_t clock;  // its entry in the scheduler's clocks
     ScheduledTimer* previousOfTarget = nullptr;
     ScheduledTimer* nextOfTarget = nullptr;
+    bool cancelled = false;  // waits among the retired to be destroyed
+    bool listedRetired = false;  // is in the retired list (once, if cancelled again)
 };
 
 class Scheduler {
@@ -103,11 +105,21 @@ private:
         unsigned long long frame;  // the frame it was scheduled in
         Timer* timer;
     };
-    std::vector<Clock> clocks_;
+    static_assert(sizeof(Clock) == 32);
+    std::vector<Clock, LineAllocator<Clock>> clocks_;
     size_t cancelledClocks_ = 0;
     // Cancelled timers, destroyed at the end of a tick: a callback may cancel
     // the timer that runs it (a one-shot is cancelled before it fires).
     std::vector<Timer*> retired_;
+    // The one-shot whose callback runs now. Scheduling its operation again
+    // from there takes the same timer up again (with a new clock at the end,
+    // so the order of scheduling holds): a timer that arms itself stays where
+    // it was in memory, next to its node's, and tearing the node down later
+    // does not hop across the heap. Its new callable waits until the running
+    // one returns.
+    Timer* firing_ = nullptr;
+    std::function<void()> rearmedFn_;
+    bool rearmed_ = false;
     // A target's live timers are found on its own list; for a target with
     // more than a few, an index of (target, operation) makes scheduling
     // again while pending a lookup, not a walk over all of them.

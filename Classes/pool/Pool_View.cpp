@@ -140,7 +140,7 @@ constexpr float kVoiceIntervalMin = 4, kVoiceIntervalSpan = 6;
 constexpr const char* kSparkle = "ToolComplate.plist";
 
 // A random number in [0, 1].
-float unitRandom() { return float(double(engine::arc4random()) / 4294967295.0); }
+float unitRandom() { return float(engine::randomFraction()); }
 
 ActionPtr propMotion(const PropMotion& m, float r) {
     const float fit = layout::fit();
@@ -360,7 +360,7 @@ void Pool_View::in_water_sound() {
 }
 
 float Pool_View::drawVoiceInterval() {
-    voiceInterval_ = kVoiceIntervalMin + kVoiceIntervalSpan * float(double(engine::arc4random()) / 4294967296.0);
+    voiceInterval_ = kVoiceIntervalMin + kVoiceIntervalSpan * unitRandom();
     return voiceInterval_;
 }
 

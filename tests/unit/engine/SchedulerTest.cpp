@@ -112,6 +112,43 @@ TEST_F(SchedulerTest, OneShotCanScheduleItselfAgainFromItsCallback) {
     EXPECT_EQ(probe->fires, (std::vector<unsigned long long>{30, 60, 90}));
 }
 
+// What a callback last did to its own operation holds: armed again with a
+// new callable, cancelled again, or armed a third time.
+TEST_F(SchedulerTest, AOneShotArmedAgainFromItsCallbackRunsWhatItWasLastGiven) {
+    std::vector<std::string> calls;
+    const TimerKey key = TimerKey::number(7);
+    auto note = [&](std::string what) {
+        calls.push_back(what + " " + std::to_string(director().frameCount()));
+    };
+    probe->scheduleTimer(key, [&] {
+        note("first");
+        probe->scheduleTimer(key, [&] { note("second"); }, 0.5f, false);
+    }, 0.5f, false);
+    step(90);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 30", "second 60"}));
+
+    calls.clear();
+    probe->scheduleTimer(key, [&] {
+        note("armed then cancelled");
+        probe->scheduleTimer(key, [&] { note("never"); }, 0.1f, false);
+        probe->unscheduleTimer(key);
+    }, 0.1f, false);
+    step(30);
+    EXPECT_FALSE(probe->isTimerScheduled(key));
+
+    probe->scheduleTimer(key, [&] {
+        note("armed, cancelled, armed");
+        probe->scheduleTimer(key, [&] { note("never"); }, 0.1f, false);
+        probe->unscheduleTimer(key);
+        probe->scheduleTimer(key, [&] { note("third"); }, 0.1f, false);
+        probe->unscheduleAllTimers();
+        probe->scheduleTimer(key, [&] { note("fourth"); }, 0.1f, false);
+    }, 0.1f, false);
+    step(30);
+    EXPECT_EQ(calls, (std::vector<std::string>{"armed then cancelled 96", "armed, cancelled, armed 126", "fourth 132"}));
+    EXPECT_EQ(engine().scheduler().timerCount(), 0u);
+}
+
 TEST_F(SchedulerTest, UnschedulingItselfOrAnotherFromACallbackIsSafe) {
     probe->onFire = [](Probe& p) {
         p.unschedule(&Probe::tick);
