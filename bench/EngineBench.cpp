@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "PropEngine.h"
-#include "engine/Action.h"
-#include "engine/Director.h"
-#include "engine/Engine.h"
-#include "engine/Layer.h"
-#include "engine/RenderQueue.h"
-#include "engine/Sprite.h"
-#include "engine/TextureCache.h"
+#include "actions/Action.h"
+#include "core/Director.h"
+#include "core/Engine.h"
+#include "nodes/Layer.h"
+#include "render/RenderQueue.h"
+#include "nodes/Sprite.h"
+#include "render/TextureCache.h"
 
 namespace {
 std::atomic<unsigned long long> allocations{0};

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/TextureCache.h"
+#include "render/TextureCache.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Director.h"
-#include "engine/Engine.h"
-#include "engine/TextureCache.h"
+#include "core/Director.h"
+#include "core/Engine.h"
+#include "render/TextureCache.h"
 
 class PropEngine {
 public:

@@ -18,14 +18,14 @@
 #include <vector>
 
 #include "PackDir.h"
-#include "engine/Director.h"
-#include "engine/Engine.h"
-#include "engine/Layer.h"
-#include "engine/RenderQueue.h"
-#include "engine/Sprite.h"
-#include "engine/TextureCache.h"
-#include "engine/platform/egl/HeadlessContext.h"
-#include "engine/platform/gles/GlesRenderer.h"
+#include "core/Director.h"
+#include "core/Engine.h"
+#include "nodes/Layer.h"
+#include "render/RenderQueue.h"
+#include "nodes/Sprite.h"
+#include "render/TextureCache.h"
+#include "platform/egl/HeadlessContext.h"
+#include "platform/gles/GlesRenderer.h"
 
 #include "BathView.h"
 #include "DancePartyView.h"

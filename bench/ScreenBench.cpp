@@ -29,9 +29,9 @@
 #include "Session.h"
 #include "PackDir.h"
 #include "TraceWriter.h"
-#include "engine/Director.h"
-#include "engine/Engine.h"
-#include "engine/Layer.h"
+#include "core/Director.h"
+#include "core/Engine.h"
+#include "nodes/Layer.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "HostCallbacks.h"
 #include "TiaraLibrary.h"
-#include "engine/platform/jni/JniHelper.h"
+#include "platform/jni/JniHelper.h"
 
 namespace {
 using EntryGuard = std::lock_guard<std::recursive_mutex>;

@@ -21,17 +21,17 @@
 
 #include "GameApplication.h"
 #include "HostClasses.h"
-#include "engine/Engine.h"
-#include "engine/HostGlue.h"
-#include "engine/Log.h"
+#include "core/Engine.h"
+#include "host/HostGlue.h"
+#include "core/Log.h"
 #include "TiaraLibrary.h"
-#include "engine/platform/egl/CurrentContext.h"
-#include "engine/platform/gles/GlesRenderer.h"
-#include "engine/platform/jni/HostAudioBackend.h"
-#include "engine/platform/jni/HostLogSink.h"
-#include "engine/platform/jni/HostSettings.h"
-#include "engine/platform/jni/JniHelper.h"
-#include "engine/platform/jni/JniHostChannel.h"
+#include "platform/egl/CurrentContext.h"
+#include "platform/gles/GlesRenderer.h"
+#include "platform/jni/HostAudioBackend.h"
+#include "platform/jni/HostLogSink.h"
+#include "platform/jni/HostSettings.h"
+#include "platform/jni/JniHelper.h"
+#include "platform/jni/JniHostChannel.h"
 
 using namespace engine;
 

@@ -4,7 +4,7 @@
 
 #include <mutex>
 
-#include "engine/HostGlue.h"
+#include "host/HostGlue.h"
 
 engine::HostGlue& tiaraGlue();
 std::recursive_mutex& tiaraEntryLock();

@@ -4,7 +4,7 @@
 #include "SettingPanal.h"
 #include "SharedState.h"
 #include "demoClass.h"
-#include "engine/Engine.h"
+#include "core/Engine.h"
 
 using namespace engine;
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/Application.h"
+#include "host/Application.h"
 
 class GameApplication : public engine::Application {
 public:

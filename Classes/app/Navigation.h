@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/Layer.h"
+#include "nodes/Layer.h"
 
 std::unique_ptr<engine::Scene> titleScene();
 std::unique_ptr<engine::Scene> chooserScene();

@@ -7,9 +7,9 @@
 
 #include "BathView.h"
 #include "SharedState.h"
-#include "engine/Action.h"
-#include "engine/Audio.h"
-#include "engine/Random.h"
+#include "actions/Action.h"
+#include "audio/Audio.h"
+#include "core/Random.h"
 
 using namespace engine;
 

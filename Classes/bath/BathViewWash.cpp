@@ -10,8 +10,8 @@
 #include "BathView.h"
 #include "FrameStrip.h"
 #include "SharedState.h"
-#include "engine/Action.h"
-#include "engine/Audio.h"
+#include "actions/Action.h"
+#include "audio/Audio.h"
 
 using namespace engine;
 

@@ -8,8 +8,8 @@
 
 #include "BathView.h"
 #include "FrameStrip.h"
-#include "engine/Action.h"
-#include "engine/Audio.h"
+#include "actions/Action.h"
+#include "audio/Audio.h"
 
 using namespace engine;
 

@@ -5,9 +5,9 @@
 
 #include "SettingPanal.h"
 #include "demoClass.h"
-#include "engine/Director.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "core/Director.h"
+#include "core/Engine.h"
+#include "core/Log.h"
 
 using namespace engine;
 

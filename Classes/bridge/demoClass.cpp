@@ -7,10 +7,10 @@
 #include "GameApplication.h"
 #include "HostClasses.h"
 #include "SharedState.h"
-#include "engine/Action.h"
-#include "engine/Director.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "actions/Action.h"
+#include "core/Director.h"
+#include "core/Engine.h"
+#include "core/Log.h"
 
 using namespace engine;
 

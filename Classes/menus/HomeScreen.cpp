@@ -7,9 +7,9 @@
 #include "SharedState.h"
 #include "SoundLevels.h"
 #include "demoClass.h"
-#include "engine/Action.h"
-#include "engine/Director.h"
-#include "engine/Log.h"
+#include "actions/Action.h"
+#include "core/Director.h"
+#include "core/Log.h"
 
 using namespace engine;
 

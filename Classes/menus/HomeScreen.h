@@ -13,9 +13,9 @@
 #include "CharacterRig.h"
 #include "GardenPrincess.h"
 #include "ScreenFrame.h"
-#include "engine/Menu.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Sprite.h"
+#include "input/Menu.h"
+#include "nodes/ParticleSystem.h"
+#include "nodes/Sprite.h"
 
 class HomeScreen : public ScreenLayer {
 public:

@@ -10,9 +10,9 @@
 #include "SceneRows.h"
 #include "SharedState.h"
 #include "demoClass.h"
-#include "engine/Action.h"
-#include "engine/Audio.h"
-#include "engine/ParticleSystem.h"
+#include "actions/Action.h"
+#include "audio/Audio.h"
+#include "nodes/ParticleSystem.h"
 
 using namespace engine;
 

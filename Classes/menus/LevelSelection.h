@@ -11,9 +11,9 @@
 #include "CharacterRig.h"
 #include "GardenPrincess.h"
 #include "ScreenFrame.h"
-#include "engine/Layer.h"
-#include "engine/Menu.h"
-#include "engine/Sprite.h"
+#include "nodes/Layer.h"
+#include "input/Menu.h"
+#include "nodes/Sprite.h"
 
 class PagedScrollLayer;
 

@@ -1,7 +1,7 @@
 #include "OrbScrollingMenuNew.h"
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "core/Engine.h"
+#include "core/Log.h"
 
 using namespace engine;
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Menu.h"
+#include "input/Menu.h"
 
 class OrbScrollingMenuNew : public engine::Menu {
 public:

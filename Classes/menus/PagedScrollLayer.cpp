@@ -1,9 +1,9 @@
 #include "PagedScrollLayer.h"
 
 #include "OrbScrollingMenuNew.h"
-#include "engine/Action.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "actions/Action.h"
+#include "core/Engine.h"
+#include "core/Log.h"
 
 using namespace engine;
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Layer.h"
-#include "engine/Menu.h"
+#include "nodes/Layer.h"
+#include "input/Menu.h"
 
 class OrbScrollingMenuNew;
 

@@ -7,10 +7,10 @@
 #include "SharedState.h"
 #include "SoundLevels.h"
 #include "demoClass.h"
-#include "engine/Action.h"
-#include "engine/Director.h"
-#include "engine/Log.h"
-#include "engine/RenderTexture.h"
+#include "actions/Action.h"
+#include "core/Director.h"
+#include "core/Log.h"
+#include "nodes/RenderTexture.h"
 
 using namespace engine;
 

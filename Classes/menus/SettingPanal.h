@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "ScreenFrame.h"
-#include "engine/Menu.h"
+#include "input/Menu.h"
 
 class SettingPanal : public ScreenLayer {
 public:

@@ -11,9 +11,9 @@
 #include "SceneRows.h"
 #include "SettingPanal.h"
 #include "SharedState.h"
-#include "engine/Action.h"
-#include "engine/Audio.h"
-#include "engine/Log.h"
+#include "actions/Action.h"
+#include "audio/Audio.h"
+#include "core/Log.h"
 
 using namespace engine;
 

@@ -17,9 +17,9 @@
 #include "Backdrop.h"
 #include "CharacterRig.h"
 #include "ScreenFrame.h"
-#include "engine/Layer.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Sprite.h"
+#include "nodes/Layer.h"
+#include "nodes/ParticleSystem.h"
+#include "nodes/Sprite.h"
 
 class SettingPanal;
 

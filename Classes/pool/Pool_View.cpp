@@ -10,10 +10,10 @@
 #include "RigValues.h"
 #include "SceneRows.h"
 #include "SettingPanal.h"
-#include "engine/Action.h"
-#include "engine/Audio.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
+#include "actions/Action.h"
+#include "audio/Audio.h"
+#include "core/Log.h"
+#include "core/Random.h"
 
 using namespace engine;
 

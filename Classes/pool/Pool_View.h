@@ -19,9 +19,9 @@
 #include "CharacterRig.h"
 #include "FrameStrip.h"
 #include "ScreenFrame.h"
-#include "engine/Layer.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Sprite.h"
+#include "nodes/Layer.h"
+#include "nodes/ParticleSystem.h"
+#include "nodes/Sprite.h"
 
 class SettingPanal;
 

@@ -4,9 +4,9 @@
 
 #include "Pool_View.h"
 
-#include "engine/Action.h"
-#include "engine/Audio.h"
-#include "engine/Random.h"
+#include "actions/Action.h"
+#include "audio/Audio.h"
+#include "core/Random.h"
 
 using namespace engine;
 

@@ -1,9 +1,9 @@
 #include "ActivityKit.h"
 
 #include "ScreenFrame.h"
-#include "engine/Action.h"
-#include "engine/Audio.h"
-#include "engine/Random.h"
+#include "actions/Action.h"
+#include "audio/Audio.h"
+#include "core/Random.h"
 
 using namespace engine;
 

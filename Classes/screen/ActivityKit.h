@@ -16,10 +16,10 @@
 #include <span>
 
 #include "ScreenOperation.h"
-#include "engine/Geometry.h"
-#include "engine/Layer.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Sprite.h"
+#include "core/Geometry.h"
+#include "nodes/Layer.h"
+#include "nodes/ParticleSystem.h"
+#include "nodes/Sprite.h"
 
 // --- Voice lines ---------------------------------------------------------------------
 

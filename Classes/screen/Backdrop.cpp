@@ -1,7 +1,7 @@
 #include "Backdrop.h"
 
 #include "ScreenFrame.h"
-#include "engine/Action.h"
+#include "actions/Action.h"
 
 using namespace engine;
 

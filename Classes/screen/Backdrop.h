@@ -22,9 +22,9 @@
 
 #include "FrameStrip.h"
 #include "ScreenOperation.h"
-#include "engine/Geometry.h"
-#include "engine/Node.h"
-#include "engine/Sprite.h"
+#include "core/Geometry.h"
+#include "core/Node.h"
+#include "nodes/Sprite.h"
 
 struct CloudValues {
     const char* picture = nullptr;  // null: no clouds

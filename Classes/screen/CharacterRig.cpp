@@ -4,8 +4,8 @@
 
 #include "SceneRows.h"
 #include "ScreenFrame.h"
-#include "engine/Action.h"
-#include "engine/Random.h"
+#include "actions/Action.h"
+#include "core/Random.h"
 
 using namespace engine;
 

@@ -37,10 +37,10 @@
 
 #include "FrameStrip.h"
 #include "ScreenOperation.h"
-#include "engine/Geometry.h"
-#include "engine/Layer.h"
-#include "engine/Node.h"
-#include "engine/Sprite.h"
+#include "core/Geometry.h"
+#include "nodes/Layer.h"
+#include "core/Node.h"
+#include "nodes/Sprite.h"
 
 // A timer interval: `seconds`, plus arc4random() % `randomSteps` whole
 // seconds when randomSteps is not 0, drawn once when the timer is started.

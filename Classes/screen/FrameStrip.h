@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "engine/Action.h"
+#include "actions/Action.h"
 
 struct FrameStrip {
     std::span<const char* const> frames;

@@ -8,8 +8,8 @@
 
 #include <array>
 
-#include "engine/Layer.h"
-#include "engine/Sprite.h"
+#include "nodes/Layer.h"
+#include "nodes/Sprite.h"
 
 // Where one screen's garden differs: the prop showing `picture` sits at
 // `position` (design units) there.

@@ -2,8 +2,8 @@
 // Rows of sprites that a screen builds: what, where, how big and how it idles.
 // Positions are design units; the layout rule is applied when the row is built.
 
-#include "engine/Action.h"
-#include "engine/Sprite.h"
+#include "actions/Action.h"
+#include "nodes/Sprite.h"
 
 // How a row's sprite is scaled: the fit scale or stretched to the window, times a factor per axis.
 struct Scale {

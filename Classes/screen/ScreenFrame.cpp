@@ -1,8 +1,8 @@
 #include "ScreenFrame.h"
 
 #include "Navigation.h"
-#include "engine/Audio.h"
-#include "engine/Director.h"
+#include "audio/Audio.h"
+#include "core/Director.h"
 
 using namespace engine;
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ScreenOperation.h"
-#include "engine/Engine.h"
-#include "engine/Layer.h"
+#include "core/Engine.h"
+#include "nodes/Layer.h"
 
 namespace layout {
 

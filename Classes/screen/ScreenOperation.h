@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/Node.h"
+#include "core/Node.h"
 
 class ScreenOperation {
 public:

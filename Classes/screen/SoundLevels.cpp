@@ -1,8 +1,8 @@
 #include "SoundLevels.h"
 
 #include "SharedState.h"
-#include "engine/Audio.h"
-#include "engine/Engine.h"
+#include "audio/Audio.h"
+#include "core/Engine.h"
 
 using namespace engine;
 

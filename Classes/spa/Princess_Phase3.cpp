@@ -10,9 +10,9 @@
 #include "RigValues.h"
 #include "SceneRows.h"
 #include "SettingPanal.h"
-#include "engine/Action.h"
-#include "engine/Audio.h"
-#include "engine/Layer.h"
+#include "actions/Action.h"
+#include "audio/Audio.h"
+#include "nodes/Layer.h"
 
 using namespace engine;
 

@@ -25,9 +25,9 @@
 #include "Backdrop.h"
 #include "CharacterRig.h"
 #include "ScreenFrame.h"
-#include "engine/ParticleSystem.h"
-#include "engine/ProgressBar.h"
-#include "engine/Sprite.h"
+#include "nodes/ParticleSystem.h"
+#include "nodes/ProgressBar.h"
+#include "nodes/Sprite.h"
 
 class SettingPanal;
 

@@ -10,8 +10,8 @@
 
 #include "Princess_Phase3.h"
 #include "SharedState.h"
-#include "engine/Action.h"
-#include "engine/Audio.h"
+#include "actions/Action.h"
+#include "audio/Audio.h"
 
 using namespace engine;
 

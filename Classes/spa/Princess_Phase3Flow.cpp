@@ -5,10 +5,10 @@
 #include <iterator>
 
 #include "Princess_Phase3.h"
-#include "engine/Action.h"
-#include "engine/Audio.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
+#include "actions/Action.h"
+#include "audio/Audio.h"
+#include "core/Log.h"
+#include "core/Random.h"
 
 using namespace engine;
 

@@ -9,9 +9,9 @@
 
 #include "FrameStrip.h"
 #include "Princess_Phase3.h"
-#include "engine/Action.h"
-#include "engine/Audio.h"
-#include "engine/Random.h"
+#include "actions/Action.h"
+#include "audio/Audio.h"
+#include "core/Random.h"
 
 using namespace engine;
 

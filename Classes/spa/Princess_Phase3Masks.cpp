@@ -9,8 +9,8 @@
 #include <iterator>
 
 #include "Princess_Phase3.h"
-#include "engine/Action.h"
-#include "engine/Audio.h"
+#include "actions/Action.h"
+#include "audio/Audio.h"
 
 using namespace engine;
 

@@ -7,8 +7,8 @@
 
 #include "Princess_Phase3.h"
 #include "SceneRows.h"
-#include "engine/Action.h"
-#include "engine/Audio.h"
+#include "actions/Action.h"
+#include "audio/Audio.h"
 
 using namespace engine;
 

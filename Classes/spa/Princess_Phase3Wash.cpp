@@ -5,9 +5,9 @@
 // to the decorations. Both tools rest at the left and work only in steps 2 and 3.
 
 #include "Princess_Phase3.h"
-#include "engine/Action.h"
-#include "engine/Audio.h"
-#include "engine/Log.h"
+#include "actions/Action.h"
+#include "audio/Audio.h"
+#include "core/Log.h"
 
 using namespace engine;
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "NodeDump.h"
-#include "engine/ParticleSystem.h"
+#include "nodes/ParticleSystem.h"
 
 namespace sim {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "core/Engine.h"
 
 namespace sim {
 

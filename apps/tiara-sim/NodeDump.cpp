@@ -1,12 +1,12 @@
 #include "NodeDump.h"
 
 #include "Json.h"
-#include "engine/Director.h"
-#include "engine/Layer.h"
-#include "engine/Menu.h"
-#include "engine/ParticleSystem.h"
-#include "engine/ProgressBar.h"
-#include "engine/Sprite.h"
+#include "core/Director.h"
+#include "nodes/Layer.h"
+#include "input/Menu.h"
+#include "nodes/ParticleSystem.h"
+#include "nodes/ProgressBar.h"
+#include "nodes/Sprite.h"
 
 namespace sim {
 namespace {

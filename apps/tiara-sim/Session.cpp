@@ -8,12 +8,12 @@
 
 #include "GameApplication.h"
 #include "SimHostCallbacks.h"
-#include "engine/Director.h"
-#include "engine/Random.h"
-#include "engine/RenderQueue.h"
-#include "engine/TextureCache.h"
-#include "engine/platform/egl/HeadlessContext.h"
-#include "engine/platform/gles/GlesRenderer.h"
+#include "core/Director.h"
+#include "core/Random.h"
+#include "render/RenderQueue.h"
+#include "render/TextureCache.h"
+#include "platform/egl/HeadlessContext.h"
+#include "platform/gles/GlesRenderer.h"
 
 namespace sim {
 namespace {

@@ -11,8 +11,8 @@
 #include "AssetWatch.h"
 #include "Script.h"
 #include "TraceWriter.h"
-#include "engine/Engine.h"
-#include "engine/HostGlue.h"
+#include "core/Engine.h"
+#include "host/HostGlue.h"
 
 namespace engine {
 class HeadlessContext;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Json.h"
-#include "engine/Engine.h"
+#include "core/Engine.h"
 
 namespace sim {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Runner.h"
-#include "engine/Files.h"
+#include "storage/Files.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "NodeDump.h"
 #include "Runner.h"
-#include "engine/Director.h"
+#include "core/Director.h"
 
 namespace web {
 

@@ -1,8 +1,8 @@
 // The page has no headless GL beside its canvas: a script played in the page
 // takes no shots (the simulator says so once and plays on).
-#include "engine/platform/egl/HeadlessContext.h"
+#include "platform/egl/HeadlessContext.h"
 
-#include "engine/Log.h"
+#include "core/Log.h"
 
 // The EGL handles stay unused here.
 #pragma clang diagnostic ignored "-Wunused-private-field"

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/FloatChars.h"
-#include "engine/platform/jni/JniHostChannel.h"
+#include "storage/FloatChars.h"
+#include "platform/jni/JniHostChannel.h"
 
 // The page answers with a string allocated on the wasm heap (freed here), or
 // null when it could not answer.

@@ -4,7 +4,7 @@
 // arguments as text and answers with text. A role or method the page lacks,
 // or one that throws, is no answer: that call does nothing.
 
-#include "engine/HostChannel.h"
+#include "host/HostChannel.h"
 
 namespace web {
 

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Touch.h"
+#include "input/Touch.h"
 
 namespace player {
 

@@ -9,10 +9,10 @@
 #include "Mutator.h"
 #include "SharedState.h"
 #include "demoClass.h"
-#include "engine/Settings.h"
+#include "storage/Settings.h"
 
 #ifdef FUZZ_JNI_TEXT
-#include "engine/platform/jni/JniHelper.h"
+#include "platform/jni/JniHelper.h"
 #endif
 
 using namespace engine;

@@ -12,8 +12,8 @@
 
 #include "EngineTestFixture.h"
 #include "Mutator.h"
-#include "engine/ParticleSystem.h"
-#include "engine/RenderQueue.h"
+#include "nodes/ParticleSystem.h"
+#include "render/RenderQueue.h"
 
 using namespace engine;
 

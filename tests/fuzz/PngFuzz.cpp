@@ -9,7 +9,7 @@
 
 #include "EngineTestFixture.h"
 #include "Mutator.h"
-#include "engine/TextureCache.h"
+#include "render/TextureCache.h"
 
 using namespace engine;
 

@@ -8,7 +8,7 @@
 
 #include "EngineTestFixture.h"
 #include "Mutator.h"
-#include "engine/Settings.h"
+#include "storage/Settings.h"
 
 using namespace engine;
 

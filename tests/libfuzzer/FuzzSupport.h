@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/Random.h"
+#include "core/Engine.h"
+#include "core/Random.h"
 
 namespace fuzz_target {
 

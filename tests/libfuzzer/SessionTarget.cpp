@@ -13,7 +13,7 @@
 #include "Session.h"
 #include "SharedState.h"
 #include "TraceWriter.h"
-#include "engine/Touch.h"
+#include "input/Touch.h"
 
 namespace {
 

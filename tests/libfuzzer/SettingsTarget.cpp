@@ -9,8 +9,8 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "engine/Files.h"
-#include "engine/Settings.h"
+#include "storage/Files.h"
+#include "storage/Settings.h"
 
 namespace {
 std::string readAll(const std::string& path) {

@@ -20,8 +20,8 @@
 #include <random>
 #include <string>
 
-#include "engine/Files.h"
-#include "engine/Settings.h"
+#include "storage/Files.h"
+#include "storage/Settings.h"
 
 namespace {
 

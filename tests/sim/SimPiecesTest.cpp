@@ -11,8 +11,8 @@
 #include "Json.h"
 #include "Script.h"
 #include "Session.h"
-#include "engine/Director.h"
-#include "engine/Layer.h"
+#include "core/Director.h"
+#include "nodes/Layer.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "PagedScrollLayer.h"
 #include "SharedState.h"
 #include "TraceWriter.h"
-#include "engine/Director.h"
-#include "engine/Engine.h"
-#include "engine/Node.h"
+#include "core/Director.h"
+#include "core/Engine.h"
+#include "core/Node.h"
 
 namespace storm {
 

@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/Audio.h"
-#include "engine/Director.h"
-#include "engine/Engine.h"
-#include "engine/Layer.h"
-#include "engine/Random.h"
-#include "engine/TextureCache.h"
-#include "engine/Touch.h"
-#include "engine/platform/recording/RecordingListener.h"
+#include "audio/Audio.h"
+#include "core/Director.h"
+#include "core/Engine.h"
+#include "nodes/Layer.h"
+#include "core/Random.h"
+#include "render/TextureCache.h"
+#include "input/Touch.h"
+#include "platform/recording/RecordingListener.h"
 
 class EngineTest : public ::testing::Test {
 protected:

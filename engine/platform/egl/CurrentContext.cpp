@@ -1,4 +1,4 @@
-#include "engine/platform/egl/CurrentContext.h"
+#include "platform/egl/CurrentContext.h"
 
 #include <EGL/egl.h>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/egl/HeadlessContext.h"
+#include "platform/egl/HeadlessContext.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 
 namespace engine {
 namespace {

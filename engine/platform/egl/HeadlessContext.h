@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Graphics.h"
-#include "engine/platform/gles/TextureTarget.h"
+#include "render/Graphics.h"
+#include "platform/gles/TextureTarget.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/gles/GlesRenderer.h"
+#include "platform/gles/GlesRenderer.h"
 
 #include <GLES2/gl2.h>
 
@@ -14,16 +14,16 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/Director.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Node.h"
-#include "engine/ParticleSystem.h"
-#include "engine/ProgressBar.h"
-#include "engine/Sprite.h"
-#include "engine/RenderQueue.h"
-#include "engine/TextureCache.h"
-#include "engine/platform/gles/TextureTarget.h"
+#include "core/Director.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "core/Node.h"
+#include "nodes/ParticleSystem.h"
+#include "nodes/ProgressBar.h"
+#include "nodes/Sprite.h"
+#include "render/RenderQueue.h"
+#include "render/TextureCache.h"
+#include "platform/gles/TextureTarget.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/Graphics.h"
+#include "render/Graphics.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/gles/TextureTarget.h"
+#include "platform/gles/TextureTarget.h"
 
 #include <GLES2/gl2.h>
 

@@ -1,11 +1,11 @@
-#include "engine/platform/jni/HostAudioBackend.h"
+#include "platform/jni/HostAudioBackend.h"
 
 #include <charconv>
 
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/platform/jni/JniHostChannel.h"
+#include "core/Engine.h"
+#include "platform/jni/JniHostChannel.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 // paths are the files found on the search paths (or the bare names of files
 // that were not found); effect ids are the audio engine's.
 
-#include "engine/Audio.h"
+#include "audio/Audio.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "engine/platform/jni/HostLogSink.h"
+#include "platform/jni/HostLogSink.h"
 
-#include "engine/Engine.h"
+#include "core/Engine.h"
 
 namespace engine {
 

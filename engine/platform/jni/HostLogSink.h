@@ -4,7 +4,7 @@
 // message box another. A host that cannot take them leaves them on
 // standard error.
 
-#include "engine/Log.h"
+#include "core/Log.h"
 
 namespace engine {
 

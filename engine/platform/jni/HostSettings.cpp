@@ -1,11 +1,11 @@
-#include "engine/platform/jni/HostSettings.h"
+#include "platform/jni/HostSettings.h"
 
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/FloatChars.h"
-#include "engine/Log.h"
-#include "engine/platform/jni/JniHostChannel.h"
+#include "core/Engine.h"
+#include "storage/FloatChars.h"
+#include "core/Log.h"
+#include "platform/jni/JniHostChannel.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <variant>
 
-#include "engine/Settings.h"
+#include "storage/Settings.h"
 
 namespace engine {
 

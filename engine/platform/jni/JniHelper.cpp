@@ -1,4 +1,4 @@
-#include "engine/platform/jni/JniHelper.h"
+#include "platform/jni/JniHelper.h"
 
 #include <string>
 

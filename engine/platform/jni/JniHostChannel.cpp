@@ -1,10 +1,10 @@
-#include "engine/platform/jni/JniHostChannel.h"
+#include "platform/jni/JniHostChannel.h"
 
 #include <charconv>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/platform/jni/JniHelper.h"
+#include "core/Log.h"
+#include "platform/jni/JniHelper.h"
 
 namespace engine {
 

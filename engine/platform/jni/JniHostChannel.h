@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "engine/HostChannel.h"
+#include "host/HostChannel.h"
 
 namespace engine {
 

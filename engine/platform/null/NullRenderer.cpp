@@ -1,4 +1,4 @@
-#include "engine/Graphics.h"
+#include "render/Graphics.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
-#include "engine/Audio.h"
-#include "engine/Engine.h"
+#include "audio/Audio.h"
+#include "core/Engine.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "engine/platform/recording/RecordingListener.h"
+#include "platform/recording/RecordingListener.h"
 
 #include <cstdio>
 
-#include "engine/Layer.h"
+#include "nodes/Layer.h"
 
 namespace engine {
 

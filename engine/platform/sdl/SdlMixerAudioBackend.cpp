@@ -1,12 +1,12 @@
-#include "engine/platform/sdl/SdlMixerAudioBackend.h"
+#include "platform/sdl/SdlMixerAudioBackend.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "core/Engine.h"
+#include "core/Log.h"
 
 namespace engine {
 namespace {

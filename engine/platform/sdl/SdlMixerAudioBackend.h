@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Audio.h"
+#include "audio/Audio.h"
 
 struct _Mix_Music;
 struct Mix_Chunk;

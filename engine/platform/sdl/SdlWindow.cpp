@@ -1,8 +1,8 @@
-#include "engine/platform/sdl/SdlWindow.h"
+#include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 
 namespace engine {
 

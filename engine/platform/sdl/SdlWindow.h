@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Graphics.h"
+#include "render/Graphics.h"
 
 struct SDL_Window;
 

@@ -14,7 +14,7 @@
 #include "LevelSelection.h"
 #include "Pool_View.h"
 #include "Princess_Phase3.h"
-#include "engine/Random.h"
+#include "core/Random.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "LevelSelection.h"
 #include "ScreenFrame.h"
 #include "SharedState.h"
-#include "engine/Action.h"
+#include "actions/Action.h"
 
 using namespace engine;
 

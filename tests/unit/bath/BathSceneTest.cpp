@@ -6,8 +6,8 @@
 
 #include "BathTestFixture.h"
 #include "SettingPanal.h"
-#include "engine/Action.h"
-#include "engine/Director.h"
+#include "actions/Action.h"
+#include "core/Director.h"
 
 using engine::Node;
 using engine::ParticleSystem;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "BathTestFixture.h"
-#include "engine/Action.h"
+#include "actions/Action.h"
 
 using engine::Node;
 using engine::ParticleSystem;

@@ -9,7 +9,7 @@
 #include "GameApplication.h"
 #include "HostClasses.h"
 #include "demoClass.h"
-#include "engine/HostChannel.h"
+#include "host/HostChannel.h"
 
 using namespace engine;
 

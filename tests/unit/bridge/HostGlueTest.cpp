@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "EngineTestFixture.h"
-#include "engine/HostGlue.h"
+#include "host/HostGlue.h"
 
 using namespace engine;
 

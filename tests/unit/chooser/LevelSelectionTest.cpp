@@ -14,7 +14,7 @@
 #include "OrbScrollingMenuNew.h"
 #include "PagedScrollLayer.h"
 #include "SharedState.h"
-#include "engine/ParticleSystem.h"
+#include "nodes/ParticleSystem.h"
 
 using namespace engine;
 

@@ -8,9 +8,9 @@
 #include <ostream>
 
 #include "EngineTestFixture.h"
-#include "engine/Action.h"
-#include "engine/ProgressBar.h"
-#include "engine/Sprite.h"
+#include "actions/Action.h"
+#include "nodes/ProgressBar.h"
+#include "nodes/Sprite.h"
 
 using namespace engine;
 

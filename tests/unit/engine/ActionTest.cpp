@@ -2,9 +2,9 @@
 // frame they are reached, leftover time carried, and stopping from inside.
 #include "EngineTestFixture.h"
 #include "TestNodes.h"
-#include "engine/Action.h"
-#include "engine/ProgressBar.h"
-#include "engine/Sprite.h"
+#include "actions/Action.h"
+#include "nodes/ProgressBar.h"
+#include "nodes/Sprite.h"
 
 using namespace engine;
 

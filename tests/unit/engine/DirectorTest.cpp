@@ -3,9 +3,9 @@
 
 #include "EngineTestFixture.h"
 #include "TestNodes.h"
-#include "engine/Action.h"
-#include "engine/RenderQueue.h"
-#include "engine/Sprite.h"
+#include "actions/Action.h"
+#include "render/RenderQueue.h"
+#include "nodes/Sprite.h"
 
 using namespace engine;
 

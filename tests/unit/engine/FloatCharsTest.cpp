@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-#include "engine/FloatChars.h"
+#include "storage/FloatChars.h"
 
 namespace {
 

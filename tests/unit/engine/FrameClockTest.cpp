@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/FrameClock.h"
+#include "core/FrameClock.h"
 
 namespace {
 

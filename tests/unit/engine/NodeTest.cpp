@@ -1,8 +1,8 @@
 // The scene tree: placement, bounding boxes, drawing order, and ownership.
 #include "EngineTestFixture.h"
 #include "TestNodes.h"
-#include "engine/RenderQueue.h"
-#include "engine/Sprite.h"
+#include "render/RenderQueue.h"
+#include "nodes/Sprite.h"
 
 #include <algorithm>
 #include <cstring>

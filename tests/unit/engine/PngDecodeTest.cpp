@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PngSamples.h"
-#include "engine/TextureCache.h"
+#include "render/TextureCache.h"
 
 using namespace png_samples;
 

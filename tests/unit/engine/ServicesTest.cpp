@@ -10,8 +10,8 @@
 #include <fstream>
 
 #include "EngineTestFixture.h"
-#include "engine/Log.h"
-#include "engine/Sprite.h"
+#include "core/Log.h"
+#include "nodes/Sprite.h"
 
 using namespace engine;
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Layer.h"
+#include "core/Engine.h"
+#include "nodes/Layer.h"
 
 using Journal = std::vector<std::string>;
 // Shared, so a layer that outlives the test body (the engine ends after it) can still write.

@@ -1,7 +1,7 @@
 // Touch conversion and dispatch, menus and the back key.
 #include "EngineTestFixture.h"
 #include "TestNodes.h"
-#include "engine/Menu.h"
+#include "input/Menu.h"
 
 using namespace engine;
 

@@ -8,8 +8,8 @@
 #include "HomeScreen.h"
 #include "LevelSelection.h"
 #include "SharedState.h"
-#include "engine/Action.h"
-#include "engine/HostChannel.h"
+#include "actions/Action.h"
+#include "host/HostChannel.h"
 
 using engine::Vec2;
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "EngineTestFixture.h"
-#include "engine/Log.h"
-#include "engine/platform/jni/HostAudioBackend.h"
-#include "engine/platform/jni/HostLogSink.h"
-#include "engine/platform/jni/HostSettings.h"
+#include "core/Log.h"
+#include "platform/jni/HostAudioBackend.h"
+#include "platform/jni/HostLogSink.h"
+#include "platform/jni/HostSettings.h"
 
 using namespace engine;
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/jni/JniHelper.h"
+#include "platform/jni/JniHelper.h"
 
 using engine::jni::utf16ToUtf8;
 using engine::jni::utf8ToUtf16;

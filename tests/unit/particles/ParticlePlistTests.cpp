@@ -5,9 +5,9 @@
 #include <string>
 
 #include "EngineTestFixture.h"
-#include "engine/Files.h"
-#include "engine/ParticleSystem.h"
-#include "engine/TextureCache.h"
+#include "storage/Files.h"
+#include "nodes/ParticleSystem.h"
+#include "render/TextureCache.h"
 
 using namespace engine;
 

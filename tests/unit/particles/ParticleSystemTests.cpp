@@ -7,11 +7,11 @@
 #include <string>
 
 #include "EngineTestFixture.h"
-#include "engine/Engine.h"
-#include "engine/Layer.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Random.h"
-#include "engine/RenderQueue.h"
+#include "core/Engine.h"
+#include "nodes/Layer.h"
+#include "nodes/ParticleSystem.h"
+#include "core/Random.h"
+#include "render/RenderQueue.h"
 
 using namespace engine;
 

@@ -7,7 +7,7 @@
 
 #include "PartyTestFixture.h"
 #include "SettingPanal.h"
-#include "engine/ParticleSystem.h"
+#include "nodes/ParticleSystem.h"
 
 using engine::Node;
 using engine::Sprite;

@@ -3,7 +3,7 @@
 // the dance with its lights, radio and music.
 
 #include "PartyTestFixture.h"
-#include "engine/ParticleSystem.h"
+#include "nodes/ParticleSystem.h"
 
 using engine::Sprite;
 using engine::Vec2;

@@ -12,7 +12,7 @@
 #include "DancePartyView.h"
 #include "ActivityTestFixture.h"
 #include "SharedState.h"
-#include "engine/Random.h"
+#include "core/Random.h"
 
 namespace party_places {
 

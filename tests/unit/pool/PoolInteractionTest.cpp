@@ -5,7 +5,7 @@
 #include <set>
 
 #include "PoolTestFixture.h"
-#include "engine/ParticleSystem.h"
+#include "nodes/ParticleSystem.h"
 
 using engine::Sprite;
 using engine::Vec2;

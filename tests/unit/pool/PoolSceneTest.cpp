@@ -7,7 +7,7 @@
 
 #include "PoolTestFixture.h"
 #include "SettingPanal.h"
-#include "engine/Action.h"
+#include "actions/Action.h"
 
 using engine::Node;
 using engine::Sprite;

@@ -12,7 +12,7 @@
 #include "ActivityTestFixture.h"
 #include "Pool_View.h"
 #include "SharedState.h"
-#include "engine/Random.h"
+#include "core/Random.h"
 
 namespace pool_places {
 

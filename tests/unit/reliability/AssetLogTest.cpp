@@ -13,9 +13,9 @@
 #include "EngineTestFixture.h"
 #include "Runner.h"
 #include "Session.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Sprite.h"
-#include "engine/platform/egl/HeadlessContext.h"
+#include "nodes/ParticleSystem.h"
+#include "nodes/Sprite.h"
+#include "platform/egl/HeadlessContext.h"
 
 using namespace engine;
 

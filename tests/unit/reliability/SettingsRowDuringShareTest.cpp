@@ -11,9 +11,9 @@
 #include "Pool_View.h"
 #include "SettingPanal.h"
 #include "SharedState.h"
-#include "engine/Graphics.h"
-#include "engine/HostChannel.h"
-#include "engine/RenderQueue.h"
+#include "render/Graphics.h"
+#include "host/HostChannel.h"
+#include "render/RenderQueue.h"
 
 using namespace engine;
 

@@ -9,7 +9,7 @@
 #include "EngineTestFixture.h"
 #include "Pool_View.h"
 #include "SharedState.h"
-#include "engine/ParticleSystem.h"
+#include "nodes/ParticleSystem.h"
 
 using namespace engine;
 

@@ -15,8 +15,8 @@
 #include "Princess_Phase3.h"
 #include "SettingPanal.h"
 #include "SharedState.h"
-#include "engine/HostGlue.h"
-#include "engine/Menu.h"
+#include "host/HostGlue.h"
+#include "input/Menu.h"
 
 using namespace engine;
 

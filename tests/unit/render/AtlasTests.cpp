@@ -4,9 +4,9 @@
 // in is ready with it, next to the picture it replaces.
 
 #include "GlTestFixture.h"
-#include "engine/RenderQueue.h"
-#include "engine/Sprite.h"
-#include "engine/TextureCache.h"
+#include "render/RenderQueue.h"
+#include "nodes/Sprite.h"
+#include "render/TextureCache.h"
 
 using namespace engine;
 using namespace render_test;

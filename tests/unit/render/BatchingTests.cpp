@@ -2,9 +2,9 @@
 // call; the renderer survives pictures dropped from the cache and a lost GL context.
 
 #include "GlTestFixture.h"
-#include "engine/RenderQueue.h"
-#include "engine/Sprite.h"
-#include "engine/TextureCache.h"
+#include "render/RenderQueue.h"
+#include "nodes/Sprite.h"
+#include "render/TextureCache.h"
 
 using namespace engine;
 using namespace render_test;

@@ -6,15 +6,15 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestFixture.h"
-#include "engine/Files.h"
-#include "engine/HostGlue.h"
-#include "engine/ParticleSystem.h"
-#include "engine/ProgressBar.h"
-#include "engine/RenderQueue.h"
-#include "engine/Sprite.h"
-#include "engine/platform/egl/CurrentContext.h"
-#include "engine/platform/egl/HeadlessContext.h"
-#include "engine/platform/gles/GlesRenderer.h"
+#include "storage/Files.h"
+#include "host/HostGlue.h"
+#include "nodes/ParticleSystem.h"
+#include "nodes/ProgressBar.h"
+#include "render/RenderQueue.h"
+#include "nodes/Sprite.h"
+#include "platform/egl/CurrentContext.h"
+#include "platform/egl/HeadlessContext.h"
+#include "platform/gles/GlesRenderer.h"
 
 using namespace engine;
 

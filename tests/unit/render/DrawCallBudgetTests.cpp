@@ -21,11 +21,11 @@
 #include "NodeDump.h"
 #include "Runner.h"
 #include "Session.h"
-#include "engine/Director.h"
-#include "engine/RenderQueue.h"
-#include "engine/TextureCache.h"
-#include "engine/platform/egl/HeadlessContext.h"
-#include "engine/platform/gles/GlesRenderer.h"
+#include "core/Director.h"
+#include "render/RenderQueue.h"
+#include "render/TextureCache.h"
+#include "platform/egl/HeadlessContext.h"
+#include "platform/gles/GlesRenderer.h"
 
 namespace {
 

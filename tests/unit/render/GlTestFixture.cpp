@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/TextureCache.h"
+#include "render/TextureCache.h"
 
 namespace render_test {
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "EngineTestFixture.h"
-#include "engine/Engine.h"
-#include "engine/Node.h"
-#include "engine/RenderTexture.h"
-#include "engine/platform/egl/HeadlessContext.h"
-#include "engine/platform/gles/GlesRenderer.h"
+#include "core/Engine.h"
+#include "core/Node.h"
+#include "nodes/RenderTexture.h"
+#include "platform/egl/HeadlessContext.h"
+#include "platform/gles/GlesRenderer.h"
 
 namespace render_test {
 

@@ -6,14 +6,14 @@
 #include <fstream>
 
 #include "GlTestFixture.h"
-#include "engine/Files.h"
-#include "engine/Layer.h"
-#include "engine/Menu.h"
-#include "engine/ParticleSystem.h"
-#include "engine/ProgressBar.h"
-#include "engine/RenderQueue.h"
-#include "engine/Sprite.h"
-#include "engine/TextureCache.h"
+#include "storage/Files.h"
+#include "nodes/Layer.h"
+#include "input/Menu.h"
+#include "nodes/ParticleSystem.h"
+#include "nodes/ProgressBar.h"
+#include "render/RenderQueue.h"
+#include "nodes/Sprite.h"
+#include "render/TextureCache.h"
 
 using namespace engine;
 using namespace render_test;

@@ -2,9 +2,9 @@
 // particles have lived out after it stops.
 
 #include "GlTestFixture.h"
-#include "engine/Files.h"
-#include "engine/Layer.h"
-#include "engine/ParticleSystem.h"
+#include "storage/Files.h"
+#include "nodes/Layer.h"
+#include "nodes/ParticleSystem.h"
 
 using namespace engine;
 using namespace render_test;

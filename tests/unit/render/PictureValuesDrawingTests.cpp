@@ -6,7 +6,7 @@
 
 #include "GlTestFixture.h"
 #include "PngSamples.h"
-#include "engine/Sprite.h"
+#include "nodes/Sprite.h"
 
 using namespace engine;
 using namespace render_test;

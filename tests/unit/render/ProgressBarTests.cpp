@@ -2,8 +2,8 @@
 // percentage uncovers, growing from the midpoint along the change rate.
 
 #include "GlTestFixture.h"
-#include "engine/ProgressBar.h"
-#include "engine/RenderQueue.h"
+#include "nodes/ProgressBar.h"
+#include "render/RenderQueue.h"
 
 using namespace engine;
 using namespace render_test;

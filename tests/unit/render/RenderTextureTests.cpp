@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "GlTestFixture.h"
-#include "engine/Log.h"
-#include "engine/Sprite.h"
-#include "engine/TextureCache.h"
+#include "core/Log.h"
+#include "nodes/Sprite.h"
+#include "render/TextureCache.h"
 
 using namespace engine;
 using namespace render_test;

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "EngineTestFixture.h"
-#include "engine/platform/sdl/SdlMixerAudioBackend.h"
+#include "platform/sdl/SdlMixerAudioBackend.h"
 
 using namespace engine;
 

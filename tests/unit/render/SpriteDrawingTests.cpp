@@ -2,9 +2,9 @@
 // way round, and in front of or behind its siblings.
 
 #include "GlTestFixture.h"
-#include "engine/Layer.h"
-#include "engine/RenderQueue.h"
-#include "engine/Sprite.h"
+#include "nodes/Layer.h"
+#include "render/RenderQueue.h"
+#include "nodes/Sprite.h"
 
 using namespace engine;
 using namespace render_test;

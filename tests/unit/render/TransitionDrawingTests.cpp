@@ -1,10 +1,10 @@
 // What the player sees while one screen gives way to another.
 
 #include "GlTestFixture.h"
-#include "engine/Director.h"
-#include "engine/Layer.h"
-#include "engine/RenderQueue.h"
-#include "engine/Sprite.h"
+#include "core/Director.h"
+#include "nodes/Layer.h"
+#include "render/RenderQueue.h"
+#include "nodes/Sprite.h"
 
 using namespace engine;
 using namespace render_test;

@@ -10,10 +10,10 @@
 #include "LevelSelection.h"
 #include "SettingPanal.h"
 #include "SharedState.h"
-#include "engine/Action.h"
-#include "engine/Graphics.h"
-#include "engine/HostChannel.h"
-#include "engine/RenderQueue.h"
+#include "actions/Action.h"
+#include "render/Graphics.h"
+#include "host/HostChannel.h"
+#include "render/RenderQueue.h"
 
 using engine::Vec2;
 

@@ -4,7 +4,7 @@
 #include "SpaTestFixture.h"
 #include <set>
 
-#include "engine/Action.h"
+#include "actions/Action.h"
 
 using namespace engine;
 using namespace spa_places;

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "SpaTeaPartyFixture.h"
-#include "engine/Action.h"
+#include "actions/Action.h"
 
 using namespace engine;
 using namespace spa_places;

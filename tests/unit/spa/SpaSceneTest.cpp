@@ -6,7 +6,7 @@
 
 #include "SettingPanal.h"
 #include "SpaTestFixture.h"
-#include "engine/Action.h"
+#include "actions/Action.h"
 
 using namespace engine;
 using namespace spa_places;

@@ -12,7 +12,7 @@
 #include "ActivityTestFixture.h"
 #include "Princess_Phase3.h"
 #include "SharedState.h"
-#include "engine/Random.h"
+#include "core/Random.h"
 
 namespace spa_places {
 

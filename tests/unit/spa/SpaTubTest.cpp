@@ -3,7 +3,7 @@
 // princess starts breathing as the water rises.
 
 #include "SpaTestFixture.h"
-#include "engine/Action.h"
+#include "actions/Action.h"
 
 using namespace engine;
 using namespace spa_places;

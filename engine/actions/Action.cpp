@@ -1,0 +1,95 @@
+// Composing actions, and the instant actions: each a record of the tree.
+#include "actions/Action.h"
+
+#include <algorithm>
+
+#include "actions/ActionRecords.h"
+#include "core/Node.h"
+#include "nodes/Sprite.h"
+
+namespace engine {
+
+namespace {
+
+using Kind = RecordKind;
+
+std::vector<ActionPtr> withoutNulls(std::vector<ActionPtr> actions) {
+    actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
+    return actions;
+}
+
+}  // namespace
+
+// A composed action takes what it was given, the null results of failed
+// factories left out. A sequence lasts as long as its steps together, a
+// spawn as its longest part; either lasts forever if a part does.
+ActionPtr sequence(std::vector<ActionPtr> steps) {
+    steps = withoutNulls(std::move(steps));
+    float total = 0;
+    for (const auto& s : steps) {
+        if (s->duration() < 0) {
+            total = -1;
+            break;
+        }
+        total += s->duration();
+    }
+    return ActionRecords::box(Kind::Sequence, total, std::move(steps));
+}
+
+ActionPtr spawn(std::vector<ActionPtr> together) {
+    together = withoutNulls(std::move(together));
+    float longest = 0;
+    for (const auto& a : together) {
+        if (a->duration() < 0) {
+            longest = -1;
+            break;
+        }
+        longest = std::max(longest, a->duration());
+    }
+    return ActionRecords::box(Kind::Spawn, longest, std::move(together));
+}
+
+ActionPtr repeat(ActionPtr action, unsigned times) {
+    if (!action) return nullptr;
+    const float d = action->duration() < 0 ? -1 : action->duration() * float(times);
+    return ActionRecords::box(Kind::Repeat, d, actionList(std::move(action)), times);
+}
+
+ActionPtr repeatForever(ActionPtr action) {
+    if (!action) return nullptr;
+    return ActionRecords::box(Kind::RepeatForever, -1, actionList(std::move(action)));
+}
+
+// --- Instant actions -----------------------------------------------------------------
+
+// One thing done, at once, to the node that runs the action.
+ActionPtr callWithNode(std::function<void(Node*)> fn) {
+    ActionPtr a = ActionRecords::leaf(Kind::Instant, 0, 0, 1);
+    ActionRecords::cold(*a)[0].extra = 0;
+    ActionRecords::extras(*a)[0].fn = std::move(fn);
+    return a;
+}
+ActionPtr place(Vec2 position) {
+    return callWithNode([position](Node* n) { n->setPosition(position); });
+}
+ActionPtr show() {
+    return callWithNode([](Node* n) { n->setVisible(true); });
+}
+ActionPtr hide() {
+    return callWithNode([](Node* n) { n->setVisible(false); });
+}
+ActionPtr flipX(bool flipped) {
+    return callWithNode([flipped](Node* n) {
+        if (auto* sprite = dynamic_cast<Sprite*>(n)) sprite->setFlipX(flipped);
+    });
+}
+ActionPtr removeSelf() {
+    return callWithNode([](Node* n) { n->removeFromParent(); });
+}
+ActionPtr callFunc(std::function<void()> fn) {
+    return callWithNode([fn = std::move(fn)](Node*) {
+        if (fn) fn();
+    });
+}
+
+}  // namespace engine

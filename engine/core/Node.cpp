@@ -1,0 +1,372 @@
+#include "core/Node.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <typeinfo>
+#include <unordered_set>
+
+#include "actions/Action.h"
+#include "core/Engine.h"
+#include "render/RenderQueue.h"
+
+namespace engine {
+
+namespace {
+// Siblings of equal z are drawn in the order they were added or reordered.
+unsigned nextOrderOfArrival = 0;
+// Walks over many children ask for the memory of the children ahead: the
+// node itself, and a little later what it leads to (its actions and timers).
+constexpr size_t kPrefetchAhead = 8;
+constexpr size_t kPrefetchTheirsAhead = 4;
+}  // namespace
+
+// The children taken from a node while a walk over its children runs: the
+// walk skips them, without touching them (a taken child may be gone already).
+struct Node::ChildWalk {
+    ChildWalk* outer;
+    std::unordered_set<const Node*> taken;
+};
+
+// Over a copy of the children, skipping any that an earlier call removed:
+// a child's lifecycle callback may add or remove its siblings.
+template <class F>
+void Node::forEachChildStillHere(F&& fn) {
+    const std::vector<Node*> snapshot = childrenView_;
+    ChildWalk walk{walks_, {}};
+    walks_ = &walk;
+    for (size_t i = 0; i < snapshot.size(); ++i) {
+        prefetchAhead(snapshot, i);
+        Node* child = snapshot[i];
+        if (walk.taken.empty() || walk.taken.count(child) == 0) fn(child);
+    }
+    walks_ = walk.outer;
+}
+
+void Node::prefetchAhead(const std::vector<Node*>& nodes, size_t i) {
+    if (i + kPrefetchAhead < nodes.size()) __builtin_prefetch(nodes[i + kPrefetchAhead]);
+    if (i + kPrefetchTheirsAhead < nodes.size()) {
+        const Node* soon = nodes[i + kPrefetchTheirsAhead];
+        __builtin_prefetch(soon->firstAction_);
+        __builtin_prefetch(soon->firstTimer_);
+    }
+}
+
+Node::Node() = default;
+
+Node::~Node() {
+    // Children first, while this node is still whole.
+    for (auto& child : children_) child->parent_ = nullptr;
+    for (size_t i = 0; i < childrenView_.size(); ++i) {
+        prefetchAhead(childrenView_, i);
+        children_[i].reset();
+    }
+    children_.clear();
+    childrenView_.clear();
+    drawOrder_.clear();
+    if (Engine::exists()) {
+        Engine& engine = Engine::current();
+        engine.actions().forgetTarget(this);
+        engine.scheduler().forgetTarget(this);
+    }
+}
+
+std::string Node::className() const {
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = (status == 0 && demangled) ? demangled : mangled;
+    std::free(demangled);
+    const std::string prefix = "engine::";
+    if (name.compare(0, prefix.size(), prefix) == 0) name.erase(0, prefix.size());
+    return name;
+}
+
+// --- Geometry ----------------------------------------------------------------
+
+const Affine& Node::localTransform() const {
+    if (!localDirty_) return local_;
+    localDirty_ = false;
+    const Vec2 anchor = anchorPointInPoints();
+    Affine t = Affine::translation(-anchor.x, -anchor.y);
+    if (skewX_ != 0 || skewY_ != 0) {
+        const Affine skew{1, std::tan(degreesToRadians(skewY_)), std::tan(degreesToRadians(skewX_)), 1, 0, 0};
+        t = skew.after(t);
+    }
+    t = Affine{scaleX_, 0, 0, scaleY_, 0, 0}.after(t);
+    if (rotation_ != 0) {
+        const float r = degreesToRadians(rotation_);
+        const float c = std::cos(r), s = std::sin(r);
+        // Clockwise: X = cos*x + sin*y, Y = -sin*x + cos*y.
+        t = Affine{c, -s, s, c, 0, 0}.after(t);
+    }
+    Vec2 offset = position_;
+    if (ignoreAnchorForPosition_) offset += anchor;
+    local_ = Affine::translation(offset.x, offset.y).after(t);
+    return local_;
+}
+
+Affine Node::nodeToWorldTransform() const {
+    Affine t = nodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) t = p->nodeToParentTransform().after(t);
+    return t;
+}
+
+Affine Node::worldToNodeTransform() const { return nodeToWorldTransform().inverted(); }
+
+Vec2 Node::convertToNodeSpace(Vec2 world) const { return worldToNodeTransform().apply(world); }
+
+Vec2 Node::convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
+
+Rect Node::boundingBox() const {
+    return nodeToParentTransform().applyToRect({0, 0, contentSize_.width, contentSize_.height});
+}
+
+Rect Node::worldBoundingBox() const {
+    return nodeToWorldTransform().applyToRect({0, 0, contentSize_.width, contentSize_.height});
+}
+
+// --- Tree --------------------------------------------------------------------
+
+Node* Node::addChild(std::unique_ptr<Node> child, int z, int tag) {
+    if (!child) return nullptr;
+    Node* raw = child.get();
+    raw->parent_ = this;
+    raw->z_ = z;
+    if (tag != kNoTag) raw->tag_ = tag;
+    raw->orderOfArrival_ = ++nextOrderOfArrival;
+    raw->worldDirty_ = true;  // placed under a new parent
+    for (ChildWalk* walk = walks_; walk; walk = walk->outer) walk->taken.erase(raw);
+    children_.push_back(std::move(child));
+    childrenView_.push_back(raw);
+    drawOrderDirty_ = true;
+    if (running_ && !raw->running_) {
+        raw->onEnter();
+        if (raw->parent_ == this && raw->running_) raw->onEnterTransitionDidFinish();
+    }
+    return raw;
+}
+
+// Exits the child if it is running, then hands it over detached.
+Node* Node::takeChild(Node* child, std::unique_ptr<Node>& out) {
+    if (!child || child->parent_ != this) return nullptr;
+    if (child->running_) child->onExit();
+    // The exit may have changed the children; look again.
+    auto it = std::find_if(children_.begin(), children_.end(), [child](const auto& c) { return c.get() == child; });
+    if (it == children_.end()) return nullptr;
+    out = std::move(*it);
+    children_.erase(it);
+    childrenView_.erase(std::find(childrenView_.begin(), childrenView_.end(), child));
+    drawOrderDirty_ = true;
+    child->parent_ = nullptr;
+    for (ChildWalk* walk = walks_; walk; walk = walk->outer) walk->taken.insert(child);
+    return child;
+}
+
+void Node::removeChild(Node* child) {
+    std::unique_ptr<Node> owned;
+    if (!takeChild(child, owned)) return;
+    if (Engine::exists())
+        Engine::current().director().releaseLater(std::move(owned));
+}
+
+void Node::removeFromParent() {
+    if (parent_) parent_->removeChild(this);
+}
+
+void Node::removeAllChildren() {
+    forEachChildStillHere([this](Node* child) { removeChild(child); });
+}
+
+void Node::removeChildByTag(int tag) {
+    if (Node* child = getChildByTag(tag)) removeChild(child);
+}
+
+std::unique_ptr<Node> Node::detachFromParent() {
+    std::unique_ptr<Node> owned;
+    if (parent_) parent_->takeChild(this, owned);
+    return owned;
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* child : childrenView_)
+        if (child->tag_ == tag) return child;
+    return nullptr;
+}
+
+void Node::reorderChild(Node* child, int z) {
+    if (!child || child->parent_ != this) return;
+    child->z_ = z;
+    child->orderOfArrival_ = ++nextOrderOfArrival;
+    drawOrderDirty_ = true;
+}
+
+const std::vector<Node*>& Node::drawOrder() const {
+    if (drawOrderDirty_) {
+        drawOrder_ = childrenView_;
+        std::stable_sort(drawOrder_.begin(), drawOrder_.end(), [](const Node* a, const Node* b) {
+            if (a->z_ != b->z_) return a->z_ < b->z_;
+            return a->orderOfArrival_ < b->orderOfArrival_;
+        });
+        drawOrderDirty_ = false;
+    }
+    return drawOrder_;
+}
+
+std::vector<Node*> Node::sortedChildren() const { return drawOrder(); }
+
+// --- Lifecycle -----------------------------------------------------------------
+
+void Node::onEnter() {
+    running_ = true;
+    forEachChildStillHere([](Node* child) {
+        if (!child->running_) child->onEnter();
+    });
+    applyHold();
+}
+
+void Node::onEnterTransitionDidFinish() {
+    forEachChildStillHere([](Node* child) { child->onEnterTransitionDidFinish(); });
+}
+
+void Node::onExit() {
+    running_ = false;
+    applyHold();
+    forEachChildStillHere([](Node* child) {
+        if (child->running_) child->onExit();
+    });
+}
+
+void Node::applyHold() {
+    if (!Engine::exists()) return;
+    Engine& engine = Engine::current();
+    if (isHeld()) {
+        engine.actions().pauseTarget(this);
+        engine.scheduler().pauseTarget(this);
+    } else {
+        engine.actions().resumeTarget(this);
+        engine.scheduler().resumeTarget(this);
+    }
+}
+
+// --- Actions -------------------------------------------------------------------
+
+Action* Node::runAction(ActionPtr action) {
+    if (!action || !Engine::exists()) return nullptr;
+    return Engine::current().actions().add(std::move(action), this, isHeld());
+}
+
+void Node::stopAllActions() {
+    if (Engine::exists()) Engine::current().actions().removeAll(this);
+}
+
+void Node::stopAction(Action* action) {
+    if (action && Engine::exists()) Engine::current().actions().remove(this, action);
+}
+
+void Node::stopActionByTag(int tag) {
+    if (Engine::exists()) Engine::current().actions().removeByTag(this, tag);
+}
+
+Action* Node::getActionByTag(int tag) const {
+    return Engine::exists() ? Engine::current().actions().getByTag(this, tag) : nullptr;
+}
+
+size_t Node::numberOfRunningActions() const {
+    return Engine::exists() ? Engine::current().actions().count(this) : 0;
+}
+
+void Node::pauseSchedulerAndActions() {
+    paused_ = true;
+    applyHold();
+}
+
+void Node::resumeSchedulerAndActions() {
+    paused_ = false;
+    applyHold();
+}
+
+// --- Timers --------------------------------------------------------------------
+
+// A node that is not running (or is paused) holds what it schedules until it runs.
+Scheduler& Node::schedulerHoldingThis() {
+    Scheduler& scheduler = Engine::current().scheduler();
+    if (isHeld()) scheduler.pauseTarget(this);
+    return scheduler;
+}
+
+void Node::scheduleTimer(TimerKey key, std::function<void()> fn, float delayOrInterval, bool repeat) {
+    if (Engine::exists()) schedulerHoldingThis().schedule(this, key, std::move(fn), delayOrInterval, repeat);
+}
+
+void Node::unscheduleTimer(TimerKey key) {
+    if (Engine::exists()) Engine::current().scheduler().unschedule(this, key);
+}
+
+bool Node::isTimerScheduled(TimerKey key) const {
+    return Engine::exists() && Engine::current().scheduler().isScheduled(this, key);
+}
+
+void Node::unscheduleAllTimers() {
+    if (Engine::exists()) Engine::current().scheduler().unscheduleAll(this);
+}
+
+void Node::scheduleUpdate() {
+    if (Engine::exists()) schedulerHoldingThis().scheduleUpdate(this);
+}
+
+void Node::unscheduleUpdate() {
+    if (Engine::exists()) Engine::current().scheduler().unscheduleUpdate(this);
+}
+
+void Node::update(float) {}
+
+// --- Drawing -------------------------------------------------------------------
+
+// Entered from outside a walk (the director, a transition, a render target):
+// the node's world transform is worked out afresh, and its subtree keeps the
+// transforms of the last walk when that transform is what the last walk had.
+void Node::visit(RenderQueue& queue, const Affine& parentToWorld, float parentOpacity) const {
+    if (!visible_) return;
+    const Affine world = parentToWorld.after(localTransform());
+    const bool moved = worldDirty_ || std::memcmp(&world, &world_, sizeof world) != 0;
+    world_ = world;
+    worldDirty_ = false;
+    drawPlaced(queue, moved, parentOpacity);
+    // Placed here under another transform than its parent's: the walk from the
+    // parent works it out again.
+    if (parent_) worldDirty_ = true;
+}
+
+// A child in its parent's walk: its world transform is recomputed only when
+// it or an ancestor moved since the last walk.
+void Node::visitPlaced(RenderQueue& queue, const Affine& parentToWorld, bool parentMoved, float parentOpacity) const {
+    if (!visible_) {
+        if (parentMoved) worldDirty_ = true;  // for when it shows again
+        return;
+    }
+    const bool moved = parentMoved || worldDirty_;
+    if (moved) {
+        world_ = parentToWorld.after(localTransform());
+        worldDirty_ = false;
+    }
+    drawPlaced(queue, moved, parentOpacity);
+}
+
+void Node::drawPlaced(RenderQueue& queue, bool moved, float parentOpacity) const {
+    const float opacity = parentOpacity * float(opacity_) / 255.0f;
+    const float childOpacity = cascadeOpacity_ ? opacity : 1.0f;
+    // Drawing changes no tree, so the cached order stays put during the walk.
+    const std::vector<Node*>& sorted = drawOrder();
+    size_t i = 0;
+    for (; i < sorted.size() && sorted[i]->z_ < 0; ++i) sorted[i]->visitPlaced(queue, world_, moved, childOpacity);
+    draw(queue, world_, opacity);
+    for (; i < sorted.size(); ++i) sorted[i]->visitPlaced(queue, world_, moved, childOpacity);
+}
+
+void Node::draw(RenderQueue&, const Affine&, float) const {}
+
+}  // namespace engine

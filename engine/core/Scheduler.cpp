@@ -1,0 +1,219 @@
+#include "core/Scheduler.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "core/Node.h"
+
+namespace engine {
+
+namespace {
+// 60 frames of 1/60 s must make exactly 1 s.
+constexpr double kTimeEpsilon = 1e-6;
+// Cancelled clocks are closed up once they are this share of all (and a few).
+constexpr size_t kCloseUpShare = 2;
+constexpr size_t kCloseUpFrom = 64;
+}  // namespace
+
+Scheduler::~Scheduler() {
+    for (const Clock& c : clocks_) delete c.timer;
+    for (Timer* t : retired_)
+        if (t->cancelled) delete t;
+}
+
+size_t Scheduler::SlotHash::operator()(const Slot& s) const {
+    // The key's two words and the target's address, each mixed in by a multiply.
+    uint64_t words[2];
+    std::memcpy(words, s.key.bytes.data(), sizeof words);
+    uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(s.target)) * 0x9E3779B97F4A7C15ull;
+    h = (h ^ words[0]) * 0xBF58476D1CE4E5B9ull;
+    h = (h ^ words[1]) * 0x94D049BB133111EBull;
+    return size_t(h ^ (h >> 31));
+}
+
+Scheduler::Timer* Scheduler::find(const Node* target, TimerKey key) const {
+    if (target->timersIndexed_) {
+        auto it = live_.find({target, key});
+        return it == live_.end() ? nullptr : it->second;
+    }
+    for (Timer* t = target->firstTimer_; t; t = t->nextOfTarget)
+        if (t->key == key) return t;
+    return nullptr;
+}
+
+void Scheduler::index(Node* target) {
+    target->timersIndexed_ = true;
+    for (Timer* t = target->firstTimer_; t; t = t->nextOfTarget) live_[{target, t->key}] = t;
+}
+
+void Scheduler::cancel(Timer* t) {
+    if (t->cancelled) return;
+    Clock& clock = clocks_[t->clock];
+    clock.cancelled = true;
+    clock.timer = nullptr;
+    ++cancelledClocks_;
+    t->cancelled = true;
+    if (!t->listedRetired) {
+        t->listedRetired = true;
+        retired_.push_back(t);
+    }
+    Node* target = t->target;
+    if (target->timersIndexed_) {
+        live_.erase({target, t->key});
+        if (target->timerCount_ == 1) target->timersIndexed_ = false;
+    }
+    --target->timerCount_;
+    if (t->previousOfTarget) t->previousOfTarget->nextOfTarget = t->nextOfTarget;
+    else t->target->firstTimer_ = t->nextOfTarget;
+    if (t->nextOfTarget) t->nextOfTarget->previousOfTarget = t->previousOfTarget;
+    t->previousOfTarget = t->nextOfTarget = nullptr;
+}
+
+void Scheduler::cancelUpdates(Node* target) {
+    if (!target->updateScheduled_) return;
+    target->updateScheduled_ = false;
+    for (auto& u : updates_)
+        if (u.target == target) u.cancelled = true;
+    if (!ticking_) sweepUpdates();
+}
+
+void Scheduler::schedule(Node* target, TimerKey key, std::function<void()> fn, float interval, bool repeat) {
+    if (Timer* existing = find(target, key)) {
+        // Pending: a one-shot keeps its first time; a repeating timer takes the new interval.
+        Clock& clock = clocks_[existing->clock];
+        if (clock.repeat) clock.interval = std::max(0.0f, interval);
+        return;
+    }
+    Timer* timer;
+    if (firing_ && firing_->cancelled && firing_->target == target && firing_->key == key) {
+        timer = firing_;
+        timer->cancelled = false;
+        timer->clock = clocks_.size();
+        rearmedFn_ = std::move(fn);
+        rearmed_ = true;
+    } else {
+        timer = new Timer{target, key, std::move(fn), clocks_.size()};
+    }
+    clocks_.push_back({0, std::max(0.0f, interval), repeat, false, target->timersHeld_, frames_.current(), timer});
+    timer->nextOfTarget = target->firstTimer_;
+    if (target->firstTimer_) target->firstTimer_->previousOfTarget = timer;
+    target->firstTimer_ = timer;
+    ++target->timerCount_;
+    if (target->timersIndexed_) live_[{target, key}] = timer;
+    else if (target->timerCount_ > kListedTimers) index(target);
+}
+
+void Scheduler::unschedule(Node* target, TimerKey key) {
+    if (Timer* t = find(target, key)) cancel(t);
+}
+
+void Scheduler::unscheduleAll(Node* target) {
+    while (target->firstTimer_) cancel(target->firstTimer_);
+    cancelUpdates(target);
+}
+
+void Scheduler::forgetTarget(const Node* target) {
+    Node* node = const_cast<Node*>(target);
+    unscheduleAll(node);
+    node->timersHeld_ = false;
+}
+
+bool Scheduler::isScheduled(const Node* target, TimerKey key) const { return find(target, key) != nullptr; }
+
+void Scheduler::scheduleUpdate(Node* target) {
+    if (target->updateScheduled_) return;
+    target->updateScheduled_ = true;
+    updates_.push_back({target, false, frames_.current()});
+}
+
+void Scheduler::unscheduleUpdate(Node* target) { cancelUpdates(target); }
+
+bool Scheduler::isUpdateScheduled(const Node* target) const { return target->updateScheduled_; }
+
+void Scheduler::pauseTarget(Node* target) {
+    target->timersHeld_ = true;
+    for (Timer* t = target->firstTimer_; t; t = t->nextOfTarget) clocks_[t->clock].held = true;
+}
+
+void Scheduler::resumeTarget(Node* target) {
+    target->timersHeld_ = false;
+    for (Timer* t = target->firstTimer_; t; t = t->nextOfTarget) clocks_[t->clock].held = false;
+}
+
+bool Scheduler::isTargetPaused(const Node* target) const { return target->timersHeld_; }
+
+void Scheduler::beginFrame() { frames_.beginFrame(); }
+
+void Scheduler::tick(float dt) {
+    frames_.beginTick();
+    ticking_ = true;
+
+    // Index loops: callbacks may schedule more (appended, and fresh, so skipped).
+    for (size_t i = 0; i < updates_.size(); ++i) {
+        const Update u = updates_[i];
+        if (u.cancelled || frames_.isFresh(u.frame) || u.target->timersHeld_) continue;
+        u.target->update(dt);
+    }
+
+    // Index loop: callbacks may schedule more (appended, and fresh, so
+    // skipped) and so move the clocks; a timer is destroyed only after the
+    // pass, once its callback has returned.
+    for (size_t i = 0; i < clocks_.size(); ++i) {
+        Clock& c = clocks_[i];
+        if (c.cancelled || c.held || frames_.isFresh(c.frame)) continue;
+        c.elapsed += dt;
+        if (c.elapsed + kTimeEpsilon < c.interval) continue;
+        Timer* t = c.timer;
+        if (c.repeat) {
+            c.elapsed -= c.interval;  // keeps the remainder; at most once a frame
+            if (c.elapsed < 0) c.elapsed = 0;
+        } else {
+            // Gone before it runs, so the callback may schedule the same operation again.
+            cancel(t);
+            firing_ = t;
+        }
+        t->fn();
+        if (firing_) {
+            if (rearmed_) t->fn = std::move(rearmedFn_);
+            rearmedFn_ = nullptr;
+            rearmed_ = false;
+            firing_ = nullptr;
+        }
+    }
+    destroyRetired();
+    if (cancelledClocks_ >= kCloseUpFrom && cancelledClocks_ * kCloseUpShare >= clocks_.size()) closeUpClocks();
+
+    ticking_ = false;
+    sweepUpdates();
+}
+
+// A timer taken up again from its own callback stays.
+void Scheduler::destroyRetired() {
+    for (Timer* t : retired_) {
+        if (t->cancelled) delete t;
+        else t->listedRetired = false;
+    }
+    retired_.clear();
+}
+
+void Scheduler::closeUpClocks() {
+    size_t kept = 0;
+    for (size_t i = 0; i < clocks_.size(); ++i) {
+        if (clocks_[i].cancelled) continue;
+        if (kept != i) {
+            clocks_[kept] = clocks_[i];
+            clocks_[kept].timer->clock = kept;
+        }
+        ++kept;
+    }
+    clocks_.resize(kept);
+    cancelledClocks_ = 0;
+}
+
+void Scheduler::sweepUpdates() {
+    updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const Update& u) { return u.cancelled; }),
+                   updates_.end());
+}
+
+}  // namespace engine
