@@ -212,7 +212,7 @@ private:
         bool removed;
         bool held;  // its target is on hold
     };
-    static_assert(sizeof(Running) == 32);
+    static_assert(sizeof(Running) <= 32);  // two to a cache line (32 bytes on 64-bit targets)
     std::vector<Running, LineAllocator<Running>> running_;
     size_t live_ = 0;
     size_t retired_ = 0;

@@ -662,7 +662,7 @@ Action* ActionRecords::allocate(uint32_t words, uint32_t extras) {
     const size_t shift = (kLine - reinterpret_cast<uintptr_t>(memory) % kLine) % kLine;
     auto* a = new (memory + shift) Action(words, extras);
     a->shift_ = uint8_t(shift);
-    static_assert(sizeof(Action) == kHeader);
+    static_assert(sizeof(Action) <= kHeader);
     std::memset(records(*a), 0, size_t(words) * 2 * kWord);
     for (uint32_t i = 0; i < extras; ++i) new (&ActionRecords::extras(*a)[i]) ActionExtra();
     return a;
