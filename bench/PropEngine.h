@@ -11,20 +11,14 @@
 #include "core/Director.h"
 #include "core/Engine.h"
 #include "render/TextureCache.h"
+#include "storage/ScratchDirectory.h"
 
 class PropEngine {
 public:
     PropEngine() {
-        char pattern[] = "/tmp/tiara-bench-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        dir_ = made ? made : "/tmp";
         engine_.setLogToStderr(false);
-        engine::writePng(dir_ + "/prop.png", 64, 64, std::vector<uint8_t>(64 * 64 * 4, 200));
-        engine_.files().addSearchPath(dir_);
-    }
-    ~PropEngine() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        engine::writePng(dir_.path() + "/prop.png", 64, 64, std::vector<uint8_t>(64 * 64 * 4, 200));
+        engine_.files().addSearchPath(dir_.path());
     }
     PropEngine(const PropEngine&) = delete;
     PropEngine& operator=(const PropEngine&) = delete;
@@ -32,6 +26,6 @@ public:
     engine::Director& director() { return engine_.director(); }
 
 private:
-    std::string dir_;
+    engine::ScratchDirectory dir_{"tiara-bench"};  // removed after the engine
     engine::Engine engine_;
 };

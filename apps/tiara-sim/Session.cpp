@@ -16,20 +16,6 @@
 #include "platform/gles/GlesRenderer.h"
 
 namespace sim {
-namespace {
-
-std::string makeScratchDir() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tiara-sim-XXXXXX";
-    if (!mkdtemp(pattern.data())) {
-        std::perror("tiara-sim: cannot make a temporary writable directory");
-        return {};
-    }
-    return pattern;
-}
-
-}  // namespace
-
 // The engine's renderer until something asks for pixels: frames are not
 // drawn, and the first off-screen drawing (a shot, or the picture a share
 // saves) starts headless GL and draws through it. The session then hands the
@@ -54,12 +40,6 @@ private:
     std::unique_ptr<engine::Renderer> blank_ = engine::makeNullRenderer();
 };
 
-Session::ScratchDir::~ScratchDir() {
-    if (path.empty()) return;
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-}
-
 Session::Session(TraceWriter& trace, const SessionOptions& options)
     : trace_(trace), glue_([] { return std::make_unique<GameApplication>(); }) {
     engine_.setLogToStderr(false);
@@ -80,7 +60,9 @@ Session::Session(TraceWriter& trace, const SessionOptions& options)
     drawShares_ = options.drawShares;
     writableDir_ = options.writableDir;
     if (writableDir_.empty()) {
-        writableDir_ = scratch_.path = makeScratchDir();
+        scratch_.emplace("tiara-sim");
+        writableDir_ = scratch_->path();
+        if (writableDir_.empty()) std::perror("tiara-sim: cannot make a temporary writable directory");
     }
     if (!writableDir_.empty()) engine_.files().setWritablePath(writableDir_);
 

@@ -13,6 +13,7 @@
 #include "TraceWriter.h"
 #include "core/Engine.h"
 #include "host/HostGlue.h"
+#include "storage/ScratchDirectory.h"
 
 namespace engine {
 class HeadlessContext;
@@ -61,11 +62,7 @@ private:
     class DrawWhenAsked;
 
     // A temporary writable directory, removed once the engine is gone.
-    struct ScratchDir {
-        std::string path;
-        ~ScratchDir();
-    };
-    ScratchDir scratch_;
+    std::optional<engine::ScratchDirectory> scratch_;
     // Declared before the engine so it outlives the engine's GL renderer.
     std::unique_ptr<engine::HeadlessContext> gl_;
     std::unique_ptr<engine::Renderer> startedRenderer_;  // until adoptRenderer

@@ -14,25 +14,22 @@
 
 #include "core/Engine.h"
 #include "core/Random.h"
+#include "storage/ScratchDirectory.h"
 
 namespace fuzz_target {
 
-// A directory of this process's own, removed when the process ends. The
-// name is kept on the heap: the exit handler runs after the statics are gone.
+// A directory of this process's own, removed when the process ends. It is
+// kept on the heap and removed by an exit handler: the statics may be gone
+// by the time the fuzzer exits.
 inline const std::string& scratchDir() {
-    static const std::string* dir = [] {
-        std::error_code error;
-        const char* base = std::filesystem::is_directory("/dev/shm", error) ? "/dev/shm" : "/tmp";
-        std::string pattern = std::string(base) + "/tiara-libfuzzer-XXXXXX";
-        if (!::mkdtemp(pattern.data())) std::abort();
-        auto* made = new std::string(pattern + "/");
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(scratchDir(), ignored);
-        });
+    static engine::ScratchDirectory* dir = [] {
+        auto* made = new engine::ScratchDirectory("tiara-libfuzzer", engine::ScratchDirectory::Place::Memory);
+        if (!made->isMade()) std::abort();
+        std::atexit([] { delete dir; });
         return made;
     }();
-    return *dir;
+    static const std::string* path = new std::string(dir->path() + "/");
+    return *path;
 }
 
 inline void writeFile(const std::string& path, const uint8_t* data, size_t size) {

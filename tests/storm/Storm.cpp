@@ -18,6 +18,7 @@
 #include "core/Director.h"
 #include "core/Engine.h"
 #include "core/Node.h"
+#include "storage/ScratchDirectory.h"
 
 namespace storm {
 
@@ -101,10 +102,9 @@ bool isActivity(const std::string& screenClass) {
 class Player {
 public:
     explicit Player(const std::string& assetsDir)
-        : writable_(makeWritableDir()),
-          devNull_(std::fopen("/dev/null", "w")),
+        : devNull_(std::fopen("/dev/null", "w")),
           trace_(devNull_),
-          session_(trace_, optionsFor(assetsDir, writable_.path)) {}
+          session_(trace_, optionsFor(assetsDir, writable_.path())) {}
     ~Player() {
         if (devNull_) std::fclose(devNull_);
     }
@@ -142,20 +142,7 @@ private:
     }
     // The settings store syncs every flush to disk: in memory, where the
     // machine has it, a million phases take minutes instead of hours.
-    struct WritableDir {
-        std::string path;
-        ~WritableDir() {
-            std::error_code ignored;
-            if (!path.empty()) std::filesystem::remove_all(path, ignored);
-        }
-    };
-    static WritableDir makeWritableDir() {
-        std::error_code error;
-        const char* base = std::filesystem::is_directory("/dev/shm", error) ? "/dev/shm" : "/tmp";
-        std::string pattern = std::string(base) + "/tiara-storm-XXXXXX";
-        return {::mkdtemp(pattern.data()) ? pattern : std::string()};
-    }
-    WritableDir writable_;
+    engine::ScratchDirectory writable_{"tiara-storm", engine::ScratchDirectory::Place::Memory};
     std::FILE* devNull_;
     sim::TraceWriter trace_;
     sim::Session session_;

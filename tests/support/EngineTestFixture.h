@@ -19,6 +19,7 @@
 #include "core/Director.h"
 #include "core/Engine.h"
 #include "nodes/Layer.h"
+#include "storage/ScratchDirectory.h"
 #include "core/Random.h"
 #include "render/TextureCache.h"
 #include "input/Touch.h"
@@ -29,11 +30,12 @@ protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     EngineTest() {
-        char pattern[] = "/tmp/tiara-test-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        tempDir_ = made ? made : "/tmp";
-        std::filesystem::create_directories(tempDir_ + "/writable");
-        std::filesystem::create_directories(tempDir_ + "/pictures");
+        if (scratch_.isMade()) {
+            std::filesystem::create_directories(scratch_.path() + "/writable");
+            std::filesystem::create_directories(scratch_.path() + "/pictures");
+        } else {
+            ADD_FAILURE() << "no scratch directory could be made";
+        }
 
         engine_ = std::make_unique<engine::Engine>();
         engine_->setLogToStderr(false);
@@ -49,14 +51,12 @@ protected:
         // The test's own pictures come first, then the generated pack.
         engine_->files().addSearchPath(pictureDir());
         if (const char* pack = std::getenv("TIARA_ASSETS")) engine_->files().addSearchPath(pack);
-        engine_->files().setWritablePath(tempDir_ + "/writable");
+        engine_->files().setWritablePath(writableDir());
     }
 
     ~EngineTest() override {
         engine_->removeListener(&events_);
         engine_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(tempDir_, ec);
     }
 
     engine::Engine& engine() { return *engine_; }
@@ -66,10 +66,10 @@ protected:
     // Every engine event (scenes, music, effects, settings, log lines, message boxes, host calls).
     engine::RecordingListener& events() { return events_; }
     // Removed after the test; ends with '/'.
-    std::string writableDir() const { return tempDir_ + "/writable/"; }
+    std::string writableDir() const { return scratch_.path() + "/writable/"; }
     // On the search path, ahead of the asset pack.
-    std::string pictureDir() const { return tempDir_ + "/pictures/"; }
-    std::string tempDir() const { return tempDir_ + "/"; }
+    std::string pictureDir() const { return scratch_.path() + "/pictures/"; }
+    std::string tempDir() const { return scratch_.path() + "/"; }
 
     // Frames of exactly 1/60 s.
     void step(int frames = 1) {
@@ -125,7 +125,7 @@ private:
         engine_->touches().handleTouches(phase, {{id, view}});
     }
 
-    std::string tempDir_;
+    engine::ScratchDirectory scratch_{"tiara-test"};  // removed after the engine
     std::unique_ptr<engine::Engine> engine_;
     engine::RecordingAudioBackend* audio_ = nullptr;
     engine::RecordingListener events_;

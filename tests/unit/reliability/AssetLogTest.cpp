@@ -71,8 +71,9 @@ TEST_F(AssetLogTest, ABrokenParticleListIsNamedAsTheAssetDirectoryNamesIt) {
 // when a frame is drawn: a shot in the simulator must put that in the trace.
 TEST(ShotLogTest, APictureThatFailsToDecodeDuringAShotReachesTheTrace) {
     if (!HeadlessContext::create(16, 16)) GTEST_SKIP() << "no headless GL on this machine";
-    char pattern[] = "/tmp/tiara-shot-XXXXXX";
-    const std::string dir = ::mkdtemp(pattern);
+    const engine::ScratchDirectory scratch("tiara-shot");
+    ASSERT_TRUE(scratch.isMade());
+    const std::string& dir = scratch.path();
     const std::string assets = dir + "/assets";
     std::filesystem::create_directories(assets);
     for (const auto& entry : std::filesystem::directory_iterator(ASSET_PACK))
@@ -97,8 +98,6 @@ TEST(ShotLogTest, APictureThatFailsToDecodeDuringAShotReachesTheTrace) {
     text << in.rdbuf();
     EXPECT_NE(text.str().find("\"ev\":\"log\",\"text\":\"unreadable picture: water.png\""), std::string::npos)
         << text.str().substr(0, 2000);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
 }
 
 }  // namespace
