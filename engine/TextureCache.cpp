@@ -26,11 +26,16 @@ struct Footprint {
 
 // A picture with its frame of edge pixels.
 Footprint footprintOf(const Texture* t) { return {t->width + 2 * kAtlasBorder, t->height + 2 * kAtlasBorder}; }
+
 constexpr int kWhiteFootprint = kAtlasWhiteSide + 2 * kAtlasBorder;
 
+// On a shared page: within its side, and beside or under the white square
+// that opens the first row. A picture of nearly a page's side both ways
+// (2041 to 2046 pixels) fits neither way and gets a page of its own.
 bool fitsAPage(const Texture* t) {
     const Footprint f = footprintOf(t);
-    return f.width <= kAtlasPageSide && f.height <= kAtlasPageSide;
+    return f.width <= kAtlasPageSide && f.height <= kAtlasPageSide &&
+           (f.width + kWhiteFootprint <= kAtlasPageSide || f.height + kWhiteFootprint <= kAtlasPageSide);
 }
 
 struct Corner {
@@ -442,6 +447,7 @@ std::vector<AtlasPage*> TextureCache::placeTogether(const std::vector<Texture*>&
         runArea = area;
     }
     close(run, inDrawingOrder.size() > 1);
+    for (Texture* t : items) reportUnplaced(t);
     // The rest: onto these pages where there is room, else onto pages of their own.
     for (Texture* t : rest) {
         if (fitsAPage(t) &&
@@ -459,6 +465,11 @@ std::vector<AtlasPage*> TextureCache::placeTogether(const std::vector<Texture*>&
     return made;
 }
 
+void TextureCache::reportUnplaced(const Texture* t) {
+    if (!t->page && t->hasPixels() && engine::remember(unplaceable_, t->name))
+        log("picture %s (%d x %d) finds no place on an atlas page", t->name.c_str(), t->width, t->height);
+}
+
 AtlasPage* TextureCache::placeLate(Texture* t, AtlasPage* near) {
     if (!t || t->page || !t->hasPixels()) return nullptr;
     if (fitsAPage(t) && near && (placeOnLastRow(near, t) || takeUnusedPlace(near, t, [&](const Texture* other) { return isPinned(other); })))
@@ -468,7 +479,10 @@ AtlasPage* TextureCache::placeLate(Texture* t, AtlasPage* near) {
             if (placeOnLastRow(it->get(), t)) return nullptr;
     // A page of its own that later pictures can join.
     std::vector<AtlasPage*> made = placeTogether({t});
-    if (made.empty()) return nullptr;
+    if (made.empty()) {
+        reportUnplaced(t);
+        return nullptr;
+    }
     AtlasPage* page = made.front();
     if (!page->single && (page->width < kAtlasPageSide / 2 || page->height < kAtlasPageSide / 2)) {
         page->width = std::max(page->width, kAtlasPageSide / 2);

@@ -110,6 +110,9 @@ public:
     size_t decodedBytes() const;
     // Pictures decoded so far, each one on its way to a page on the GPU.
     long picturesDecoded() const { return picturesDecoded_; }
+    // Pictures a frame had to wait for: needed when they first showed and not
+    // decoded or uploaded ahead.
+    long picturesWaitedFor() const { return picturesWaitedFor_; }
     // A screen's preparation (placing, decoding and uploading what it may
     // show) runs between these; the renderer opens one for each screen.
     void beginPreparation() { ++preparing_; }
@@ -173,6 +176,8 @@ private:
     Texture* load(const std::string& picture);
 
     void dropRetired();
+    // Logged once a name: a picture with pixels that no page took.
+    void reportUnplaced(const Texture* t);
     void noteDecoded(const Texture& t);
 
     std::map<std::string, std::unique_ptr<Texture>> textures_;
@@ -181,9 +186,11 @@ private:
     std::vector<Texture*> requestedSinceMark_;
     std::vector<std::string> requested_;
     std::vector<std::string> missing_;
+    std::vector<std::string> unplaceable_;
     std::vector<Expected> expectedSinceMark_;
     void (*releaseHook_)(unsigned) = nullptr;
     long picturesDecoded_ = 0;
+    long picturesWaitedFor_ = 0;
     int preparing_ = 0;
     int pinGeneration_ = 0, oldestPinned_ = 1;
     std::function<void(const Texture&, bool)> decodeWatch_;
