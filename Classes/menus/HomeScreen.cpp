@@ -247,8 +247,10 @@ void HomeScreen::tapPlayButton() {
     sparkle->setPosition(layout::pos(kPlayButtonHome));
     addChild(std::move(sparkle), kPlaySparkleZ);
     scheduleOnce(&HomeScreen::replace_scene, 1.3f);
-    // The screen is leaving: nothing else is tapped until the chooser comes.
+    // The screen is leaving: nothing else is tapped until the chooser comes,
+    // whose pictures are made ready meanwhile.
     setTouchEnabled(false);
+    director().prepareNext(chooserScene);
 }
 
 void HomeScreen::tapTitle() {

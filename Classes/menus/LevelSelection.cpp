@@ -133,6 +133,8 @@ void LevelSelection::Level_Method(Node* item) {
     chosenLevel = number;
     levelNO = number;
     scheduleOnce(&LevelSelection::gotoNextLevel, kChoiceDelay);
+    // The activity's pictures are made ready while the sparkle plays.
+    if (hasActivity(number)) director().prepareNext([number] { return activityScene(number); });
 }
 
 void LevelSelection::gotoNextLevel() {

@@ -63,6 +63,15 @@ constexpr size_t kMaxQuadsPerBatch = 16384;
 // A screen placed late, all at once (drawn before it was prepared): its
 // pictures go onto pages together; a few late pictures join pages there are.
 constexpr size_t kPlaceTogetherFrom = 8;
+// Pages go up to the GPU a band of rows at a time, about this many bytes a
+// frame (a few milliseconds), more when much is waiting.
+constexpr size_t kUploadBytesPerFrame = 6u << 20;
+constexpr size_t kMostUploadBytesPerFrame = 12u << 20;
+constexpr size_t kFramesToCatchUp = 24;
+// Making a page's texture anew costs the driver a pass over all its memory
+// (llvmpipe clears it): at most one a frame while frames go on. The pages
+// of a screen gone keep their textures for the next screen's, up to this many bytes.
+constexpr size_t kFreeTextureBytes = 32u << 20;
 
 GLuint compileShader(GLenum type, const char* source) {
     GLuint shader = glCreateShader(type);
@@ -161,30 +170,44 @@ public:
         gl_ = {};
         failed_ = false;
         if (!engine_ || !ensureResources()) return;
+        pending_.clear();
+        noStorage_.clear();
+        free_.clear();
+        freeBytes_ = 0;
         Preparing preparing(engine_->textures());
         std::vector<AtlasPage*> pages;
         for (const auto& page : engine_->textures().pages()) {
             page->glName = 0;
-            for (Texture* t : page->members) t->uploaded = false;
             pages.push_back(page.get());
         }
         uploadPages(pages);
     }
 
+    // The next screen named before it is asked for: its pictures are placed
+    // now, put together on worker threads and taken up a band a frame.
+    void prepareAhead(const std::vector<PlannedPicture>& pictures) override {
+        if (!engine_ || !ensureResources()) return;
+        startUploads(engine_->textures().placeAhead(pictures));
+    }
+
     // The incoming screen is built: its pictures go onto pages of their own,
-    // in the order it draws them, decoded and uploaded before its first frame.
-    // The pictures it may swap in while it shows follow, each right after the
-    // picture it shows in place of; they keep their places while it runs.
+    // in the order it draws them (those planned ahead onto the pages made for
+    // them then), decoded on worker threads and uploaded a band a frame until
+    // it first shows. The pictures it may swap in while it shows follow, each
+    // right after the picture it shows in place of; they keep their places
+    // while it runs.
     void onSceneRequested(const char*, float, Scene* destination) override {
         if (!engine_ || !destination || !ensureResources()) return;
         TextureCache& cache = engine_->textures();
         Preparing preparing(cache);
         std::vector<std::pair<Texture*, Texture*>> twins;
         const std::vector<Texture*> order = prepareOrder(destination, twins);
-        const std::vector<AtlasPage*> made = cache.placeTogether(order, expectedPictures(twins));
+        const std::vector<TextureCache::Expected> expected = expectedPictures(twins);
+        const std::vector<AtlasPage*> made =
+            cache.hasAhead() ? cache.adoptAhead(order, expected) : cache.placeTogether(order, expected);
         cache.dropUnusedPages(made);
         cache.pinPrepared(made);
-        uploadPages(made);
+        startUploads(made);
     }
 
 private:
@@ -268,10 +291,47 @@ private:
     void releasePage(unsigned glName) {
         auto it = glNames_.find(glName);
         if (it == glNames_.end()) return;
-        GLuint name = glName;
+        pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [&](const auto& p) { return p.first == glName; }),
+                       pending_.end());
+        const AtlasPage* page = it->second;
+        const bool hasStorage = !noStorage_.erase(glName);
+        glNames_.erase(it);
+        const size_t bytes = size_t(page->width) * size_t(page->height) * 4;
+        if (hasStorage && !page->single && freeBytes_ + bytes <= kFreeTextureBytes) {
+            free_.push_back({glName, page->width, page->height});
+            freeBytes_ += bytes;
+            return;
+        }
+        deleteTexture(glName);
+    }
+
+    void deleteTexture(GLuint name) {
         if (gl_.texture == name) gl_.texture = 0;
         glDeleteTextures(1, &name);
-        glNames_.erase(it);
+    }
+
+    // A texture for the page: one a gone page left of its size, else a new
+    // name whose storage is made when its first rows go up.
+    GLuint textureFor(const AtlasPage& page) {
+        auto reuse = std::find_if(free_.begin(), free_.end(), [&](const FreeTexture& f) {
+            return f.width == page.width && f.height == page.height;
+        });
+        if (reuse != free_.end()) {
+            const GLuint name = reuse->name;
+            freeBytes_ -= size_t(reuse->width) * size_t(reuse->height) * 4;
+            free_.erase(reuse);
+            return name;
+        }
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        noStorage_.insert(name);
+        return name;
+    }
+
+    void forgetFreeTextures() {
+        for (const FreeTexture& f : free_) deleteTexture(f.name);
+        free_.clear();
+        freeBytes_ = 0;
     }
 
     bool ensureResources() {
@@ -415,9 +475,11 @@ private:
 
     // --- Pictures onto the GPU ---------------------------------------------------------
 
-    GLuint makeTexture(int width, int height, const uint8_t* rgbaTopRowFirst) {
-        GLuint name = 0;
-        glGenTextures(1, &name);
+    // A texture of this size with these pixels (none: uninitialised), on a
+    // new name or the one given.
+    GLuint makeTexture(int width, int height, const uint8_t* rgbaTopRowFirst, const GLuint* onName = nullptr) {
+        GLuint name = onName ? *onName : 0;
+        if (!onName) glGenTextures(1, &name);
         bindTexture(name);
         // Rows go up top row first, so texture coordinate (0, 0) is the picture's top-left.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgbaTopRowFirst);
@@ -438,65 +500,102 @@ private:
         return false;
     }
 
-    // The picture with a frame of its own edge pixels, into `out` (stride in pixels) at (x, y).
-    static void copyFramed(const Texture& t, uint8_t* out, int stride, int x, int y) {
-        const size_t rowBytes = size_t(t.width) * 4;
-        for (int row = -kAtlasBorder; row < t.height + kAtlasBorder; ++row) {
-            const uint8_t* src = &t.rgba[size_t(std::clamp(row, 0, t.height - 1)) * rowBytes];
-            uint8_t* dst = out + (size_t(y + row) * size_t(stride) + size_t(x)) * 4;
-            std::memcpy(dst, src, rowBytes);
-            for (int b = 1; b <= kAtlasBorder; ++b) {
-                std::memcpy(dst - 4 * b, src, 4);
-                std::memcpy(dst + rowBytes + 4 * size_t(b - 1), src + rowBytes - 4, 4);
-            }
+    // Pages not on the GPU yet get a GL texture of their size; their pixels
+    // are put together on worker threads and go up a band a frame
+    // (advanceUploads) or at once when a frame needs them (completePage).
+    // Pages already there or on their way are left as they are.
+    void startUploads(const std::vector<AtlasPage*>& pages) {
+        for (AtlasPage* page : pages) {
+            if (owns(page)) continue;
+            page->glName = 0;
+            page->rowsUploaded = 0;
+            if (!fitsThisGL(*page)) continue;
+            for (Texture* t : page->members) t->uploaded = false;
+            page->glName = textureFor(*page);
+            glNames_[page->glName] = page;
+            engine_->textures().assemble(page);
+            pending_.push_back({page->glName, page});
         }
     }
 
-    // Whole pages: every picture decoded (on worker threads), laid out, uploaded
-    // in one go, and its pixels let go.
+    // Up to `budget` bytes of the page's rows (0: all of them); returns the bytes taken up.
+    size_t uploadRows(AtlasPage* page, size_t budget) {
+        TextureCache& cache = engine_->textures();
+        const uint8_t* pixels = cache.assembledPixels(page);
+        const size_t rowBytes = size_t(page->width) * 4;
+        if (noStorage_.erase(page->glName)) {
+            GLuint name = page->glName;
+            gl_.texture = 0;
+            const GLuint made = makeTexture(page->width, page->height, nullptr, &name);
+            (void)made;
+        }
+        int rows = page->height - page->rowsUploaded;
+        if (budget) rows = std::min(rows, std::max(1, int(budget / rowBytes)));
+        if (pixels && rows > 0) {
+            bindTexture(page->glName);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, page->rowsUploaded, page->width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                            pixels + size_t(page->rowsUploaded) * rowBytes);
+        }
+        page->rowsUploaded = pixels ? page->rowsUploaded + rows : page->height;
+        if (page->rowsUploaded >= page->height) {
+            cache.finishAssembly(page);
+            pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
+                                          [&](const auto& p) { return p.second == page; }),
+                           pending_.end());
+            if (pending_.empty()) TextureCache::returnFreedMemory();
+        }
+        return size_t(std::max(rows, 0)) * rowBytes;
+    }
+
+    void completePage(AtlasPage* page) {
+        if (owns(page) && page->pending) uploadRows(page, 0);
+    }
+
+    // Pages whose pixels are together go up, in the order they were asked
+    // for, a frame's share at a time.
+    void advanceUploads() {
+        size_t waiting = 0;
+        for (const auto& entry : pending_) waiting += size_t(entry.second->width) * size_t(entry.second->height) * 4;
+        size_t budget = std::clamp(waiting / kFramesToCatchUp, kUploadBytesPerFrame, kMostUploadBytesPerFrame);
+        bool madeOne = false;
+        for (size_t i = 0; i < pending_.size() && budget > 0;) {
+            AtlasPage* page = pending_[i].second;
+            if (!engine_->textures().isAssembled(page) || (noStorage_.count(page->glName) && madeOne)) {
+                ++i;
+                continue;
+            }
+            // A frame that makes a texture anew does nothing more.
+            const bool making = noStorage_.count(page->glName) > 0;
+            madeOne = madeOne || making;
+            const size_t before = pending_.size();
+            budget -= std::min(budget, uploadRows(page, budget));
+            if (making) break;
+            if (pending_.size() == before) ++i;
+        }
+    }
+
+    // Whole pages at once: put together (on worker threads) and uploaded.
     void uploadPages(const std::vector<AtlasPage*>& pages) {
         if (pages.empty() || !engine_) return;
-        TextureCache& cache = engine_->textures();
-        std::vector<Texture*> pictures;
-        for (AtlasPage* page : pages) pictures.insert(pictures.end(), page->members.begin(), page->members.end());
-        cache.decodeAll(pictures);
-        std::vector<uint8_t> pixels;
-        for (AtlasPage* page : pages) {
-            if (owns(page)) releasePage(page->glName);
-            page->glName = 0;
-            if (!fitsThisGL(*page)) continue;
-            if (page->single) {
-                Texture* t = page->members.empty() ? nullptr : page->members.front();
-                if (!t || !t->decoded) continue;
-                page->glName = makeTexture(page->width, page->height, t->rgba.data());
-                t->uploaded = true;
-            } else {
-                pixels.assign(size_t(page->width) * size_t(page->height) * 4, 0);
-                // The white square for untextured quads.
-                for (int y = 0; y < kAtlasWhiteSide + 2 * kAtlasBorder; ++y)
-                    std::memset(&pixels[size_t(y) * size_t(page->width) * 4], 255,
-                                size_t(kAtlasWhiteSide + 2 * kAtlasBorder) * 4);
-                for (Texture* t : page->members)
-                    if (t->decoded) copyFramed(*t, pixels.data(), page->width, t->x, t->y);
-                page->glName = makeTexture(page->width, page->height, pixels.data());
-                for (Texture* t : page->members) t->uploaded = t->decoded;
-            }
-            glNames_[page->glName] = page;
-        }
-        for (Texture* t : pictures) TextureCache::releasePixels(t);
+        startUploads(pages);
+        for (AtlasPage* page : pages) completePage(page);
     }
 
     // One picture onto a page already on the GPU.
     void uploadOnto(Texture* t) {
         AtlasPage* page = t->page;
-        if (!engine_ || !engine_->textures().decode(t)) return;
+        if (!engine_) return;
         if (page->single) {
+            if (owns(page)) releasePage(page->glName);
+            page->glName = 0;
             uploadPages({page});
             return;
         }
+        completePage(page);
+        if (!engine_->textures().decode(t)) return;
         const int w = t->width + 2 * kAtlasBorder, h = t->height + 2 * kAtlasBorder;
         std::vector<uint8_t> framed(size_t(w) * size_t(h) * 4);
-        copyFramed(*t, framed.data(), w, kAtlasBorder, kAtlasBorder);
+        copyFramed(t->rgba.data(), t->width, t->height, framed.data(), w, kAtlasBorder, kAtlasBorder);
         bindTexture(page->glName);
         glTexSubImage2D(GL_TEXTURE_2D, 0, t->x - kAtlasBorder, t->y - kAtlasBorder, w, h, GL_RGBA,
                         GL_UNSIGNED_BYTE, framed.data());
@@ -557,6 +656,18 @@ private:
                 if (!owns(page.get()) && std::find(pages.begin(), pages.end(), page.get()) == pages.end())
                     pages.push_back(page.get());
         uploadPages(pages);
+        // Pictures shown before their page is whole: the frame waits for the page.
+        std::vector<const Texture*> waited;
+        std::vector<AtlasPage*> unfinished;
+        for (const QuadState& q : queue.states()) {
+            Texture* t = q.texture;
+            if (!t || !t->page || !t->page->pending || !owns(t->page)) continue;
+            if (std::find(waited.begin(), waited.end(), t) == waited.end()) waited.push_back(t);
+            if (std::find(unfinished.begin(), unfinished.end(), t->page) == unfinished.end())
+                unfinished.push_back(t->page);
+        }
+        for (AtlasPage* page : unfinished) completePage(page);
+        if (!firstFrame) cache.noteWaited(long(waited.size()));
         std::vector<QuadVertex>& vertices = queue.vertices();
         for (size_t i = 0; i < queue.size(); ++i) {
             QuadState& q = queue.states()[i];
@@ -605,6 +716,7 @@ private:
             engine_->textures().releaseEarlierPins();
         // The queue is the caller's; its vertices are finished here, in place.
         RenderQueue& queue = const_cast<RenderQueue&>(constQueue);
+        if (engine_) advanceUploads();
         makeReady(queue);
 
         std::vector<QuadVertex>& vertices = queue.vertices();
@@ -718,6 +830,7 @@ private:
             glDeleteTextures(1, &n);
         }
         glNames_.clear();
+        forgetFreeTextures();
         if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
         offscreen_.destroy();
         if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
@@ -740,6 +853,15 @@ private:
     // GL name -> the page it was made for (compared, never followed, so a
     // page the cache dropped without telling us cannot be mistaken for a new one).
     std::unordered_map<unsigned, const AtlasPage*> glNames_;
+    // Pages on their way to the GPU (GL name, page), in the order they were asked for.
+    std::vector<std::pair<unsigned, AtlasPage*>> pending_;
+    std::unordered_set<unsigned> noStorage_;  // names whose storage is not made yet
+    struct FreeTexture {
+        GLuint name;
+        int width, height;
+    };
+    std::vector<FreeTexture> free_;  // textures of pages gone, for pages of their size
+    size_t freeBytes_ = 0;
     std::unordered_set<std::string> tooLarge_;  // logged once each
     std::vector<Batch> batches_;
     RenderQueue scratch_;
