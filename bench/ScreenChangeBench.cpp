@@ -135,6 +135,7 @@ void ScreenChange(benchmark::State& state, const char* (*pack)()) {
     std::map<std::string, double> glPerScreen;
     std::vector<Change> changes;
     long waits = 0;
+    double glPeak = 0;
     for (auto _ : state) {
         std::FILE* sink = std::fopen("/dev/null", "w");
         sim::TraceWriter trace(sink);
@@ -160,6 +161,7 @@ void ScreenChange(benchmark::State& state, const char* (*pack)()) {
             engine.renderer().drawFrame(queue, engine.director().winSize(), kWidth, kHeight);
             const double now = threadCpuMs();
             frameMs.push_back(now - last);
+            glPeak = std::max(glPeak, glMegabytes(engine.textures()));
             ++frame;
             // The GPU's own work is waited for outside the frame's time.
             glFinish();
@@ -198,6 +200,7 @@ void ScreenChange(benchmark::State& state, const char* (*pack)()) {
     }
     for (const auto& [screen, mb] : glPerScreen) state.counters["gl_mb/" + screen] = mb;
     state.counters["waits"] = double(waits);
+    state.counters["gl_peak_mb"] = glPeak;
     state.counters["peak_rss_mb"] = peakResidentMb();
 }
 

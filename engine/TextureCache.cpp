@@ -100,6 +100,20 @@ const std::vector<Footprint>& pageSizes() {
     return sizes;
 }
 
+// The page's sides cut to the least powers of two that hold what lies on it,
+// every place where it is (texture coordinates on powers of two stay exact,
+// so a picture draws the same on the smaller page).
+void shrinkToContent(AtlasPage* page) {
+    if (page->single) return;
+    int right = kWhiteFootprint, bottom = kWhiteFootprint;
+    for (const Texture* t : page->members) {
+        right = std::max(right, t->x - kAtlasBorder + t->roomWidth);
+        bottom = std::max(bottom, t->y - kAtlasBorder + t->roomHeight);
+    }
+    while (page->width / 2 >= right) page->width /= 2;
+    while (page->height / 2 >= bottom) page->height /= 2;
+}
+
 // Onto the page's last row, or a new row under it; false when there is no room.
 bool placeOnLastRow(AtlasPage* page, Texture* t) {
     if (page->single) return false;
@@ -337,6 +351,17 @@ void TextureCache::returnFreedMemory() {
 #endif
 }
 
+void TextureCache::keepLargeBlocksApart() {
+#if defined(__GLIBC__)
+    // A fixed threshold (glibc's moves up to 32 MiB once a large block is
+    // freed) maps every block from 1 MiB up on its own, so texture storage
+    // and decoded pictures go back to the system the moment they are freed
+    // instead of lingering in the heap and the decoders' arenas.
+    static const bool once = mallopt(M_MMAP_THRESHOLD, 1 << 20) != 0;
+    (void)once;
+#endif
+}
+
 void TextureCache::remember(Texture* t) {
     if (std::find(requestedSinceMark_.begin(), requestedSinceMark_.end(), t) == requestedSinceMark_.end())
         requestedSinceMark_.push_back(t);
@@ -562,7 +587,7 @@ std::vector<AtlasPage*> TextureCache::placeInto(std::vector<std::unique_ptr<Atla
         return made.back();
     };
     // The smallest power-of-two page that takes the run of pictures; the
-    // last page is a whole one, with room for pictures the screen shows late.
+    // last page is laid out as a whole one (and cut to what it holds at the end).
     auto close = [&](std::vector<Texture*>& run, bool last) {
         if (run.empty()) return;
         for (const Footprint size : pageSizes()) {
@@ -628,6 +653,7 @@ std::vector<AtlasPage*> TextureCache::placeInto(std::vector<std::unique_ptr<Atla
             made.push_back(page);
         }
     }
+    for (AtlasPage* page : made) shrinkToContent(page);
     return made;
 }
 
@@ -675,6 +701,12 @@ Texture* TextureCache::twin(Texture* t) {
         if (e.shownBy == t) e.shownBy = raw;
     }
     return raw;
+}
+
+Texture* TextureCache::uploadedEarlierTwin(const Texture* t) const {
+    for (const auto& earlier : retired_)
+        if (earlier.get() != t && earlier->name == t->name && earlier->page && earlier->uploaded) return earlier.get();
+    return nullptr;
 }
 
 void TextureCache::dropRetired() {

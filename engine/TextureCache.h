@@ -40,7 +40,8 @@ struct Texture {
 
 // One GL texture holding many pictures, each framed by a copy of its own
 // edge pixels, so that filtering at a picture's edge reads what it would
-// read from the picture alone. Power-of-two sides of at most kAtlasPageSide;
+// read from the picture alone. Power-of-two sides, the least that take what
+// the page holds, of at most kAtlasPageSide;
 // a picture larger than that has a page of its own, exactly its size.
 struct AtlasPage {
     int width = 0, height = 0;
@@ -163,7 +164,12 @@ public:
     // stay. The preparation before stays pinned too (its screen may still
     // run, going out in a transition) until releaseEarlierPins().
     void pinPrepared(const std::vector<AtlasPage*>& pages);
-    void releaseEarlierPins() { oldestPinned_ = pinGeneration_; }
+    // True when there were earlier pins to release.
+    bool releaseEarlierPins() {
+        const bool had = oldestPinned_ != pinGeneration_;
+        oldestPinned_ = pinGeneration_;
+        return had;
+    }
     bool isPinned(const Texture* t) const { return t->pinnedFor > 0 && t->pinnedFor >= oldestPinned_; }
     // Places the pictures (in drawing order) on new pages, together: pictures
     // close in the order share a page. Pictures already placed move, so a
@@ -182,6 +188,9 @@ public:
     // another still draws the first from that screen's page: the cache hands
     // out the twin from now on, and keeps the first until nobody shows it.
     Texture* twin(Texture* t);
+    // The earlier texture of the same picture, if it is still on the GPU:
+    // what the outgoing screen draws while the twin's page is on its way.
+    Texture* uploadedEarlierTwin(const Texture* t) const;
     // Pages none of whose pictures are shown (or pinned) any more are dropped;
     // their pictures are placed again when next shown. Pages in `keep` stay.
     void dropUnusedPages(const std::vector<AtlasPage*>& keep = {});
@@ -201,6 +210,9 @@ public:
     void noteWaited(long pictures) { picturesWaitedFor_ += pictures; }
     // Memory freed by the decoders' threads goes back to the system.
     static void returnFreedMemory();
+    // Page-sized blocks (texture storage, decoded pictures) are mapped on
+    // their own, so freeing them gives them back; set once, for the process.
+    static void keepLargeBlocksApart();
 
     // The pictures of a screen that will be asked for next, placed now on
     // pages of their own as its preparation would place them (the pages

@@ -68,10 +68,12 @@ constexpr size_t kPlaceTogetherFrom = 8;
 constexpr size_t kUploadBytesPerFrame = 6u << 20;
 constexpr size_t kMostUploadBytesPerFrame = 12u << 20;
 constexpr size_t kFramesToCatchUp = 24;
+// Pages whose pixels are put together ahead of their upload.
+constexpr size_t kPagesAssembledAhead = 2;
 // Making a page's texture anew costs the driver a pass over all its memory
 // (llvmpipe clears it): at most one a frame while frames go on. The pages
 // of a screen gone keep their textures for the next screen's, up to this many bytes.
-constexpr size_t kFreeTextureBytes = 32u << 20;
+constexpr size_t kFreeTextureBytes = 48u << 20;
 
 GLuint compileShader(GLenum type, const char* source) {
     GLuint shader = glCreateShader(type);
@@ -106,6 +108,7 @@ public:
     GlesRenderer() {
         if (!Engine::exists()) return;
         engine_ = &Engine::current();
+        TextureCache::keepLargeBlocksApart();
         // The hook finds the current engine's renderer when called, so it stays
         // harmless after this renderer is replaced or gone.
         engine_->textures().setReleaseHook(&GlesRenderer::releaseFromCache);
@@ -229,7 +232,7 @@ private:
         for (TextureCache::Expected& e : expected) {
             e.picture = twinOf(e.picture);
             e.shownBy = e.shownBy ? twinOf(e.shownBy) : nullptr;
-            if (e.picture->page && e.picture->users > 0) e.picture = cache.twin(e.picture);
+            if (e.picture->page && (e.picture->users > 0 || cache.isPinned(e.picture))) e.picture = cache.twin(e.picture);
         }
         return expected;
     }
@@ -258,7 +261,8 @@ private:
         std::vector<Texture*> shown = texturesDrawnBy(*outgoing);
         std::sort(shown.begin(), shown.end());
         for (Texture*& t : order) {
-            if (!t->page || !std::binary_search(shown.begin(), shown.end(), t)) continue;
+            // Shown by the outgoing screen, or kept on its pages for it to swap in.
+            if (!t->page || (!std::binary_search(shown.begin(), shown.end(), t) && !cache.isPinned(t))) continue;
             auto known = std::find_if(twins.begin(), twins.end(), [&](const auto& p) { return p.first == t; });
             if (known == twins.end()) known = twins.insert(twins.end(), {t, cache.twin(t)});
             t = known->second;
@@ -310,14 +314,19 @@ private:
         glDeleteTextures(1, &name);
     }
 
-    // A texture for the page: one a gone page left of its size, else a new
-    // name whose storage is made when its first rows go up.
-    GLuint textureFor(const AtlasPage& page) {
-        auto reuse = std::find_if(free_.begin(), free_.end(), [&](const FreeTexture& f) {
-            return f.width == page.width && f.height == page.height;
-        });
+    // A texture for the page: the least one a gone page left that holds it
+    // (the page takes its size: on power-of-two sides its pictures draw the
+    // same; a page of one picture is exactly its size), else a new name whose storage is made when its first rows go up.
+    GLuint textureFor(AtlasPage& page) {
+        auto reuse = free_.end();
+        for (auto f = free_.begin(); f != free_.end() && !page.single; ++f)
+            if (f->width >= page.width && f->height >= page.height &&
+                (reuse == free_.end() || long(f->width) * f->height < long(reuse->width) * reuse->height))
+                reuse = f;
         if (reuse != free_.end()) {
             const GLuint name = reuse->name;
+            page.width = reuse->width;
+            page.height = reuse->height;
             freeBytes_ -= size_t(reuse->width) * size_t(reuse->height) * 4;
             free_.erase(reuse);
             return name;
@@ -513,9 +522,20 @@ private:
             for (Texture* t : page->members) t->uploaded = false;
             page->glName = textureFor(*page);
             glNames_[page->glName] = page;
-            engine_->textures().assemble(page);
             pending_.push_back({page->glName, page});
         }
+        assembleAhead();
+    }
+
+    bool isPending(const AtlasPage* page) const {
+        return std::any_of(pending_.begin(), pending_.end(), [&](const auto& p) { return p.second == page; });
+    }
+
+    // The next few pages on their way are put together; the others wait their
+    // turn, so that only a few pages' pixels are held at a time.
+    void assembleAhead() {
+        for (size_t i = 0; i < std::min(pending_.size(), kPagesAssembledAhead); ++i)
+            engine_->textures().assemble(pending_[i].second);
     }
 
     // Up to `budget` bytes of the page's rows (0: all of them); returns the bytes taken up.
@@ -542,13 +562,15 @@ private:
             pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
                                           [&](const auto& p) { return p.second == page; }),
                            pending_.end());
-            if (pending_.empty()) TextureCache::returnFreedMemory();
+            assembleAhead();
         }
         return size_t(std::max(rows, 0)) * rowBytes;
     }
 
     void completePage(AtlasPage* page) {
-        if (owns(page) && page->pending) uploadRows(page, 0);
+        if (!owns(page) || !isPending(page)) return;
+        engine_->textures().assemble(page);
+        uploadRows(page, 0);
     }
 
     // Pages whose pixels are together go up, in the order they were asked
@@ -659,9 +681,15 @@ private:
         // Pictures shown before their page is whole: the frame waits for the page.
         std::vector<const Texture*> waited;
         std::vector<AtlasPage*> unfinished;
-        for (const QuadState& q : queue.states()) {
+        for (QuadState& q : queue.states()) {
             Texture* t = q.texture;
-            if (!t || !t->page || !t->page->pending || !owns(t->page)) continue;
+            if (!t || !t->page || !owns(t->page) || !isPending(t->page)) continue;
+            // The outgoing screen swapping in a picture whose twin is on its
+            // way draws the picture from its own page meanwhile.
+            if (Texture* earlier = cache.uploadedEarlierTwin(t); earlier && owns(earlier->page) && !isPending(earlier->page)) {
+                q.texture = earlier;
+                continue;
+            }
             if (std::find(waited.begin(), waited.end(), t) == waited.end()) waited.push_back(t);
             if (std::find(unfinished.begin(), unfinished.end(), t->page) == unfinished.end())
                 unfinished.push_back(t->page);
@@ -712,8 +740,11 @@ private:
     void drawQueue(const RenderQueue& constQueue, Size designSize, int targetWidth, int targetHeight) {
         if (constQueue.empty() || designSize.width <= 0 || designSize.height <= 0) return;
         // Once no transition shows, the screen that went out swaps nothing in any more.
-        if (engine_ && !engine_->director().isInTransition())
-            engine_->textures().releaseEarlierPins();
+        // Its pages go then, unless a picture on them still shows.
+        if (engine_ && !engine_->director().isInTransition() && engine_->textures().releaseEarlierPins()) {
+            engine_->textures().dropUnusedPages();
+            TextureCache::returnFreedMemory();
+        }
         // The queue is the caller's; its vertices are finished here, in place.
         RenderQueue& queue = const_cast<RenderQueue&>(constQueue);
         if (engine_) advanceUploads();

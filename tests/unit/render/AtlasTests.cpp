@@ -49,7 +49,7 @@ TEST_F(Atlas, PicturesOfAScreenShareAPageAndKeepNoDecodedPixels) {
         EXPECT_EQ(cache.get(picture)->page, page) << picture;
     EXPECT_EQ(page->width & (page->width - 1), 0) << "a power of two wide";
     EXPECT_EQ(page->height & (page->height - 1), 0) << "a power of two high";
-    EXPECT_LE(page->width, kAtlasPageSide);
+    EXPECT_EQ(page->width * page->height, 128 * 64) << "no larger than what it holds takes";
     EXPECT_EQ(cache.decodedBytes(), 0u);
 }
 

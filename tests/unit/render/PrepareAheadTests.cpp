@@ -2,7 +2,8 @@
 // entry's) has its pictures decoded and on the GPU by the time it shows,
 // while the running screen plays on; naming it leaves nothing to see or hear.
 // A screen asked for with a fade is made ready during the fade's first half,
-// which shows only the screen going out.
+// which shows only the screen going out; the outgoing screen's pages go
+// once the transition is over.
 
 #include "GlTestFixture.h"
 #include "engine/Audio.h"
@@ -94,12 +95,29 @@ TEST_F(PrepareAhead, AScreenAskedForWithAFadeIsReadyAtTheFadesMiddle) {
 }
 
 TEST_F(PrepareAhead, AScreenShownBeforeItsPicturesAreUpWaitsForThemAndSaysSo) {
+    // A page larger than a frame takes up.
+    writePicture("large.png", 2040, 2040);
     runFirstScreen();
-    director().replaceScene(nextScreen());
+    auto next = Scene::create();
+    Sprite* large = next->addChild(Sprite::create("large.png"));
+    large->setAnchorPoint({0, 0});
+    large->setScale(64.0f / 2040, 48.0f / 2040);
+    director().replaceScene(std::move(next));
     step();
     const Image image = render(*director().runningScene());
-    EXPECT_EQ(cache().picturesWaitedFor(), kPictures);
+    EXPECT_EQ(cache().picturesWaitedFor(), 1);
     EXPECT_TRUE(near(image.atDesign(32, 24), {128, 128, 128, 255})) << "drawn all the same";
+}
+
+TEST_F(PrepareAhead, TheOutgoingScreensPagesGoOnceItsTransitionEnds) {
+    Scene* first = runFirstScreen();
+    const Texture* red = static_cast<const Sprite*>(first->children().front())->texture();
+    ASSERT_NE(red->page, nullptr);
+    director().replaceSceneWithFade(nextScreen(), 1.0f);
+    play(30);
+    EXPECT_NE(red->page, nullptr) << "still shown in the fade's first half";
+    play(40);
+    EXPECT_EQ(red->page, nullptr) << "its page is kept after the fade";
 }
 
 }  // namespace
