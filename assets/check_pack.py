@@ -8,6 +8,8 @@ By default the directory must be the generated placeholder pack: every entry is
 there and sound (PNG headers carry the manifest's size, the pixel data is
 complete, particle lists parse and name a texture of the pack, sounds are
 16-bit mono WAV at 22050 Hz of 0.15 to 0.6 s), and nothing else is there.
+A pack made with `generate.py --scale N` says N in its scale file, and its
+pictures must be N times the manifest's size.
 With --names-only (for real art) it only lists the names the directory lacks.
 Exit status 0 when all is well, 1 otherwise.
 """
@@ -25,6 +27,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from packgen import manifest  # noqa: E402
 
 MARKER = '.tiara-asset-pack'
+SCALE_FILE = 'assets-scale.txt'
 PNG_SIGNATURE = b'\x89PNG\r\n\x1a\n'
 PARTICLE_KEYS = ('emitterType', 'maxParticles', 'duration', 'particleLifespan', 'angle', 'speed',
                  'gravityx', 'gravityy', 'startParticleSize', 'finishParticleSize',
@@ -76,10 +79,23 @@ def read_png(path):
     return width, height, rows
 
 
-def check_picture(entry, path):
+def pack_scale(pack):
+    """The whole-number scale that a generated pack's scale file gives (1 without one)."""
+    path = os.path.join(pack, SCALE_FILE)
+    if not os.path.exists(path):
+        return 1
+    with open(path, encoding='utf-8', errors='replace') as f:
+        lines = [line.strip() for line in f if line.strip() and not line.startswith('#')]
+    if len(lines) != 1 or not lines[0].isdigit() or not 1 <= int(lines[0]) <= 4:
+        raise Damaged('%s does not give a scale of 1 to 4' % SCALE_FILE)
+    return int(lines[0])
+
+
+def check_picture(entry, path, scale=1):
     width, height, _ = read_png(path)
-    if (width, height) != (entry.width, entry.height):
-        raise Damaged('is %dx%d, the manifest says %dx%d' % (width, height, entry.width, entry.height))
+    if (width, height) != (entry.width * scale, entry.height * scale):
+        raise Damaged('is %dx%d, the manifest says %dx%d%s' % (width, height, entry.width, entry.height,
+                                                               '' if scale == 1 else ' at scale %d' % scale))
 
 
 def check_particles(entry, path, pack):
@@ -123,6 +139,12 @@ def check_sound(entry, path):
 def check(entries, pack, names_only=False):
     """The list of problems found, each a line of text."""
     problems = []
+    scale = 1
+    if not names_only:
+        try:
+            scale = pack_scale(pack)
+        except Damaged as error:
+            problems.append(str(error))
     for entry in entries:
         path = os.path.join(pack, entry.name)
         if not os.path.isfile(path):
@@ -132,7 +154,7 @@ def check(entries, pack, names_only=False):
             continue
         try:
             if entry.kind == 'picture':
-                check_picture(entry, path)
+                check_picture(entry, path, scale)
             elif entry.kind == 'particles':
                 check_particles(entry, path, pack)
             else:
@@ -140,7 +162,7 @@ def check(entries, pack, names_only=False):
         except Damaged as error:
             problems.append('%s: %s' % (entry.name, error))
     if not names_only:
-        listed = {entry.name for entry in entries} | {MARKER}
+        listed = {entry.name for entry in entries} | {MARKER, SCALE_FILE}
         for name in sorted(os.listdir(pack)):
             if name not in listed:
                 problems.append('not in the manifest: %s' % name)

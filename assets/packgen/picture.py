@@ -62,6 +62,24 @@ def round_dot(width, height):
     return bytes(pixels)
 
 
+def enlarged(width, height, rgba, scale):
+    """The RGBA bytes of a picture drawn `scale` times as wide and as high, each
+    pixel becoming a scale x scale block, so that art at a higher pack scale
+    shows on the screen exactly what the scale-1 picture shows."""
+    if scale == 1:
+        return rgba
+    stride = width * 4
+    row = bytearray(stride * scale)
+    rows = []
+    for y in range(height):
+        source = rgba[y * stride:(y + 1) * stride]
+        for copy in range(scale):
+            for channel in range(4):
+                row[copy * 4 + channel::4 * scale] = source[channel::4]
+        rows.append(bytes(row) * scale)
+    return b''.join(rows)
+
+
 def _chunk(kind, data):
     return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xFFFFFFFF)
 

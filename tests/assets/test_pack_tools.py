@@ -159,6 +159,37 @@ class GeneratedPackTest(unittest.TestCase):
                 problems = check_pack.check(entries, pack)
                 self.assertTrue(any(expected in p for p in problems), problems)
 
+    def test_a_pack_at_scale_2_is_the_scale_1_pack_with_each_pixel_doubled(self):
+        doubled = os.path.join(self.tmp, 'pack-2x')
+        done = run(GENERATE, '--manifest', self.manifest, '--out', doubled, '--scale', '2')
+        self.assertEqual(done.returncode, 0, done.stderr)
+        done = check(doubled, self.manifest)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        self.assertEqual(check_pack.pack_scale(doubled), 2)
+        self.assertFalse(os.path.exists(os.path.join(self.pack, check_pack.SCALE_FILE)))
+        for name in ('tiny.png', 'thin.png', 'eyeball.png', 'see-through.png', 'placeholder-particle.png'):
+            w, h, rows = read_png(os.path.join(self.pack, name))
+            w2, h2, rows2 = read_png(os.path.join(doubled, name))
+            self.assertEqual((w2, h2), (2 * w, 2 * h), name)
+            self.assertEqual([f for f, _ in rows + rows2], [0] * (h + h2), 'unfiltered rows')
+            for y in range(h2):
+                source = rows[y // 2][1]
+                expected = b''.join(source[x // 2 * 4:x // 2 * 4 + 4] for x in range(w2))
+                self.assertEqual(rows2[y][1], expected, '%s row %d' % (name, y))
+        for name in ('sparkle.plist', 'click.mp3'):
+            self.assertEqual(read_bytes(os.path.join(doubled, name)), read_bytes(os.path.join(self.pack, name)))
+        # A pack at the wrong size, or with a scale file that says nonsense, fails the check.
+        write(os.path.join(doubled, check_pack.SCALE_FILE), '3\n')
+        self.assertIn('at scale 3', check(doubled, self.manifest).stdout)
+        write(os.path.join(doubled, check_pack.SCALE_FILE), 'two\n')
+        self.assertIn(check_pack.SCALE_FILE, check(doubled, self.manifest).stdout)
+
+    def test_the_scale_must_be_a_small_whole_number(self):
+        for bad in ('0', '5', '1.5', '-2'):
+            done = run(GENERATE, '--manifest', self.manifest, '--out', os.path.join(self.tmp, 'bad'), '--scale', bad)
+            self.assertNotEqual(done.returncode, 0, bad)
+            self.assertFalse(os.path.exists(os.path.join(self.tmp, 'bad')), bad)
+
     def test_names_only_lists_just_the_names_real_art_lacks(self):
         art = tempfile.mkdtemp(prefix='tiara-art-')
         self.addCleanup(shutil.rmtree, art)
