@@ -7,8 +7,9 @@
 // its pictures are prepared) to 10 frames after its new screen runs.
 //
 //   screen_change/placeholder   the placeholder pack (TIARA_ASSETS overrides it)
-//   screen_change/double        every picture at twice its size
-//                               (TIARA_ASSETS_2X; skipped when not set)
+//   screen_change/double        every picture at twice its size (the build's
+//                               asset_pack_2x, or TIARA_ASSETS_2X; skipped
+//                               when neither is there)
 //
 // Counters: longest_ms and over_16ms for each change (named
 // from_to), waits (frames that waited for a picture not ready when it first
@@ -123,7 +124,7 @@ private:
 void ScreenChange(benchmark::State& state, const char* (*pack)()) {
     const char* assets = pack();
     if (!assets) {
-        state.SkipWithError("no pack of pictures at twice their size (set TIARA_ASSETS_2X)");
+        state.SkipWithError("no pack of pictures at twice their size (build asset_pack_2x or set TIARA_ASSETS_2X)");
         return;
     }
     std::unique_ptr<engine::HeadlessContext> gl = engine::HeadlessContext::create(kWidth, kHeight);
@@ -207,7 +208,9 @@ void ScreenChange(benchmark::State& state, const char* (*pack)()) {
 const char* placeholderPack() { return packDir(); }
 const char* doublePack() {
     const char* dir = std::getenv("TIARA_ASSETS_2X");
-    return dir && *dir ? dir : nullptr;
+    if (dir && *dir) return dir;
+    std::ifstream generated(std::string(TIARA_PACK_2X_DIR) + "/assets-scale.txt");
+    return generated ? TIARA_PACK_2X_DIR : nullptr;
 }
 
 BENCHMARK_CAPTURE(ScreenChange, placeholder, &placeholderPack)->Iterations(1)->Unit(benchmark::kMillisecond);
