@@ -118,6 +118,7 @@ void HomeScreen::buildButtons() {
 
     playButton_ = addSpriteRow(this, kPlayButton);
     ParticleSystem::preload(kPlaySparkle);  // its sparkle, ready with the screen
+    for (const char* notes : kNotes) ParticleSystem::preload(notes);  // made 0.2 s after the build
     playButton_->runAction(sequence(
         easeBounceIn(moveTo(0.5f, layout::pos(kPlayButtonHome))),
         repeatForever(sequence(delayTime(5), repeat(sequence(scaleTo(0.2f, x, 1.1f * y), scaleTo(0.2f, x, y)), 2)))));
