@@ -37,6 +37,8 @@ launcher=(); command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUN
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
 cmake --build "$build" -j6 --target StormBench LoopStorm ScreenBench EngineBench asset_pack >/dev/null
 cmake --build "$build" -j6 --target RenderBench >/dev/null 2>&1 || true
+# Screen changes: the tour drawn, on the placeholder pack and at twice the size.
+cmake --build "$build" -j6 --target ScreenChangeBench asset_pack_2x >/dev/null 2>&1 || true
 
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT
@@ -61,6 +63,18 @@ for bench in ScreenBench EngineBench RenderBench; do
   "$build/bench/$bench" --benchmark_repetitions="$rounds" --benchmark_report_aggregates_only=true \
     --benchmark_out_format=json --benchmark_out="$results/$bench.json" >/dev/null 2>&1 || true
 done
+
+# Screen changes: each pack in a process of its own (its peak memory is the
+# pack's alone), the rounds interleaved; the load of the machine beside them.
+if [ -x "$build/bench/ScreenChangeBench" ]; then
+  for round in $(seq 1 "$rounds"); do
+    for pack in placeholder double; do
+      "$build/bench/ScreenChangeBench" --benchmark_filter="ScreenChange/$pack" --benchmark_format=json \
+        --benchmark_out_format=json --benchmark_out="$results/change-$pack-$round.json" >/dev/null 2>&1 || true
+    done
+    cut -d' ' -f1 /proc/loadavg >>"$results/change-load.txt"
+  done
+fi
 
 python3 - "$results" "$rounds" "$out" <<'EOF'
 import json, pathlib, platform, statistics, subprocess, sys, datetime
@@ -177,6 +191,51 @@ for name in ("EngineBench", "RenderBench"):
     lines += ["", f"## {name}", "", "| Benchmark | median CPU time | unit | counters |", "|---|---|---|---|"]
     for b in rows:
         lines.append(f"| {b['run_name']} | {b['cpu_time']:.1f} | {b['time_unit']} | {counters(b)} |")
+# Screen changes (bench/ScreenChangeBench.cpp): the median over the rounds of
+# each change's longest frame, the most frames over 16.7 ms in a round.
+change = {}
+for f in sorted(results.glob("change-*-*.json")):
+    pack = f.name.split("-")[1]
+    for b in json.loads(f.read_text()).get("benchmarks", []):
+        if not b.get("error_occurred"):
+            change.setdefault(pack, []).append(b)
+if change:
+    load = (results / "change-load.txt").read_text().split() if (results / "change-load.txt").exists() else []
+    names = []
+    for b in change.get("placeholder", []) + change.get("double", []):
+        for k in b:
+            if k.startswith("longest_ms/") and k[len("longest_ms/"):] not in names:
+                names.append(k[len("longest_ms/"):])
+    def cell(pack, name):
+        runs = [b for b in change.get(pack, []) if f"longest_ms/{name}" in b]
+        if not runs:
+            return "not run | not run"
+        return f"{med([b[f'longest_ms/{name}'] for b in runs]):.1f} | {max(int(b[f'over_16ms/{name}']) for b in runs)}"
+    lines += ["", "## Screen changes, drawn", "",
+              "Every screen change of the tour, forward and back, every frame drawn headless (llvmpipe) at 1024 x 768: "
+              "the longest frame of each change (from 1.5 s before its request to 10 frames after its new screen runs) "
+              "and the frames over 16.7 ms, in CPU time of the frame thread (the frame step and the drawing's "
+              "submission; llvmpipe's rasterising threads and the decoders' are not counted). "
+              f"The machine is shared: load average during the rounds {', '.join(load) or 'unknown'} on "
+              f"{subprocess.run(['nproc'], capture_output=True, text=True).stdout.strip()} threads, so single frames "
+              "are noisy.", "",
+              "| Change | longest (ms), placeholder | frames over 16.7 ms | longest (ms), 2x art | frames over 16.7 ms |",
+              "|---|---|---|---|---|"]
+    for name in names:
+        lines.append(f"| {name.replace('_to_', ' -> ')} | {cell('placeholder', name)} | {cell('double', name)} |")
+    def figure(pack, key):
+        runs = [b[key] for b in change.get(pack, []) if key in b]
+        return f"{med(runs):.0f}" if runs else "not run"
+    screens = sorted({k[len("gl_mb/"):] for bs in change.values() for b in bs for k in b if k.startswith("gl_mb/")})
+    lines += ["", "| Figure | placeholder | 2x art |", "|---|---|---|",
+              f"| peak resident memory of the drawn tour (MB) | {figure('placeholder', 'peak_rss_mb')} | {figure('double', 'peak_rss_mb')} |",
+              f"| most GL texture bytes alive at once (MB) | {figure('placeholder', 'gl_peak_mb')} | {figure('double', 'gl_peak_mb')} |",
+              f"| pictures a frame waited for | {figure('placeholder', 'waits')} | {figure('double', 'waits')} |"]
+    for screen in screens:
+        lines.append(f"| GL texture MB alive, {screen} running | {figure('placeholder', 'gl_mb/' + screen)} | {figure('double', 'gl_mb/' + screen)} |")
+    before = pathlib.Path("bench/screen-change-before.md")
+    if before.exists():
+        lines += ["", before.read_text().strip()]
 lines += ["", "Run again with `bench/run.sh` (optionally the number of rounds)."]
 out.write_text("\n".join(lines) + "\n")
 print(f"wrote {out}")

@@ -86,6 +86,7 @@ void BathView::nameWaterPictures() {
         tubBubblesA->mayShow(std::array{bubbles.pictureA});
         tubBubblesB->mayShow(std::array{bubbles.pictureB});
     }
+    ParticleSystem::preload(kWaterDropsFile);  // the drops of the first filling
 }
 
 // --- The tap ----------------------------------------------------------------------

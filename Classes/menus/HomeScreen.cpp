@@ -118,6 +118,7 @@ void HomeScreen::buildButtons() {
 
     playButton_ = addSpriteRow(this, kPlayButton);
     ParticleSystem::preload(kPlaySparkle);  // its sparkle, ready with the screen
+    for (const char* notes : kNotes) ParticleSystem::preload(notes);  // made 0.2 s after the build
     playButton_->runAction(sequence(
         easeBounceIn(moveTo(0.5f, layout::pos(kPlayButtonHome))),
         repeatForever(sequence(delayTime(5), repeat(sequence(scaleTo(0.2f, x, 1.1f * y), scaleTo(0.2f, x, y)), 2)))));
@@ -248,9 +249,11 @@ void HomeScreen::tapPlayButton() {
     addChild(std::move(sparkle), kPlaySparkleZ);
     scheduleOnce(&HomeScreen::replace_scene, 1.3f);
     // The screen is leaving: nothing else is tapped until the chooser comes,
-    // the more-apps button (a menu with touches of its own) included.
+    // the more-apps button (a menu with touches of its own) included; the
+    // chooser's pictures are made ready meanwhile.
     setTouchEnabled(false);
     moreAppsMenu_->setTouchEnabled(false);
+    director().prepareNext(chooserScene);
 }
 
 void HomeScreen::tapTitle() {

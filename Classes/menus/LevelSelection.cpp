@@ -23,6 +23,7 @@ constexpr SpriteRow kForegroundFrame{"le_bg.png", {512, 384}, stretched(), kCent
 // Starts above the top edge and drops in a second after the build.
 constexpr SpriteRow kBackButtonRow{"back_new.png", {75, 855}, fit(1.2f), kCentre, 2, sway(-10, 10, 3.5f)};
 constexpr Vec2 kBackButtonRest{75, 700};
+constexpr const char* kChoiceSparkle = "Play_btn_particale.plist";
 constexpr float kBackButtonDropDelay = 1.0f;
 constexpr float kBackButtonDropSeconds = 0.8f;
 
@@ -64,6 +65,7 @@ bool LevelSelection::init() {
     buildEntries();
     // Back from an activity, the row shows that activity's page.
     if (levelNO != 0 && pager_) pager_->moveToPage(levelNO);
+    ParticleSystem::preload(kChoiceSparkle);  // the sparkle of a choice, ready with the screen
 
     finishBuild();
     return true;
@@ -124,7 +126,7 @@ void LevelSelection::Level_Method(Node* item) {
 
     audio().playEffect("other button.mp3");
     audio().playEffect("GLARES.mp3");
-    auto sparkle = ParticleSystem::create("Play_btn_particale.plist");
+    auto sparkle = ParticleSystem::create(kChoiceSparkle);
     sparkle->setPosition(layout::W() / 2, layout::H() / 2);
     sparkle->setScale(layout::stretchedX(), layout::stretchedY());
     addChild(std::move(sparkle), kSparkleZ);
@@ -133,6 +135,8 @@ void LevelSelection::Level_Method(Node* item) {
     chosenLevel = number;
     levelNO = number;
     scheduleOnce(&LevelSelection::gotoNextLevel, kChoiceDelay);
+    // The activity's pictures are made ready while the sparkle plays.
+    if (hasActivity(number)) director().prepareNext([number] { return activityScene(number); });
 }
 
 void LevelSelection::gotoNextLevel() {

@@ -2,6 +2,7 @@
 // The director: design resolution, the frame step, the running scene and
 // scene changes. Time enters the engine only through stepFrame(dt).
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,12 @@ public:
     void replaceSceneWithFade(std::unique_ptr<Scene> scene, float duration);
     void replaceSceneWithProgressInOut(std::unique_ptr<Scene> scene, float duration);
     Scene* runningScene() const { return running_.get(); }
+    // The scene a screen is about to ask for, named early (a play button's
+    // wait, a chosen entry's): it is built once where nothing of the build
+    // is seen or heard (an engine of its own, the random draws put back),
+    // only to learn its pictures, which the renderer prepares while the
+    // running screen plays on. The real build comes later, as ever.
+    void prepareNext(const std::function<std::unique_ptr<Scene>()>& build);
     // The scene a change is heading to (also during its transition), or null.
     Scene* nextScene() const;
     bool isInTransition() const;

@@ -90,6 +90,10 @@ public:
     // Log lines go to listeners and, unless turned off, to stderr.
     void setLogToStderr(bool on) { logToStderr_ = on; }
     bool logToStderr() const { return logToStderr_; }
+    // A silent engine's log lines go nowhere, not even to the host's sink
+    // (a screen built to learn its pictures, Director::prepareNext).
+    void setSilent(bool on) { silent_ = on; }
+    bool isSilent() const { return silent_; }
 
     // The one thread that runs frames. Work posted from any other thread runs
     // at the start of the next frame; posted from the engine thread it runs now.
@@ -113,6 +117,7 @@ private:
     std::vector<EngineListener*> listeners_;
     Engine* previous_ = nullptr;
     bool logToStderr_ = true;
+    bool silent_ = false;
 
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;

@@ -27,6 +27,7 @@ bool toSink(F&& take) {
 }
 
 void emit(std::string line) {
+    if (Engine::exists() && Engine::current().isSilent()) return;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     const bool toStderr = !Engine::exists() || Engine::current().logToStderr();
     if (!toSink([&](LogSink& sink) { return sink.line(line); }) && toStderr) std::fprintf(stderr, "%s\n", line.c_str());

@@ -54,4 +54,12 @@ void seedRandom(uint64_t seed) {
 
 void useSystemRandom() { generator.seeded = false; }
 
+RandomState randomState() { return {generator.seeded, generator.state, generator.increment}; }
+
+void restoreRandom(const RandomState& saved) {
+    generator.seeded = saved.seeded;
+    generator.state = saved.state;
+    generator.increment = saved.increment;
+}
+
 }  // namespace engine

@@ -14,4 +14,13 @@ void seedRandom(uint64_t seed);
 // Back to the system's arc4random.
 void useSystemRandom();
 
+// Where the seeded generator stands, to put it back after draws that must
+// leave no trace (the system's arc4random is not put back: nothing repeats it).
+struct RandomState {
+    bool seeded = false;
+    uint64_t state = 0, increment = 0;
+};
+RandomState randomState();
+void restoreRandom(const RandomState& saved);
+
 }  // namespace engine

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+struct PlannedPicture;
+
 class GraphicsContext {
 public:
     virtual ~GraphicsContext() = default;
@@ -33,6 +35,9 @@ public:
     // After the GL context was lost and made again (the new one current):
     // forget every GL object of the old one and upload again what was on the GPU.
     virtual void invalidateGLState() = 0;
+    // The pictures of the screen that will be asked for next: placed and
+    // taken to the GPU ahead, while frames go on.
+    virtual void prepareAhead(const std::vector<PlannedPicture>& pictures) { (void)pictures; }
 };
 
 // A renderer that draws nothing; off-screen targets come back transparent.

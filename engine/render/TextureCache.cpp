@@ -1,9 +1,18 @@
 #include "render/TextureCache.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <atomic>
-#include <thread>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <mutex>
 #include <numeric>
+#include <thread>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "core/Engine.h"
 #include "core/Log.h"
@@ -33,9 +42,13 @@ Footprint footprintOf(const Texture* t) {
 int startFor(const Texture* t, int at) { return t->scale > 1 ? (at + 1) & ~1 : at; }
 constexpr int kWhiteFootprint = kAtlasWhiteSide + 2 * kAtlasBorder;
 
+// On a shared page: within its side, and beside or under the white square
+// that opens the first row. A picture of nearly a page's side both ways
+// (2041 to 2046 pixels) fits neither way and gets a page of its own.
 bool fitsAPage(const Texture* t) {
     const Footprint f = footprintOf(t);
-    return f.width <= kAtlasPageSide && f.height <= kAtlasPageSide;
+    return f.width <= kAtlasPageSide && f.height <= kAtlasPageSide &&
+           (f.width + kWhiteFootprint <= kAtlasPageSide || f.height + kWhiteFootprint <= kAtlasPageSide);
 }
 
 struct Corner {
@@ -98,6 +111,20 @@ bool takesScaleOf(const AtlasPage* page, const Texture* t) {
     return page->members.empty() || page->members.front()->scale == t->scale;
 }
 
+// The page's sides cut to the least powers of two that hold what lies on it,
+// every place where it is (texture coordinates on powers of two stay exact,
+// so a picture draws the same on the smaller page).
+void shrinkToContent(AtlasPage* page) {
+    if (page->single) return;
+    int right = kWhiteFootprint, bottom = kWhiteFootprint;
+    for (const Texture* t : page->members) {
+        right = std::max(right, t->x - atlasBorderOf(*t) + t->roomWidth);
+        bottom = std::max(bottom, t->y - atlasBorderOf(*t) + t->roomHeight);
+    }
+    while (page->width / 2 >= right) page->width /= 2;
+    while (page->height / 2 >= bottom) page->height /= 2;
+}
+
 // Onto the page's last row, or a new row under it; false when there is no room.
 bool placeOnLastRow(AtlasPage* page, Texture* t) {
     if (page->single || !takesScaleOf(page, t)) return false;
@@ -146,11 +173,211 @@ bool takeUnusedPlace(AtlasPage* page, Texture* t, Pinned isPinned) {
 }
 }  // namespace
 
+// A few threads that decode pictures, so that a screen's pictures come
+// together on the cores there are while frames go on.
+class PictureWorkers {
+public:
+    PictureWorkers() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        return;  // a web page without threads does each task as it is posted
+#endif
+        const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < std::min(cores - 1, 6u); ++i) threads_.emplace_back([this] { work(); });
+    }
+    ~PictureWorkers() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+    void post(std::function<void()> task) {
+        if (threads_.empty()) {
+            task();
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            tasks_.push_back(std::move(task));
+        }
+        wake_.notify_one();
+    }
+
+private:
+    void work() {
+        for (;;) {
+            std::function<void()> task;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [&] { return stopping_ || !tasks_.empty(); });
+                if (tasks_.empty()) return;  // stopping, and nothing left
+                task = std::move(tasks_.front());
+                tasks_.pop_front();
+            }
+            task();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> tasks_;
+    std::vector<std::thread> threads_;
+    bool stopping_ = false;
+};
+
+// Page-sized pixels straight from the system, zeroed by it and handed back
+// whole when let go, so a page's 16 MiB never linger in the allocator.
+class PageBuffer {
+public:
+    explicit PageBuffer(size_t bytes) : size_(bytes) {
+        void* p = bytes ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) : MAP_FAILED;
+        data_ = p == MAP_FAILED ? nullptr : static_cast<uint8_t*>(p);
+    }
+    ~PageBuffer() {
+        if (data_) munmap(data_, size_);
+    }
+    PageBuffer(const PageBuffer&) = delete;
+    PageBuffer& operator=(const PageBuffer&) = delete;
+    uint8_t* data() const { return data_; }
+
+private:
+    uint8_t* data_ = nullptr;
+    size_t size_ = 0;
+};
+
+// One page being put together: a task a picture, each writing only its own place.
+struct PagePixels {
+    std::unique_ptr<PageBuffer> shared;  // a shared page: every picture framed into it
+    std::vector<uint8_t> single;         // a page of its own: the picture's pixels as decoded
+    std::vector<std::string> names;      // the pictures assembled, in the order of their tasks
+    std::unique_ptr<std::atomic<bool>[]> ok;
+    std::atomic<int> left{0};
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;  // finishAssembly ran (engine thread only)
+
+    const uint8_t* pixels() const { return shared ? shared->data() : single.data(); }
+    void taskDone() {
+        if (left.fetch_sub(1) == 1) {
+            std::lock_guard<std::mutex> lock(mutex);
+            done.notify_all();
+        }
+    }
+    void wait() {
+        std::unique_lock<std::mutex> lock(mutex);
+        done.wait(lock, [&] { return left.load() == 0; });
+    }
+};
+
+void copyFramed(const uint8_t* rgba, int width, int height, uint8_t* out, int stride, int x, int y, int border) {
+    const size_t rowBytes = size_t(width) * 4;
+    for (int row = -border; row < height + border; ++row) {
+        const uint8_t* src = rgba + size_t(std::clamp(row, 0, height - 1)) * rowBytes;
+        uint8_t* dst = out + (size_t(y + row) * size_t(stride) + size_t(x)) * 4;
+        std::memcpy(dst, src, rowBytes);
+        for (int b = 1; b <= border; ++b) {
+            std::memcpy(dst - 4 * b, src, 4);
+            std::memcpy(dst + rowBytes + 4 * size_t(b - 1), src + rowBytes - 4, 4);
+        }
+    }
+}
+
 TextureCache::TextureCache() = default;
 
 TextureCache::~TextureCache() {
     // The renderer frees its own GL names; nothing is told here.
     releaseHook_ = nullptr;
+    // Tasks still queued finish before their pages' pixels go.
+    workers_.reset();
+}
+
+PictureWorkers& TextureCache::workers() {
+    if (!workers_) workers_ = std::make_unique<PictureWorkers>();
+    return *workers_;
+}
+
+void TextureCache::assemble(AtlasPage* page) {
+    if (!page || page->pending) return;
+    auto pixels = std::make_shared<PagePixels>();
+    std::vector<Texture*> work;
+    for (Texture* t : page->members)
+        if (t->hasPixels()) work.push_back(t);
+    if (!page->single) {
+        pixels->shared = std::make_unique<PageBuffer>(size_t(page->width) * size_t(page->height) * 4);
+        uint8_t* out = pixels->shared->data();
+        if (!out) work.clear();  // no memory: the page goes up empty, its pictures unshown
+        // The white square for untextured quads.
+        for (int y = 0; out && y < kAtlasWhiteSide + 2 * kAtlasBorder; ++y)
+            std::memset(out + size_t(y) * size_t(page->width) * 4, 255, size_t(kAtlasWhiteSide + 2 * kAtlasBorder) * 4);
+    }
+    pixels->ok = std::make_unique<std::atomic<bool>[]>(work.size());
+    pixels->left = int(work.size());
+    page->pending = pixels;
+    page->rowsUploaded = 0;
+    for (size_t i = 0; i < work.size(); ++i) {
+        Texture* t = work[i];
+        pixels->names.push_back(t->name);
+        pixels->ok[i] = false;
+        // Everything the task reads is its own copy: the picture may change pages meanwhile.
+        workers().post([pixels, i, path = t->path, embedded = t->embedded, width = t->width, height = t->height,
+                        x = t->x, y = t->y, border = atlasBorderOf(*t), stride = page->width, single = page->single] {
+            Texture source;
+            source.path = path;
+            source.embedded = embedded;
+            int w = 0, h = 0;
+            std::vector<uint8_t> rgba;
+            const bool ok = decodePixels(source, w, h, rgba) && w == width && h == height;
+            if (ok && single) pixels->single = std::move(rgba);
+            else if (ok) copyFramed(rgba.data(), w, h, pixels->shared->data(), stride, x, y, border);
+            pixels->ok[i] = ok;
+            pixels->taskDone();
+        });
+    }
+}
+
+bool TextureCache::isAssembled(const AtlasPage* page) const {
+    return page && page->pending && page->pending->left.load() == 0;
+}
+
+const uint8_t* TextureCache::assembledPixels(AtlasPage* page) {
+    if (!page || !page->pending) return nullptr;
+    page->pending->wait();
+    return page->pending->pixels();
+}
+
+void TextureCache::finishAssembly(AtlasPage* page) {
+    if (!page || !page->pending) return;
+    std::shared_ptr<PagePixels> pixels = std::move(page->pending);
+    pixels->wait();
+    for (Texture* t : page->members) {
+        auto at = std::find(pixels->names.begin(), pixels->names.end(), t->name);
+        if (at == pixels->names.end() || !t->hasPixels()) continue;
+        noteDecoded(*t, true);
+        if (pixels->ok[size_t(at - pixels->names.begin())]) {
+            t->uploaded = true;
+        } else {
+            log("unreadable picture: %s", t->name.c_str());
+            t->path.clear();  // not tried again
+            t->embedded.clear();
+        }
+    }
+}
+
+void TextureCache::returnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+void TextureCache::keepLargeBlocksApart() {
+#if defined(__GLIBC__)
+    // A fixed threshold (glibc's moves up to 32 MiB once a large block is
+    // freed) maps every block from 1 MiB up on its own, so texture storage
+    // and decoded pictures go back to the system the moment they are freed
+    // instead of lingering in the heap and the decoders' arenas.
+    static const bool once = mallopt(M_MMAP_THRESHOLD, 1 << 20) != 0;
+    (void)once;
+#endif
 }
 
 void TextureCache::remember(Texture* t) {
@@ -235,16 +462,16 @@ bool TextureCache::decodePixels(const Texture& t, int& width, int& height, std::
     return decodePng(t.path, width, height, rgba);
 }
 
-void TextureCache::noteDecoded(const Texture& t) {
+void TextureCache::noteDecoded(const Texture& t, bool preparing) {
     ++picturesDecoded_;
-    if (decodeWatch_) decodeWatch_(t, isPreparing());
+    if (decodeWatch_) decodeWatch_(t, preparing);
 }
 
 bool TextureCache::decode(Texture* t) {
     if (!t) return false;
     if (t->decoded) return true;
     if (!t->hasPixels()) return false;
-    noteDecoded(*t);
+    noteDecoded(*t, isPreparing());
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
     if (!decodePixels(*t, w, h, rgba) || w != t->width || h != t->height) {
@@ -256,49 +483,6 @@ bool TextureCache::decode(Texture* t) {
     t->rgba = std::move(rgba);
     t->decoded = true;
     return true;
-}
-
-void TextureCache::decodeAll(const std::vector<Texture*>& pictures) {
-    std::vector<Texture*> work;
-    for (Texture* t : pictures)
-        if (t && !t->decoded && t->hasPixels() && std::find(work.begin(), work.end(), t) == work.end())
-            work.push_back(t);
-    struct Result {
-        bool ok = false;
-        int width = 0, height = 0;
-        std::vector<uint8_t> rgba;
-    };
-    std::vector<Result> results(work.size());
-    std::atomic<size_t> next{0};
-    auto decodeSome = [&] {
-        for (size_t i = next++; i < work.size(); i = next++) {
-            Result& r = results[i];
-            r.ok = decodePixels(*work[i], r.width, r.height, r.rgba);
-        }
-    };
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    const size_t helpers = 0;  // a web page without threads decodes on its one thread
-#else
-    const size_t helpers = std::min<size_t>(work.size() / 2, std::max(1u, std::thread::hardware_concurrency()) - 1);
-#endif
-    std::vector<std::thread> threads;
-    for (size_t i = 0; i < std::min<size_t>(helpers, 3); ++i) threads.emplace_back(decodeSome);
-    decodeSome();
-    for (std::thread& t : threads) t.join();
-    // Back on the engine thread: the pixels move in, and failures are logged.
-    for (size_t i = 0; i < work.size(); ++i) {
-        Texture* t = work[i];
-        Result& r = results[i];
-        noteDecoded(*t);
-        if (r.ok && r.width == t->width && r.height == t->height) {
-            t->rgba = std::move(r.rgba);
-            t->decoded = true;
-        } else {
-            log("unreadable picture: %s", t->name.c_str());
-            t->path.clear();
-            t->embedded.clear();
-        }
-    }
 }
 
 void TextureCache::releasePixels(Texture* t) {
@@ -376,8 +560,8 @@ void TextureCache::dropPage(AtlasPage* page) {
                  pages_.end());
 }
 
-std::vector<AtlasPage*> TextureCache::placeTogether(const std::vector<Texture*>& inDrawingOrder,
-                                                    const std::vector<Expected>& expected) {
+std::vector<Texture*> TextureCache::placementItems(const std::vector<Texture*>& inDrawingOrder,
+                                                   const std::vector<Expected>& expected, std::vector<Texture*>& rest) {
     // An expected picture follows the picture it shows in place of, so that
     // swapping it in stays within the page of the pictures drawn around it.
     std::vector<Texture*> items;
@@ -389,11 +573,25 @@ std::vector<AtlasPage*> TextureCache::placeTogether(const std::vector<Texture*>&
         for (const Expected& e : expected)
             if (e.shownBy == t) add(e.picture);
     }
-    std::vector<Texture*> rest;  // expected with nothing to follow: after the rest, where there is room
+    // Expected with nothing to follow: after the rest, where there is room.
+    rest.clear();
     for (const Expected& e : expected)
         if (e.picture && e.picture->hasPixels() && std::find(items.begin(), items.end(), e.picture) == items.end() &&
             std::find(rest.begin(), rest.end(), e.picture) == rest.end())
             rest.push_back(e.picture);
+    return items;
+}
+
+std::vector<AtlasPage*> TextureCache::placeTogether(const std::vector<Texture*>& inDrawingOrder,
+                                                    const std::vector<Expected>& expected) {
+    return placeInto(pages_, inDrawingOrder, expected);
+}
+
+std::vector<AtlasPage*> TextureCache::placeInto(std::vector<std::unique_ptr<AtlasPage>>& into,
+                                                const std::vector<Texture*>& inDrawingOrder,
+                                                const std::vector<Expected>& expected) {
+    std::vector<Texture*> rest;
+    const std::vector<Texture*> items = placementItems(inDrawingOrder, expected, rest);
     for (Texture* t : items) unplace(t);
     for (Texture* t : rest) unplace(t);
 
@@ -404,11 +602,11 @@ std::vector<AtlasPage*> TextureCache::placeTogether(const std::vector<Texture*>&
         page->height = height;
         page->single = single;
         made.push_back(page.get());
-        pages_.push_back(std::move(page));
+        into.push_back(std::move(page));
         return made.back();
     };
     // The smallest power-of-two page that takes the run of pictures; the
-    // last page is a whole one, with room for pictures the screen shows late.
+    // last page is laid out as a whole one (and cut to what it holds at the end).
     auto close = [&](std::vector<Texture*>& run, bool last) {
         if (run.empty()) return;
         for (const Footprint size : pageSizes()) {
@@ -448,6 +646,11 @@ std::vector<AtlasPage*> TextureCache::placeTogether(const std::vector<Texture*>&
             continue;
         }
         const long area = long(footprintOf(t).width) * footprintOf(t).height;
+        // A page holds art of one scale (its half sizes serve all its pictures alike).
+        if (!run.empty() && run.front()->scale != t->scale) {
+            close(run, false);
+            runArea = 0;
+        }
         run.push_back(t);
         if (runArea + area <= roomyArea && layOut(run, kAtlasPageSide, kAtlasPageSide, nullptr)) {
             runArea += area;
@@ -459,12 +662,13 @@ std::vector<AtlasPage*> TextureCache::placeTogether(const std::vector<Texture*>&
         runArea = area;
     }
     close(run, inDrawingOrder.size() > 1);
+    for (Texture* t : items) reportUnplaced(t);
     // The rest: onto these pages where there is room, else onto pages of their own.
     for (Texture* t : rest) {
         if (fitsAPage(t) &&
             std::any_of(made.rbegin(), made.rend(), [&](AtlasPage* page) { return placeOnLastRow(page, t); }))
             continue;
-        for (AtlasPage* page : placeTogether({t})) {
+        for (AtlasPage* page : placeInto(into, {t}, {})) {
             if (!page->single) {
                 // Room for the next ones.
                 page->width = std::max(page->width, kAtlasPageSide / 2);
@@ -473,7 +677,13 @@ std::vector<AtlasPage*> TextureCache::placeTogether(const std::vector<Texture*>&
             made.push_back(page);
         }
     }
+    for (AtlasPage* page : made) shrinkToContent(page);
     return made;
+}
+
+void TextureCache::reportUnplaced(const Texture* t) {
+    if (!t->page && t->hasPixels() && engine::remember(unplaceable_, t->name))
+        log("picture %s (%d x %d) finds no place on an atlas page", t->name.c_str(), t->width, t->height);
 }
 
 AtlasPage* TextureCache::placeLate(Texture* t, AtlasPage* near) {
@@ -485,7 +695,10 @@ AtlasPage* TextureCache::placeLate(Texture* t, AtlasPage* near) {
             if (placeOnLastRow(it->get(), t)) return nullptr;
     // A page of its own that later pictures can join.
     std::vector<AtlasPage*> made = placeTogether({t});
-    if (made.empty()) return nullptr;
+    if (made.empty()) {
+        reportUnplaced(t);
+        return nullptr;
+    }
     AtlasPage* page = made.front();
     if (!page->single && (page->width < kAtlasPageSide / 2 || page->height < kAtlasPageSide / 2)) {
         page->width = std::max(page->width, kAtlasPageSide / 2);
@@ -515,6 +728,12 @@ Texture* TextureCache::twin(Texture* t) {
     return raw;
 }
 
+Texture* TextureCache::uploadedEarlierTwin(const Texture* t) const {
+    for (const auto& earlier : retired_)
+        if (earlier.get() != t && earlier->name == t->name && earlier->page && earlier->uploaded) return earlier.get();
+    return nullptr;
+}
+
 void TextureCache::dropRetired() {
     for (auto it = retired_.begin(); it != retired_.end();) {
         if ((*it)->users > 0) {
@@ -524,6 +743,113 @@ void TextureCache::dropRetired() {
         unplace(it->get());
         it = retired_.erase(it);
     }
+}
+
+std::vector<AtlasPage*> TextureCache::placeAhead(const std::vector<PlannedPicture>& plan) {
+    dropAhead();
+    // Stand-ins for the pictures, as the cache would hold them: a picture
+    // named twice is one picture.
+    std::map<std::string, Texture*> byName;
+    std::vector<Texture*> order, asPlanned(plan.size(), nullptr);
+    for (size_t i = 0; i < plan.size(); ++i) {
+        const PlannedPicture& p = plan[i];
+        Texture*& known = byName[p.name];
+        if (!known) {
+            auto t = std::make_unique<Texture>();
+            t->name = p.name;
+            t->path = p.path;
+            t->embedded = p.embedded;
+            t->width = p.width;
+            t->height = p.height;
+            t->scale = p.scale;
+            known = t.get();
+            aheadPictures_.push_back(std::move(t));
+        }
+        asPlanned[i] = known;
+        if (!p.expected) order.push_back(known);
+    }
+    std::vector<Expected> expected;
+    for (size_t i = 0; i < plan.size(); ++i)
+        if (plan[i].expected)
+            expected.push_back({asPlanned[i], plan[i].shownBy >= 0 && size_t(plan[i].shownBy) < plan.size()
+                                                  ? asPlanned[size_t(plan[i].shownBy)]
+                                                  : nullptr});
+    return placeInto(aheadPages_, order, expected);
+}
+
+void TextureCache::dropAhead() {
+    for (const auto& page : aheadPages_) {
+        for (Texture* t : page->members) t->page = nullptr;
+        page->members.clear();
+        if (releaseHook_ && page->glName) releaseHook_(page->glName);
+    }
+    aheadPages_.clear();
+    aheadPictures_.clear();
+}
+
+std::vector<AtlasPage*> TextureCache::adoptAhead(const std::vector<Texture*>& inDrawingOrder,
+                                                 const std::vector<Expected>& expected) {
+    std::map<std::string, Texture*> standIns;
+    for (const auto& t : aheadPictures_)
+        if (t->page) standIns[t->name] = t.get();
+    std::vector<Texture*> rest;
+    std::vector<Texture*> items = placementItems(inDrawingOrder, expected, rest);
+    items.insert(items.end(), rest.begin(), rest.end());
+    std::vector<Texture*> leftOver;
+    for (Texture* t : items) {
+        auto found = standIns.find(t->name);
+        if (found == standIns.end() || found->second->width != t->width || found->second->height != t->height ||
+            found->second->scale != t->scale) {
+            leftOver.push_back(t);
+            continue;
+        }
+        Texture* standIn = found->second;
+        standIns.erase(found);
+        unplace(t);
+        t->page = standIn->page;
+        t->x = standIn->x;
+        t->y = standIn->y;
+        t->roomWidth = standIn->roomWidth;
+        t->roomHeight = standIn->roomHeight;
+        t->uploaded = standIn->uploaded;
+        if (!standIn->hasPixels()) {  // found unreadable ahead, and logged then
+            t->path.clear();
+            t->embedded.clear();
+        }
+        std::replace(t->page->members.begin(), t->page->members.end(), standIn, t);
+        standIn->page = nullptr;
+    }
+    // Stand-ins nobody took leave their places empty; pages none took go.
+    std::vector<const Texture*> untaken;
+    for (const auto& entry : standIns) untaken.push_back(entry.second);
+    std::vector<AtlasPage*> made;
+    for (auto& page : aheadPages_) {
+        page->members.erase(std::remove_if(page->members.begin(), page->members.end(),
+                                           [&](const Texture* t) {
+                                               return std::find(untaken.begin(), untaken.end(), t) != untaken.end();
+                                           }),
+                            page->members.end());
+        if (page->members.empty()) {
+            if (releaseHook_ && page->glName) releaseHook_(page->glName);
+            continue;
+        }
+        made.push_back(page.get());
+        pages_.push_back(std::move(page));
+    }
+    aheadPages_.clear();
+    aheadPictures_.clear();
+    // The pictures the plan did not name, in their order, on pages of their own.
+    std::vector<Expected> leftExpected;
+    std::vector<Texture*> leftDrawn;
+    for (Texture* t : leftOver) {
+        auto e = std::find_if(expected.begin(), expected.end(), [&](const Expected& x) { return x.picture == t; });
+        if (e != expected.end() && std::find(inDrawingOrder.begin(), inDrawingOrder.end(), t) == inDrawingOrder.end())
+            leftExpected.push_back({t, nullptr});
+        else
+            leftDrawn.push_back(t);
+    }
+    for (AtlasPage* page : placeTogether(leftDrawn, leftExpected)) made.push_back(page);
+    return made;
 }
 
 void TextureCache::dropUnusedPages(const std::vector<AtlasPage*>& keep) {

@@ -15,6 +15,8 @@
 namespace engine {
 
 struct AtlasPage;
+struct PagePixels;
+class PictureWorkers;
 
 struct Texture {
     std::string name;
@@ -43,7 +45,8 @@ struct Texture {
 
 // One GL texture holding many pictures, each framed by a copy of its own
 // edge pixels, so that filtering at a picture's edge reads what it would
-// read from the picture alone. Power-of-two sides of at most kAtlasPageSide;
+// read from the picture alone. Power-of-two sides, the least that take what
+// the page holds, of at most kAtlasPageSide;
 // a picture larger than that has a page of its own, exactly its size.
 struct AtlasPage {
     int width = 0, height = 0;
@@ -52,6 +55,23 @@ struct AtlasPage {
     unsigned glName = 0;  // owned by the renderer; 0 until uploaded
     // Where the next picture may go: rows of pictures, top to bottom.
     int rowX = 0, rowY = 0, rowHeight = 0;
+    // Its pixels while worker threads put them together and the renderer
+    // takes them up a band of rows at a time; null once the page is whole.
+    std::shared_ptr<PagePixels> pending;
+    int rowsUploaded = 0;
+};
+
+// A picture of a screen named before the screen is asked for: what its
+// preparation will place, found by building the screen where nothing of the
+// build is seen (Director::prepareNext).
+struct PlannedPicture {
+    std::string name;
+    std::string path;
+    std::vector<unsigned char> embedded;
+    int width = 0, height = 0;
+    float scale = 1;        // of the art it comes from
+    bool expected = false;  // swapped in while the screen shows, not drawn at its start
+    int shownBy = -1;       // an expected picture: the planned picture it shows in place of
 };
 
 inline constexpr int kAtlasPageSide = 2048;
@@ -73,6 +93,10 @@ inline constexpr float kAtlasWhiteCentre = kAtlasBorder + kAtlasWhiteSide / 2.0f
 inline constexpr int kMaxPictureSide = 8192;
 inline constexpr uint64_t kMaxPicturePixels = 4096ull * 4096;
 bool pictureSizeAllowed(uint64_t width, uint64_t height);
+
+// The picture (top row first) with a frame of its own edge pixels, into
+// `out` (`stride` pixels a row) with its top-left pixel at (x, y).
+void copyFramed(const uint8_t* rgba, int width, int height, uint8_t* out, int stride, int x, int y, int border);
 
 // PNG helpers (libpng).
 // The eight bytes every PNG file starts with.
@@ -105,9 +129,6 @@ public:
     // Reads the picture's pixels into `rgba`; false (logged once, and never
     // tried again) when its file cannot be read.
     bool decode(Texture* t);
-    // Decodes every picture not decoded yet, on a few worker threads; those
-    // that cannot be read are logged (as decode() does) once all are done.
-    void decodeAll(const std::vector<Texture*>& pictures);
     // Lets the decoded pixels go (they are on the GPU now, or not wanted).
     static void releasePixels(Texture* t);
     // Decodes without touching the cache: safe on any thread.
@@ -119,6 +140,9 @@ public:
     size_t decodedBytes() const;
     // Pictures decoded so far, each one on its way to a page on the GPU.
     long picturesDecoded() const { return picturesDecoded_; }
+    // Pictures a frame had to wait for: needed when they first showed and not
+    // decoded or uploaded ahead.
+    long picturesWaitedFor() const { return picturesWaitedFor_; }
     // A screen's preparation (placing, decoding and uploading what it may
     // show) runs between these; the renderer opens one for each screen.
     void beginPreparation() { ++preparing_; }
@@ -150,7 +174,12 @@ public:
     // stay. The preparation before stays pinned too (its screen may still
     // run, going out in a transition) until releaseEarlierPins().
     void pinPrepared(const std::vector<AtlasPage*>& pages);
-    void releaseEarlierPins() { oldestPinned_ = pinGeneration_; }
+    // True when there were earlier pins to release.
+    bool releaseEarlierPins() {
+        const bool had = oldestPinned_ != pinGeneration_;
+        oldestPinned_ = pinGeneration_;
+        return had;
+    }
     bool isPinned(const Texture* t) const { return t->pinnedFor > 0 && t->pinnedFor >= oldestPinned_; }
     // Places the pictures (in drawing order) on new pages, together: pictures
     // close in the order share a page. Pictures already placed move, so a
@@ -169,12 +198,53 @@ public:
     // another still draws the first from that screen's page: the cache hands
     // out the twin from now on, and keeps the first until nobody shows it.
     Texture* twin(Texture* t);
+    // The earlier texture of the same picture, if it is still on the GPU:
+    // what the outgoing screen draws while the twin's page is on its way.
+    Texture* uploadedEarlierTwin(const Texture* t) const;
     // Pages none of whose pictures are shown (or pinned) any more are dropped;
     // their pictures are placed again when next shown. Pages in `keep` stay.
     void dropUnusedPages(const std::vector<AtlasPage*>& keep = {});
     const std::vector<std::unique_ptr<AtlasPage>>& pages() const { return pages_; }
 
+    // --- Pages put together ahead -----------------------------------------------
+    // The page's pixels are put together on worker threads (each picture
+    // decoded and framed into its place) while frames go on.
+    void assemble(AtlasPage* page);
+    bool isAssembled(const AtlasPage* page) const;
+    // The page's pixels (width * height * 4, top row first), waited for if
+    // they are not together yet; null when the page is not being assembled.
+    const uint8_t* assembledPixels(AtlasPage* page);
+    // The page is on the GPU: its pixels go, its pictures count as uploaded,
+    // and those that could not be read are logged (once: never tried again).
+    void finishAssembly(AtlasPage* page);
+    void noteWaited(long pictures) { picturesWaitedFor_ += pictures; }
+    // Memory freed by the decoders' threads goes back to the system.
+    static void returnFreedMemory();
+    // Page-sized blocks (texture storage, decoded pictures) are mapped on
+    // their own, so freeing them gives them back; set once, for the process.
+    static void keepLargeBlocksApart();
+
+    // The pictures of a screen that will be asked for next, placed now on
+    // pages of their own as its preparation would place them (the pages
+    // returned, to be assembled and uploaded ahead). A later plan replaces it.
+    std::vector<AtlasPage*> placeAhead(const std::vector<PlannedPicture>& plan);
+    bool hasAhead() const { return !aheadPages_.empty(); }
+    // The screen is asked for: each of its pictures planned ahead takes its
+    // place on the pages made ahead; the others are placed together as
+    // placeTogether() would. Returns the screen's pages; planned pages it
+    // does not show are dropped.
+    std::vector<AtlasPage*> adoptAhead(const std::vector<Texture*>& inDrawingOrder,
+                                       const std::vector<Expected>& expected = {});
+
 private:
+    std::vector<AtlasPage*> placeInto(std::vector<std::unique_ptr<AtlasPage>>& into,
+                                      const std::vector<Texture*>& inDrawingOrder, const std::vector<Expected>& expected);
+    // What placeTogether places: the drawn pictures each followed by those
+    // shown in its place, then the expected ones that follow none (`rest`).
+    static std::vector<Texture*> placementItems(const std::vector<Texture*>& inDrawingOrder,
+                                                const std::vector<Expected>& expected, std::vector<Texture*>& rest);
+    void dropAhead();
+    PictureWorkers& workers();
     void unplace(Texture* t);
     void dropPage(AtlasPage* page);
     void remember(Texture* t);
@@ -182,7 +252,9 @@ private:
     Texture* load(const std::string& picture);
 
     void dropRetired();
-    void noteDecoded(const Texture& t);
+    // Logged once a name: a picture with pixels that no page took.
+    void reportUnplaced(const Texture* t);
+    void noteDecoded(const Texture& t, bool preparing);
 
     std::map<std::string, std::unique_ptr<Texture>> textures_;
     std::vector<std::unique_ptr<Texture>> retired_;  // replaced by a twin, still shown
@@ -190,12 +262,17 @@ private:
     std::vector<Texture*> requestedSinceMark_;
     std::vector<std::string> requested_;
     std::vector<std::string> missing_;
+    std::vector<std::string> unplaceable_;
     std::vector<Expected> expectedSinceMark_;
     void (*releaseHook_)(unsigned) = nullptr;
     long picturesDecoded_ = 0;
+    long picturesWaitedFor_ = 0;
     int preparing_ = 0;
     int pinGeneration_ = 0, oldestPinned_ = 1;
     std::function<void(const Texture&, bool)> decodeWatch_;
+    std::vector<std::unique_ptr<AtlasPage>> aheadPages_;
+    std::vector<std::unique_ptr<Texture>> aheadPictures_;  // stand-ins on aheadPages_ until adopted
+    std::unique_ptr<PictureWorkers> workers_;
 };
 
 }  // namespace engine

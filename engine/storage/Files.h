@@ -51,6 +51,7 @@ public:
     float pictureScaleOf(const std::string& path);
     // The players' --assets-scale; 0 lets the directories' scale files say again.
     void setPictureScale(float scale) { forcedScale_ = scale; }
+    float forcedPictureScale() const { return forcedScale_; }
 
     static bool readFile(const std::string& path, std::string& out);
     // Temporary file, then rename; false and nothing left behind on failure.

@@ -63,6 +63,17 @@ constexpr size_t kMaxQuadsPerBatch = 16384;
 // A screen placed late, all at once (drawn before it was prepared): its
 // pictures go onto pages together; a few late pictures join pages there are.
 constexpr size_t kPlaceTogetherFrom = 8;
+// Pages go up to the GPU a band of rows at a time, about this many bytes a
+// frame (a few milliseconds), more when much is waiting.
+constexpr size_t kUploadBytesPerFrame = 6u << 20;
+constexpr size_t kMostUploadBytesPerFrame = 12u << 20;
+constexpr size_t kFramesToCatchUp = 24;
+// Pages whose pixels are put together ahead of their upload.
+constexpr size_t kPagesAssembledAhead = 2;
+// Making a page's texture anew costs the driver a pass over all its memory
+// (llvmpipe clears it): at most one a frame while frames go on. The pages
+// of a screen gone keep their textures for the next screen's, up to this many bytes.
+constexpr size_t kFreeTextureBytes = 48u << 20;
 
 GLuint compileShader(GLenum type, const char* source) {
     GLuint shader = glCreateShader(type);
@@ -97,6 +108,7 @@ public:
     GlesRenderer() {
         if (!Engine::exists()) return;
         engine_ = &Engine::current();
+        TextureCache::keepLargeBlocksApart();
         // The hook finds the current engine's renderer when called, so it stays
         // harmless after this renderer is replaced or gone.
         engine_->textures().setReleaseHook(&GlesRenderer::releaseFromCache);
@@ -161,30 +173,44 @@ public:
         gl_ = {};
         failed_ = false;
         if (!engine_ || !ensureResources()) return;
+        pending_.clear();
+        noStorage_.clear();
+        free_.clear();
+        freeBytes_ = 0;
         Preparing preparing(engine_->textures());
         std::vector<AtlasPage*> pages;
         for (const auto& page : engine_->textures().pages()) {
             page->glName = 0;
-            for (Texture* t : page->members) t->uploaded = false;
             pages.push_back(page.get());
         }
         uploadPages(pages);
     }
 
+    // The next screen named before it is asked for: its pictures are placed
+    // now, put together on worker threads and taken up a band a frame.
+    void prepareAhead(const std::vector<PlannedPicture>& pictures) override {
+        if (!engine_ || !ensureResources()) return;
+        startUploads(engine_->textures().placeAhead(pictures));
+    }
+
     // The incoming screen is built: its pictures go onto pages of their own,
-    // in the order it draws them, decoded and uploaded before its first frame.
-    // The pictures it may swap in while it shows follow, each right after the
-    // picture it shows in place of; they keep their places while it runs.
+    // in the order it draws them (those planned ahead onto the pages made for
+    // them then), decoded on worker threads and uploaded a band a frame until
+    // it first shows. The pictures it may swap in while it shows follow, each
+    // right after the picture it shows in place of; they keep their places
+    // while it runs.
     void onSceneRequested(const char*, float, Scene* destination) override {
         if (!engine_ || !destination || !ensureResources()) return;
         TextureCache& cache = engine_->textures();
         Preparing preparing(cache);
         std::vector<std::pair<Texture*, Texture*>> twins;
         const std::vector<Texture*> order = prepareOrder(destination, twins);
-        const std::vector<AtlasPage*> made = cache.placeTogether(order, expectedPictures(twins));
+        const std::vector<TextureCache::Expected> expected = expectedPictures(twins);
+        const std::vector<AtlasPage*> made =
+            cache.hasAhead() ? cache.adoptAhead(order, expected) : cache.placeTogether(order, expected);
         cache.dropUnusedPages(made);
         cache.pinPrepared(made);
-        uploadPages(made);
+        startUploads(made);
     }
 
 private:
@@ -206,7 +232,7 @@ private:
         for (TextureCache::Expected& e : expected) {
             e.picture = twinOf(e.picture);
             e.shownBy = e.shownBy ? twinOf(e.shownBy) : nullptr;
-            if (e.picture->page && e.picture->users > 0) e.picture = cache.twin(e.picture);
+            if (e.picture->page && (e.picture->users > 0 || cache.isPinned(e.picture))) e.picture = cache.twin(e.picture);
         }
         return expected;
     }
@@ -235,7 +261,8 @@ private:
         std::vector<Texture*> shown = texturesDrawnBy(*outgoing);
         std::sort(shown.begin(), shown.end());
         for (Texture*& t : order) {
-            if (!t->page || !std::binary_search(shown.begin(), shown.end(), t)) continue;
+            // Shown by the outgoing screen, or kept on its pages for it to swap in.
+            if (!t->page || (!std::binary_search(shown.begin(), shown.end(), t) && !cache.isPinned(t))) continue;
             auto known = std::find_if(twins.begin(), twins.end(), [&](const auto& p) { return p.first == t; });
             if (known == twins.end()) known = twins.insert(twins.end(), {t, cache.twin(t)});
             t = known->second;
@@ -268,10 +295,52 @@ private:
     void releasePage(unsigned glName) {
         auto it = glNames_.find(glName);
         if (it == glNames_.end()) return;
-        GLuint name = glName;
+        pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [&](const auto& p) { return p.first == glName; }),
+                       pending_.end());
+        const AtlasPage* page = it->second;
+        const bool hasStorage = !noStorage_.erase(glName);
+        glNames_.erase(it);
+        const size_t bytes = size_t(page->width) * size_t(page->height) * 4;
+        if (hasStorage && !page->single && freeBytes_ + bytes <= kFreeTextureBytes) {
+            free_.push_back({glName, page->width, page->height});
+            freeBytes_ += bytes;
+            return;
+        }
+        deleteTexture(glName);
+    }
+
+    void deleteTexture(GLuint name) {
         if (gl_.texture == name) gl_.texture = 0;
         glDeleteTextures(1, &name);
-        glNames_.erase(it);
+    }
+
+    // A texture for the page: the least one a gone page left that holds it
+    // (the page takes its size: on power-of-two sides its pictures draw the
+    // same; a page of one picture is exactly its size), else a new name whose storage is made when its first rows go up.
+    GLuint textureFor(AtlasPage& page) {
+        auto reuse = free_.end();
+        for (auto f = free_.begin(); f != free_.end() && !page.single; ++f)
+            if (f->width >= page.width && f->height >= page.height &&
+                (reuse == free_.end() || long(f->width) * f->height < long(reuse->width) * reuse->height))
+                reuse = f;
+        if (reuse != free_.end()) {
+            const GLuint name = reuse->name;
+            page.width = reuse->width;
+            page.height = reuse->height;
+            freeBytes_ -= size_t(reuse->width) * size_t(reuse->height) * 4;
+            free_.erase(reuse);
+            return name;
+        }
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        noStorage_.insert(name);
+        return name;
+    }
+
+    void forgetFreeTextures() {
+        for (const FreeTexture& f : free_) deleteTexture(f.name);
+        free_.clear();
+        freeBytes_ = 0;
     }
 
     bool ensureResources() {
@@ -415,22 +484,29 @@ private:
 
     // --- Pictures onto the GPU ---------------------------------------------------------
 
-    // `halfSizes`: how many half-size levels (mipmaps) the page carries; 0 for none.
-    GLuint makeTexture(int width, int height, const uint8_t* rgbaTopRowFirst, int halfSizes = 0) {
-        GLuint name = 0;
-        glGenTextures(1, &name);
+    // A texture of this size with these pixels (none: uninitialised, its rows
+    // go up later), on a new name or the one given. `halfSizes`: how many
+    // half-size levels (mipmaps) the page carries; 0 for none.
+    GLuint makeTexture(int width, int height, const uint8_t* rgbaTopRowFirst, const GLuint* onName = nullptr,
+                       int halfSizes = 0) {
+        GLuint name = onName ? *onName : 0;
+        if (!onName) glGenTextures(1, &name);
         bindTexture(name);
         // Rows go up top row first, so texture coordinate (0, 0) is the picture's top-left.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgbaTopRowFirst);
-        if (halfSizes > 0) {
-            if (mipmapSupport().maxLevel) glTexParameteri(GL_TEXTURE_2D, kTextureMaxLevel, halfSizes);
-            glGenerateMipmap(GL_TEXTURE_2D);
-        }
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, halfSizes > 0 ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+        setHalfSizes(halfSizes);
+        if (halfSizes > 0 && rgbaTopRowFirst) glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         return name;
+    }
+
+    // The bound texture's filter for a page with (or without) half sizes: a
+    // texture a gone page left may come to a page of another kind.
+    void setHalfSizes(int halfSizes) {
+        if (mipmapSupport().maxLevel) glTexParameteri(GL_TEXTURE_2D, kTextureMaxLevel, std::max(halfSizes, 0));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, halfSizes > 0 ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
     }
 
     // What this GL does with half sizes, asked once: GL ES 2 makes them only
@@ -478,67 +554,123 @@ private:
         return false;
     }
 
-    // The picture with a frame of its own edge pixels, into `out` (stride in pixels) at (x, y).
-    static void copyFramed(const Texture& t, uint8_t* out, int stride, int x, int y) {
-        const size_t rowBytes = size_t(t.width) * 4;
-        const int border = atlasBorderOf(t);
-        for (int row = -border; row < t.height + border; ++row) {
-            const uint8_t* src = &t.rgba[size_t(std::clamp(row, 0, t.height - 1)) * rowBytes];
-            uint8_t* dst = out + (size_t(y + row) * size_t(stride) + size_t(x)) * 4;
-            std::memcpy(dst, src, rowBytes);
-            for (int b = 1; b <= border; ++b) {
-                std::memcpy(dst - 4 * b, src, 4);
-                std::memcpy(dst + rowBytes + 4 * size_t(b - 1), src + rowBytes - 4, 4);
+    // Pages not on the GPU yet get a GL texture of their size; their pixels
+    // are put together on worker threads and go up a band a frame
+    // (advanceUploads) or at once when a frame needs them (completePage).
+    // Pages already there or on their way are left as they are.
+    void startUploads(const std::vector<AtlasPage*>& pages) {
+        for (AtlasPage* page : pages) {
+            if (owns(page)) continue;
+            page->glName = 0;
+            page->rowsUploaded = 0;
+            if (!fitsThisGL(*page)) continue;
+            for (Texture* t : page->members) t->uploaded = false;
+            page->glName = textureFor(*page);
+            glNames_[page->glName] = page;
+            pending_.push_back({page->glName, page});
+        }
+        assembleAhead();
+    }
+
+    bool isPending(const AtlasPage* page) const {
+        return std::any_of(pending_.begin(), pending_.end(), [&](const auto& p) { return p.second == page; });
+    }
+
+    // The next few pages on their way are put together; the others wait their
+    // turn, so that only a few pages' pixels are held at a time.
+    void assembleAhead() {
+        for (size_t i = 0; i < std::min(pending_.size(), kPagesAssembledAhead); ++i)
+            engine_->textures().assemble(pending_[i].second);
+    }
+
+    // Up to `budget` bytes of the page's rows (0: all of them); returns the bytes taken up.
+    size_t uploadRows(AtlasPage* page, size_t budget) {
+        TextureCache& cache = engine_->textures();
+        const uint8_t* pixels = cache.assembledPixels(page);
+        const size_t rowBytes = size_t(page->width) * 4;
+        if (noStorage_.erase(page->glName)) {
+            GLuint name = page->glName;
+            gl_.texture = 0;
+            const GLuint made = makeTexture(page->width, page->height, nullptr, &name, halfSizesFor(*page));
+            (void)made;
+        } else if (page->rowsUploaded == 0) {
+            bindTexture(page->glName);
+            setHalfSizes(halfSizesFor(*page));
+        }
+        int rows = page->height - page->rowsUploaded;
+        if (budget) rows = std::min(rows, std::max(1, int(budget / rowBytes)));
+        if (pixels && rows > 0) {
+            bindTexture(page->glName);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, page->rowsUploaded, page->width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                            pixels + size_t(page->rowsUploaded) * rowBytes);
+        }
+        page->rowsUploaded = pixels ? page->rowsUploaded + rows : page->height;
+        if (page->rowsUploaded >= page->height) {
+            if (pixels && halfSizesFor(*page) > 0) {
+                bindTexture(page->glName);
+                glGenerateMipmap(GL_TEXTURE_2D);  // from the whole page
             }
+            cache.finishAssembly(page);
+            pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
+                                          [&](const auto& p) { return p.second == page; }),
+                           pending_.end());
+            assembleAhead();
+        }
+        return size_t(std::max(rows, 0)) * rowBytes;
+    }
+
+    void completePage(AtlasPage* page) {
+        if (!owns(page) || !isPending(page)) return;
+        engine_->textures().assemble(page);
+        uploadRows(page, 0);
+    }
+
+    // Pages whose pixels are together go up, in the order they were asked
+    // for, a frame's share at a time.
+    void advanceUploads() {
+        size_t waiting = 0;
+        for (const auto& entry : pending_) waiting += size_t(entry.second->width) * size_t(entry.second->height) * 4;
+        size_t budget = std::clamp(waiting / kFramesToCatchUp, kUploadBytesPerFrame, kMostUploadBytesPerFrame);
+        bool madeOne = false;
+        for (size_t i = 0; i < pending_.size() && budget > 0;) {
+            AtlasPage* page = pending_[i].second;
+            if (!engine_->textures().isAssembled(page) || (noStorage_.count(page->glName) && madeOne)) {
+                ++i;
+                continue;
+            }
+            // A frame that makes a texture anew does nothing more.
+            const bool making = noStorage_.count(page->glName) > 0;
+            madeOne = madeOne || making;
+            const size_t before = pending_.size();
+            budget -= std::min(budget, uploadRows(page, budget));
+            if (making) break;
+            if (pending_.size() == before) ++i;
         }
     }
 
-    // Whole pages: every picture decoded (on worker threads), laid out, uploaded
-    // in one go, and its pixels let go.
+    // Whole pages at once: put together (on worker threads) and uploaded.
     void uploadPages(const std::vector<AtlasPage*>& pages) {
         if (pages.empty() || !engine_) return;
-        TextureCache& cache = engine_->textures();
-        std::vector<Texture*> pictures;
-        for (AtlasPage* page : pages) pictures.insert(pictures.end(), page->members.begin(), page->members.end());
-        cache.decodeAll(pictures);
-        std::vector<uint8_t> pixels;
-        for (AtlasPage* page : pages) {
-            if (owns(page)) releasePage(page->glName);
-            page->glName = 0;
-            if (!fitsThisGL(*page)) continue;
-            if (page->single) {
-                Texture* t = page->members.empty() ? nullptr : page->members.front();
-                if (!t || !t->decoded) continue;
-                page->glName = makeTexture(page->width, page->height, t->rgba.data(), halfSizesFor(*page));
-                t->uploaded = true;
-            } else {
-                pixels.assign(size_t(page->width) * size_t(page->height) * 4, 0);
-                // The white square for untextured quads.
-                for (int y = 0; y < kAtlasWhiteSide + 2 * kAtlasBorder; ++y)
-                    std::memset(&pixels[size_t(y) * size_t(page->width) * 4], 255,
-                                size_t(kAtlasWhiteSide + 2 * kAtlasBorder) * 4);
-                for (Texture* t : page->members)
-                    if (t->decoded) copyFramed(*t, pixels.data(), page->width, t->x, t->y);
-                page->glName = makeTexture(page->width, page->height, pixels.data(), halfSizesFor(*page));
-                for (Texture* t : page->members) t->uploaded = t->decoded;
-            }
-            glNames_[page->glName] = page;
-        }
-        for (Texture* t : pictures) TextureCache::releasePixels(t);
+        startUploads(pages);
+        for (AtlasPage* page : pages) completePage(page);
     }
 
     // One picture onto a page already on the GPU.
     void uploadOnto(Texture* t) {
         AtlasPage* page = t->page;
-        if (!engine_ || !engine_->textures().decode(t)) return;
+        if (!engine_) return;
         if (page->single) {
+            if (owns(page)) releasePage(page->glName);
+            page->glName = 0;
             uploadPages({page});
             return;
         }
+        completePage(page);
+        if (!engine_->textures().decode(t)) return;
         const int border = atlasBorderOf(*t);
         const int w = t->width + 2 * border, h = t->height + 2 * border;
         std::vector<uint8_t> framed(size_t(w) * size_t(h) * 4);
-        copyFramed(*t, framed.data(), w, border, border);
+        copyFramed(t->rgba.data(), t->width, t->height, framed.data(), w, border, border, border);
         bindTexture(page->glName);
         glTexSubImage2D(GL_TEXTURE_2D, 0, t->x - border, t->y - border, w, h, GL_RGBA,
                         GL_UNSIGNED_BYTE, framed.data());
@@ -602,6 +734,24 @@ private:
                 if (!owns(page.get()) && std::find(pages.begin(), pages.end(), page.get()) == pages.end())
                     pages.push_back(page.get());
         uploadPages(pages);
+        // Pictures shown before their page is whole: the frame waits for the page.
+        std::vector<const Texture*> waited;
+        std::vector<AtlasPage*> unfinished;
+        for (QuadState& q : queue.states()) {
+            Texture* t = q.texture;
+            if (!t || !t->page || !owns(t->page) || !isPending(t->page)) continue;
+            // The outgoing screen swapping in a picture whose twin is on its
+            // way draws the picture from its own page meanwhile.
+            if (Texture* earlier = cache.uploadedEarlierTwin(t); earlier && owns(earlier->page) && !isPending(earlier->page)) {
+                q.texture = earlier;
+                continue;
+            }
+            if (std::find(waited.begin(), waited.end(), t) == waited.end()) waited.push_back(t);
+            if (std::find(unfinished.begin(), unfinished.end(), t->page) == unfinished.end())
+                unfinished.push_back(t->page);
+        }
+        for (AtlasPage* page : unfinished) completePage(page);
+        if (!firstFrame) cache.noteWaited(long(waited.size()));
         std::vector<QuadVertex>& vertices = queue.vertices();
         for (size_t i = 0; i < queue.size(); ++i) {
             QuadState& q = queue.states()[i];
@@ -646,10 +796,14 @@ private:
     void drawQueue(const RenderQueue& constQueue, Size designSize, int targetWidth, int targetHeight) {
         if (constQueue.empty() || designSize.width <= 0 || designSize.height <= 0) return;
         // Once no transition shows, the screen that went out swaps nothing in any more.
-        if (engine_ && !engine_->director().isInTransition())
-            engine_->textures().releaseEarlierPins();
+        // Its pages go then, unless a picture on them still shows.
+        if (engine_ && !engine_->director().isInTransition() && engine_->textures().releaseEarlierPins()) {
+            engine_->textures().dropUnusedPages();
+            TextureCache::returnFreedMemory();
+        }
         // The queue is the caller's; its vertices are finished here, in place.
         RenderQueue& queue = const_cast<RenderQueue&>(constQueue);
+        if (engine_) advanceUploads();
         makeReady(queue);
 
         std::vector<QuadVertex>& vertices = queue.vertices();
@@ -763,6 +917,7 @@ private:
             glDeleteTextures(1, &n);
         }
         glNames_.clear();
+        forgetFreeTextures();
         if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
         offscreen_.destroy();
         if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
@@ -787,6 +942,15 @@ private:
     // GL name -> the page it was made for (compared, never followed, so a
     // page the cache dropped without telling us cannot be mistaken for a new one).
     std::unordered_map<unsigned, const AtlasPage*> glNames_;
+    // Pages on their way to the GPU (GL name, page), in the order they were asked for.
+    std::vector<std::pair<unsigned, AtlasPage*>> pending_;
+    std::unordered_set<unsigned> noStorage_;  // names whose storage is not made yet
+    struct FreeTexture {
+        GLuint name;
+        int width, height;
+    };
+    std::vector<FreeTexture> free_;  // textures of pages gone, for pages of their size
+    size_t freeBytes_ = 0;
     std::unordered_set<std::string> tooLarge_;  // logged once each
     std::vector<Batch> batches_;
     RenderQueue scratch_;

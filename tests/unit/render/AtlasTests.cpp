@@ -1,7 +1,8 @@
 // Pictures share atlas pages, yet each draws as it would alone: a picture
 // enlarged on screen shows none of its neighbours on the page at its edges,
 // and a page keeps no decoded pixels once on the GPU. What a screen may swap
-// in is ready with it, next to the picture it replaces.
+// in is ready with it, next to the picture it replaces. Pictures of every
+// size up to the largest allowed are drawn, those about a page's side too.
 
 #include "GlTestFixture.h"
 #include "render/RenderQueue.h"
@@ -48,7 +49,7 @@ TEST_F(Atlas, PicturesOfAScreenShareAPageAndKeepNoDecodedPixels) {
         EXPECT_EQ(cache.get(picture)->page, page) << picture;
     EXPECT_EQ(page->width & (page->width - 1), 0) << "a power of two wide";
     EXPECT_EQ(page->height & (page->height - 1), 0) << "a power of two high";
-    EXPECT_LE(page->width, kAtlasPageSide);
+    EXPECT_EQ(page->width * page->height, 128 * 64) << "no larger than what it holds takes";
     EXPECT_EQ(cache.decodedBytes(), 0u);
 }
 
@@ -90,6 +91,46 @@ TEST_F(Atlas, APictureShownLateLeavesThePlacesOfPreparedOnes) {
     EXPECT_NE(late->page, shown->page) << "the page was full";
     for (const TextureCache::Expected& e : mayShow)
         EXPECT_EQ(e.picture->page, shown->page) << e.picture->name << " lost its place to a picture shown late";
+}
+
+}  // namespace
+
+namespace {
+
+struct PictureSize {
+    int width, height;
+};
+
+// The page's side is 2048 pixels; a picture on a shared page takes two more
+// for its frame, and the first row opens with the white square.
+std::vector<PictureSize> sizesAcrossThePageEdges() {
+    std::vector<PictureSize> sizes = {{1, 1}, {2049, 8}, {8, 2049}, {3000, 2046}};
+    for (int side = 2040; side <= 2048; ++side) {
+        sizes.push_back({side, 2046});
+        sizes.push_back({2046, side});
+        sizes.push_back({side, 8});
+        sizes.push_back({8, side});
+    }
+    return sizes;
+}
+
+TEST_F(Atlas, PicturesOfEverySizeAcrossThePageEdgesAreDrawn) {
+    for (const PictureSize size : sizesAcrossThePageEdges()) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        const std::string name = "p" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png";
+        writePicture(name, size.width, size.height);
+        auto scene = Scene::create();
+        Sprite* sprite = scene->addChild(Sprite::create(name));
+        sprite->setAnchorPoint({0, 0});
+        sprite->setScale(64.0f / float(size.width), 48.0f / float(size.height));
+        Scene* raw = runScene(std::move(scene));
+        const Image image = render(*raw);
+        EXPECT_NE(sprite->texture()->page, nullptr) << "placed";
+        EXPECT_TRUE(near(image.atDesign(32, 24), {128, 128, 128, 255}));
+        director().replaceScene(Scene::create());
+        step();
+        Engine::current().textures().removeAll();
+    }
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // depend on time, so they are counted on every frame the scripts play.
 // The same frames show that no picture is decoded (nor so uploaded) while a
 // screen shows: whatever a screen can show is decoded in its preparation,
-// before its first frame.
+// before its first frame. The same holds with the particle lists' pictures
+// embedded in the lists, as the particle tools write them.
 
 #include <gtest/gtest.h>
 
@@ -61,9 +62,51 @@ struct Worst {
     std::string where;
 };
 
-TEST(DrawCallBudget, EveryScreenInEveryScriptedStateTakesAtMostTwelveDrawCallsAndDecodesNothing) {
-    const char* assets = std::getenv("TIARA_ASSETS");
-    if (!assets) GTEST_SKIP() << "TIARA_ASSETS names no asset pack";
+std::string base64(const std::string& bytes) {
+    static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        const unsigned n = (unsigned(uint8_t(bytes[i])) << 16) |
+                           (i + 1 < bytes.size() ? unsigned(uint8_t(bytes[i + 1])) << 8 : 0u) |
+                           (i + 2 < bytes.size() ? unsigned(uint8_t(bytes[i + 2])) : 0u);
+        out += kDigits[(n >> 18) & 63];
+        out += kDigits[(n >> 12) & 63];
+        out += i + 1 < bytes.size() ? kDigits[(n >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? kDigits[n & 63] : '=';
+    }
+    return out;
+}
+
+std::string readAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The pack with every particle list's picture embedded in the list and its
+// file left out, as the particle tools write them.
+std::string packWithEmbeddedParticlePictures(const std::string& pack, const std::string& into) {
+    std::filesystem::copy(pack, into, std::filesystem::copy_options::recursive);
+    std::vector<std::filesystem::path> embedded;
+    for (const auto& entry : std::filesystem::directory_iterator(into)) {
+        if (entry.path().extension() != ".plist") continue;
+        std::string list = readAll(entry.path());
+        const std::string key = "<key>textureFileName</key>";
+        const size_t at = list.find(key);
+        const size_t open = at == std::string::npos ? at : list.find("<string>", at);
+        const size_t close = open == std::string::npos ? open : list.find("</string>", open);
+        if (close == std::string::npos) continue;
+        const std::filesystem::path picture = std::filesystem::path(into) / list.substr(open + 8, close - open - 8);
+        if (!std::filesystem::exists(picture)) continue;
+        list.insert(at, "<key>textureImageData</key>\n\t<string>" + base64(readAll(picture)) + "</string>\n\t");
+        std::ofstream(entry.path(), std::ios::binary) << list;
+        embedded.push_back(picture);
+    }
+    std::error_code ignored;
+    for (const auto& picture : embedded) std::filesystem::remove(picture, ignored);
+    return into;
+}
+
+void everyScreenWithinTheBudget(const std::string& assets) {
     std::unique_ptr<engine::HeadlessContext> gl = engine::HeadlessContext::create(64, 48);
     if (!gl) GTEST_SKIP() << "no headless GL here (EGL surfaceless)";
     const std::vector<std::string> scripts = scenarioScripts();
@@ -139,6 +182,22 @@ TEST(DrawCallBudget, EveryScreenInEveryScriptedStateTakesAtMostTwelveDrawCallsAn
     for (const char* screen : {"HomeScreen", "LevelSelection", "Pool_View", "BathView", "Princess_Phase3",
                                "DancePartyView"})
         EXPECT_TRUE(worst.count(screen)) << "no script reached " << screen;
+}
+
+TEST(DrawCallBudget, EveryScreenInEveryScriptedStateTakesAtMostTwelveDrawCallsAndDecodesNothing) {
+    const char* assets = std::getenv("TIARA_ASSETS");
+    if (!assets) GTEST_SKIP() << "TIARA_ASSETS names no asset pack";
+    everyScreenWithinTheBudget(assets);
+}
+
+TEST(DrawCallBudget, ParticlePicturesEmbeddedInTheirListsAreReadyWithTheirScreensToo) {
+    const char* assets = std::getenv("TIARA_ASSETS");
+    if (!assets) GTEST_SKIP() << "TIARA_ASSETS names no asset pack";
+    std::string scratch = (std::filesystem::temp_directory_path() / "tiara-embedded-pack-XXXXXX").string();
+    ASSERT_NE(mkdtemp(scratch.data()), nullptr);
+    everyScreenWithinTheBudget(packWithEmbeddedParticlePictures(assets, scratch + "/pack"));
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
 }
 
 }  // namespace

@@ -1,0 +1,123 @@
+// A screen named before it is asked for (the play button's wait, a chosen
+// entry's) has its pictures decoded and on the GPU by the time it shows,
+// while the running screen plays on; naming it leaves nothing to see or hear.
+// A screen asked for with a fade is made ready during the fade's first half,
+// which shows only the screen going out; the outgoing screen's pages go
+// once the transition is over.
+
+#include "GlTestFixture.h"
+#include "audio/Audio.h"
+#include "core/Log.h"
+#include "core/Random.h"
+#include "render/RenderQueue.h"
+#include "nodes/Sprite.h"
+#include "render/TextureCache.h"
+
+using namespace engine;
+using namespace render_test;
+
+namespace {
+
+class PrepareAhead : public GlTest {
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        if (IsSkipped()) return;
+        for (int i = 0; i < kPictures; ++i) writePicture(name(i), 300, 200);
+    }
+    static constexpr int kPictures = 6;
+    static std::string name(int i) { return "next" + std::to_string(i) + ".png"; }
+
+    // The next screen: six pictures, and a build that is heard and seen.
+    static std::unique_ptr<Scene> nextScreen() {
+        auto scene = Scene::create();
+        for (int i = 0; i < kPictures; ++i) scene->addChild(Sprite::create(name(i)))->setPosition(32, 24);
+        engine::audio().playEffect("built.mp3");
+        log("next screen built, %u", unsigned(engine::arc4random() % 100));
+        return scene;
+    }
+
+    Scene* runFirstScreen() {
+        auto first = Scene::create();
+        first->addChild(Sprite::create("red.png"))->setPosition(32, 24);
+        Scene* raw = runScene(std::move(first));
+        render(*raw);
+        return raw;
+    }
+
+    // Frames of the running screen, drawn.
+    void play(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            step();
+            render(*director().runningScene());
+        }
+    }
+
+    TextureCache& cache() { return Engine::current().textures(); }
+};
+
+TEST_F(PrepareAhead, NamingTheNextScreenIsNeitherSeenNorHeardAndDrawsNoRandomNumber) {
+    runFirstScreen();
+    events().clear();
+    seedRandom(5);
+    director().prepareNext(&PrepareAhead::nextScreen);
+    const uint32_t drawn = engine::arc4random();
+    seedRandom(5);
+    EXPECT_EQ(drawn, engine::arc4random()) << "the random numbers go on as if nothing was built";
+    EXPECT_TRUE(events().events.empty()) << events().events.size() << " events, the first: " << events().events[0].kind;
+    EXPECT_TRUE(audio().effectsPlayed().empty());
+}
+
+TEST_F(PrepareAhead, AScreenNamedAheadIsOnTheGpuBeforeItIsAskedFor) {
+    runFirstScreen();
+    director().prepareNext(&PrepareAhead::nextScreen);
+    play(40);  // the play button's wait, shorter
+    const long decoded = cache().picturesDecoded();
+    director().replaceScene(nextScreen());
+    step();
+    EXPECT_EQ(cache().picturesDecoded(), decoded) << "decoded when asked for";
+    const Image image = render(*director().runningScene());
+    EXPECT_EQ(cache().picturesWaitedFor(), 0) << "its first frame waited for pictures";
+    EXPECT_EQ(cache().picturesDecoded(), decoded) << "decoded when it showed";
+    EXPECT_TRUE(near(image.atDesign(32, 24), {128, 128, 128, 255}));
+}
+
+TEST_F(PrepareAhead, AScreenAskedForWithAFadeIsReadyAtTheFadesMiddle) {
+    runFirstScreen();
+    director().replaceSceneWithFade(nextScreen(), 1.0f);
+    play(31);  // the first half shows the screen going out
+    EXPECT_EQ(cache().picturesWaitedFor(), 0) << "the fade's middle waited for pictures";
+    for (int i = 0; i < kPictures; ++i) {
+        const Texture* t = cache().get(name(i));
+        ASSERT_NE(t->page, nullptr) << name(i);
+        EXPECT_TRUE(t->uploaded) << name(i);
+    }
+}
+
+TEST_F(PrepareAhead, AScreenShownBeforeItsPicturesAreUpWaitsForThemAndSaysSo) {
+    // A page larger than a frame takes up.
+    writePicture("large.png", 2040, 2040);
+    runFirstScreen();
+    auto next = Scene::create();
+    Sprite* large = next->addChild(Sprite::create("large.png"));
+    large->setAnchorPoint({0, 0});
+    large->setScale(64.0f / 2040, 48.0f / 2040);
+    director().replaceScene(std::move(next));
+    step();
+    const Image image = render(*director().runningScene());
+    EXPECT_EQ(cache().picturesWaitedFor(), 1);
+    EXPECT_TRUE(near(image.atDesign(32, 24), {128, 128, 128, 255})) << "drawn all the same";
+}
+
+TEST_F(PrepareAhead, TheOutgoingScreensPagesGoOnceItsTransitionEnds) {
+    Scene* first = runFirstScreen();
+    const Texture* red = static_cast<const Sprite*>(first->children().front())->texture();
+    ASSERT_NE(red->page, nullptr);
+    director().replaceSceneWithFade(nextScreen(), 1.0f);
+    play(30);
+    EXPECT_NE(red->page, nullptr) << "still shown in the fade's first half";
+    play(40);
+    EXPECT_EQ(red->page, nullptr) << "its page is kept after the fade";
+}
+
+}  // namespace
