@@ -339,6 +339,12 @@ bool TextureCache::isAssembled(const AtlasPage* page) const {
     return page && page->pending && page->pending->left.load() == 0;
 }
 
+void TextureCache::waitForAssembly() {
+    for (const auto* pages : {&pages_, &aheadPages_})
+        for (const auto& page : *pages)
+            if (page->pending) page->pending->wait();
+}
+
 const uint8_t* TextureCache::assembledPixels(AtlasPage* page) {
     if (!page || !page->pending) return nullptr;
     page->pending->wait();

@@ -211,6 +211,9 @@ public:
     // decoded and framed into its place) while frames go on.
     void assemble(AtlasPage* page);
     bool isAssembled(const AtlasPage* page) const;
+    // Waits until every page being put together now is (tests, whose frames
+    // must not depend on how fast the worker threads are).
+    void waitForAssembly();
     // The page's pixels (width * height * 4, top row first), waited for if
     // they are not together yet; null when the page is not being assembled.
     const uint8_t* assembledPixels(AtlasPage* page);

@@ -45,9 +45,11 @@ protected:
         return raw;
     }
 
-    // Frames of the running screen, drawn.
+    // Frames of the running screen, drawn; each waits for the pages being
+    // put together, so what is ready does not depend on the machine's load.
     void play(int frames) {
         for (int i = 0; i < frames; ++i) {
+            cache().waitForAssembly();
             step();
             render(*director().runningScene());
         }
