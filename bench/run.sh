@@ -20,18 +20,9 @@ peer_sizes=${PEER_SIZES:-"1000 10000"}
 peer_ways=${PEER_WAYS:-"tween animation loop"}
 
 scripts/setup.sh
-if ! command -v godot3-server >/dev/null; then
-  if [ "$(id -u)" -eq 0 ]; then
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update
-    apt-get install -y --no-install-recommends godot3-server
-  else
-    echo "The Godot 3 peer needs the Debian package godot3-server."
-    source scripts/install-hint.sh
-    install_hint godot3-server
-    exit 1
-  fi
-fi
+# The Godot 3 peer.
+source scripts/packages.sh
+command -v godot3-server >/dev/null || install_packages godot3-server
 
 launcher=(); command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null

@@ -21,21 +21,9 @@ jobs=${FUZZ_JOBS:-4}
 build=build-fuzz
 
 # clang and its libFuzzer runtime, from Debian.
-need=()
-for p in clang libclang-rt-14-dev; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
-done
-if [ ${#need[@]} -gt 0 ]; then
-  if [ "$(id -u)" -eq 0 ]; then
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update && apt-get install -y --no-install-recommends "${need[@]}"
-  else
-    echo "These Debian packages are missing: ${need[*]}" >&2
-    source scripts/install-hint.sh
-    install_hint "${need[@]}" >&2
-    exit 1
-  fi
-fi
+source scripts/packages.sh
+mapfile -t need < <(missing_packages clang libclang-rt-14-dev)
+install_packages "${need[@]}" >&2
 scripts/setup.sh
 
 cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -41,16 +41,11 @@ for arch in "${arches[@]}"; do
   packages+=("g++-${triplet[$arch]}")
   for p in "${target_dev[@]}"; do packages+=("$p:$arch"); done
 done
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
+source scripts/packages.sh
+mapfile -t missing < <(missing_packages "${packages[@]}")
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -ne 0 ]; then
     echo "These Debian packages are missing: ${missing[*]}"
-    source scripts/install-hint.sh
     add_arch=()
     for arch in "${arches[@]}"; do add_arch+=(--arch "$arch"); done
     install_hint "${add_arch[@]}" "${missing[@]}"

@@ -29,22 +29,9 @@ jobs=$(nproc)
 # Debian's emscripten finds acorn (its JavaScript optimiser's parser) through
 # NODE_PATH; dpkg-source unpacks the source packages.
 packages=(emscripten node-acorn dpkg-dev cmake python3)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -eq 0 ]; then
-    echo "Installing: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update
-    apt-get install -y --no-install-recommends "${missing[@]}"
-  else
-    echo "These Debian packages are missing: ${missing[*]}"
-    echo "  sudo apt-get update && sudo apt-get install -y --no-install-recommends ${missing[*]}"
-    exit 1
-  fi
-fi
+source scripts/packages.sh
+mapfile -t missing < <(missing_packages "${packages[@]}")
+install_packages "${missing[@]}"
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 # --- zlib, libpng and libplist for wasm32, from Debian's sources ---------------
