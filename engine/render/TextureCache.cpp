@@ -149,6 +149,17 @@ bool placeOnLastRow(AtlasPage* page, Texture* t) {
     return true;
 }
 
+// `t` takes the place `from` holds on its page, and its entry among the page's pictures.
+void takePlaceOf(Texture* t, Texture* from) {
+    t->page = from->page;
+    t->x = from->x;
+    t->y = from->y;
+    t->roomWidth = from->roomWidth;
+    t->roomHeight = from->roomHeight;
+    std::replace(t->page->members.begin(), t->page->members.end(), from, t);
+    from->page = nullptr;
+}
+
 // Into the place of a picture nobody shows, the smallest that is large enough.
 template <class Pinned>
 bool takeUnusedPlace(AtlasPage* page, Texture* t, Pinned isPinned) {
@@ -160,14 +171,8 @@ bool takeUnusedPlace(AtlasPage* page, Texture* t, Pinned isPinned) {
             (!best || long(other->roomWidth) * other->roomHeight < long(best->roomWidth) * best->roomHeight))
             best = other;
     if (!best) return false;
-    t->page = page;
-    t->x = best->x;
-    t->y = best->y;
-    t->roomWidth = best->roomWidth;
-    t->roomHeight = best->roomHeight;
+    takePlaceOf(t, best);
     t->uploaded = false;
-    std::replace(page->members.begin(), page->members.end(), best, t);
-    best->page = nullptr;
     best->uploaded = false;
     return true;
 }
@@ -812,18 +817,12 @@ std::vector<AtlasPage*> TextureCache::adoptAhead(const std::vector<Texture*>& in
         Texture* standIn = found->second;
         standIns.erase(found);
         unplace(t);
-        t->page = standIn->page;
-        t->x = standIn->x;
-        t->y = standIn->y;
-        t->roomWidth = standIn->roomWidth;
-        t->roomHeight = standIn->roomHeight;
+        takePlaceOf(t, standIn);
         t->uploaded = standIn->uploaded;
         if (!standIn->hasPixels()) {  // found unreadable ahead, and logged then
             t->path.clear();
             t->embedded.clear();
         }
-        std::replace(t->page->members.begin(), t->page->members.end(), standIn, t);
-        standIn->page = nullptr;
     }
     // Stand-ins nobody took leave their places empty; pages none took go.
     std::vector<const Texture*> untaken;

@@ -43,6 +43,15 @@ struct Texture {
     bool hasPixels() const { return width > 0 && height > 0 && (!path.empty() || !embedded.empty()); }
 };
 
+// A node showing `from` shows `to` instead (a picture's twin on the incoming
+// screen's pages); the users of each follow. Nothing when it shows another.
+inline void moveShownTexture(Texture*& shown, Texture* from, Texture* to) {
+    if (!from || !to || shown != from) return;
+    --from->users;
+    ++to->users;
+    shown = to;
+}
+
 // One GL texture holding many pictures, each framed by a copy of its own
 // edge pixels, so that filtering at a picture's edge reads what it would
 // read from the picture alone. Power-of-two sides, the least that take what
