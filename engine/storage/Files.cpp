@@ -1,9 +1,13 @@
 #include "storage/Files.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
@@ -141,11 +145,51 @@ bool FileSystem::readFile(const std::string& path, std::string& out) {
     return true;
 }
 
+namespace {
+
+// Each temporary file of this process gets a name of its own.
+std::atomic<unsigned> temporaryCount{0};
+
+// The writer of a temporary file "NAME.tmp.PID.COUNT" still runs.
+bool writerIsAlive(const std::string& suffix) {
+    long pid = 0;
+    auto [end, ec] = std::from_chars(suffix.data(), suffix.data() + suffix.size(), pid);
+    if (ec != std::errc() || end == suffix.data() || pid <= 0 || *end != '.') return true;  // not such a name
+    return pid == ::getpid() || ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+}  // namespace
+
+std::string FileSystem::temporaryNameFor(const std::string& path) {
+    return path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(temporaryCount.fetch_add(1));
+}
+
+void FileSystem::removeLeftoverTemporaries(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp.";
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0 || !it->is_regular_file(error)) continue;
+        if (writerIsAlive(name.substr(prefix.size()))) continue;
+        std::filesystem::remove(it->path(), error);
+    }
+}
+
 bool FileSystem::writeFileAtomically(const std::string& path, const std::string& data) {
     // The old file stays whole until the new one is complete on disk.
-    const std::string temp = path + ".tmp";
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
+    removeLeftoverTemporaries(path);
+    const std::string temp = temporaryNameFor(path);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+    if (!f) {
+        if (fd >= 0) {
+            ::close(fd);
+            std::remove(temp.c_str());
+        }
+        return false;
+    }
     bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
     ok = std::fflush(f) == 0 && ok;
     ok = ::fsync(fileno(f)) == 0 && ok;

@@ -55,7 +55,13 @@ public:
 
     static bool readFile(const std::string& path, std::string& out);
     // Temporary file, then rename; false and nothing left behind on failure.
+    // Writers in other processes, or threads, each write a file of their own.
     static bool writeFileAtomically(const std::string& path, const std::string& data);
+    // The name of a file on its way to `path`, this writer's own:
+    // "NAME.tmp.PID.COUNT".
+    static std::string temporaryNameFor(const std::string& path);
+    // Removes the files on their way to `path` whose writers were killed.
+    static void removeLeftoverTemporaries(const std::string& path);
 
 private:
     std::vector<std::string> searchPaths_;

@@ -6,13 +6,10 @@
 #include "storage/Settings.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -111,28 +108,6 @@ int writeAll(int fd, const std::string& text) {
     return 0;
 }
 
-// The writer of a temporary file "NAME.tmp.PID.COUNT" still runs: it may be
-// writing without the lock, having waited too long for it.
-bool writerIsAlive(const std::string& suffix) {
-    if (suffix.size() < 2 || suffix[0] != '.') return false;
-    long pid = 0;
-    auto [end, ec] = std::from_chars(suffix.data() + 1, suffix.data() + suffix.size(), pid);
-    if (ec != std::errc() || end == suffix.data() + 1 || pid <= 0 || *end != '.') return false;
-    return pid == ::getpid() || ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
-}
-
-// Temporary files of writers that were killed mid-flush (and the one name
-// that older builds shared). Only called with the folder's lock held.
-void removeLeftovers(const std::string& folder, const std::string& prefix) {
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (name.compare(0, prefix.size(), prefix) != 0 || !it->is_regular_file(error)) continue;
-        if (writerIsAlive(name.substr(prefix.size()))) continue;
-        std::filesystem::remove(it->path(), error);
-    }
-}
-
 // One writer at a time in the folder; the lock goes with the descriptor.
 // Without it (a folder that may be written but not read, a file system
 // without locks, a peer stopped in the middle of its flush, or one that
@@ -147,9 +122,6 @@ bool lockFolder(int fd) {
     }
     return false;
 }
-
-// Each temporary file of this process gets a name of its own.
-std::atomic<unsigned> temporaryCount{0};
 
 void notifySetting(const char* op, const std::string& key, const std::string& json) {
     notifyListeners([&](EngineListener& l) { l.onSetting(op, key, json); });
@@ -181,11 +153,11 @@ int FileSettings::writeFile(const std::string& path, const std::string& text) {
     Descriptor dir;
     dir.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (lockFolder(dir.fd)) {
-        const size_t slash = path.find_last_of('/');
-        removeLeftovers(folder, (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp");
+        FileSystem::removeLeftoverTemporaries(path);
+        std::error_code ignored;
+        std::filesystem::remove(path + ".tmp", ignored);  // the one name that older builds shared
     }
-    const std::string temp =
-        path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(temporaryCount.fetch_add(1));
+    const std::string temp = FileSystem::temporaryNameFor(path);
     int error = 0;
     {
         Descriptor file;
