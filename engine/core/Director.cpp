@@ -85,6 +85,7 @@ void Director::request(std::unique_ptr<Scene> scene, Change change, float durati
 void Director::prepareNext(const std::function<std::unique_ptr<Scene>()>& build) {
     if (!build || !Engine::exists()) return;
     Engine& engine = Engine::current();
+    if (!engine.atlas().placesAhead()) return;
     std::vector<PlannedPicture> plan;
     const RandomState random = randomState();
     {

@@ -15,6 +15,9 @@ constexpr size_t kPlaceTogetherFrom = 8;
 
 void AtlasPlanner::onSceneRequested(const char*, float, Scene* destination) {
     if (!destination) return;
+    // A renderer that draws frames lets the screen gone out go at its next
+    // frame; without one it goes when the next screen is asked for.
+    if (!placesAhead()) letOutgoingGo();
     PreparationScope preparing(cache_);
     Twins twins;
     std::vector<Texture*> requested;
@@ -115,6 +118,8 @@ void AtlasPlanner::prepareAhead(const std::vector<PlannedPicture>& pictures) {
     const std::vector<AtlasPage*> pages = cache_.placeAhead(pictures);
     if (renderer_) renderer_->takePages(pages);
 }
+
+bool AtlasPlanner::placesAhead() const { return renderer_ && renderer_->keepsPages(); }
 
 bool AtlasPlanner::letOutgoingGo() {
     if (director_.isInTransition() || !cache_.releaseEarlierPins()) return false;

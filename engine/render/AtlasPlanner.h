@@ -60,6 +60,11 @@ public:
     // The next screen named before it is asked for: its pictures are placed
     // now, and its pages handed to the renderer to go up while frames go on.
     void prepareAhead(const std::vector<PlannedPicture>& pictures);
+    // Whether a screen named ahead is worth learning: only a renderer that
+    // keeps pages has them go up early. Without one the screen's pages are
+    // planned when it is asked for, laid out as they would be had they been
+    // planned ahead.
+    bool placesAhead() const;
 
     // Once no transition shows, the screen that went out swaps nothing in any
     // more: its pages go, unless a picture on them still shows. True when
