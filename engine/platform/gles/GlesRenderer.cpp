@@ -100,13 +100,11 @@ struct GlState {
 
 class GlesRenderer final : public Renderer {
 public:
-    GlesRenderer() {
-        if (!Engine::exists()) return;
-        engine_ = &Engine::current();
+    GlesRenderer(TextureCache& textures, AtlasPlanner& atlas) : textures_(textures), atlas_(atlas) {
         TextureCache::keepLargeBlocksApart();
         // The hook finds the current engine's renderer when called, so it stays
         // harmless after this renderer is replaced or gone.
-        engine_->textures().setReleaseHook(&GlesRenderer::releaseFromCache);
+        textures_.setReleaseHook(&GlesRenderer::releaseFromCache);
     }
 
     ~GlesRenderer() override { deleteGLObjects(); }
@@ -163,14 +161,14 @@ public:
         glNames_.clear();
         gl_ = {};
         failed_ = false;
-        if (!engine_ || !ensureResources()) return;
+        if (!ensureResources()) return;
         pending_.clear();
         noStorage_.clear();
         free_.clear();
         freeBytes_ = 0;
-        PreparationScope preparing(engine_->textures());
+        PreparationScope preparing(textures_);
         std::vector<AtlasPage*> pages;
-        for (const auto& page : engine_->textures().pages()) {
+        for (const auto& page : textures_.pages()) {
             page->glName = 0;
             pages.push_back(page.get());
         }
@@ -179,9 +177,9 @@ public:
 
     // Pages the atlas planner made for a screen: put together on worker
     // threads and taken up a band a frame until it first shows.
-    bool keepsPages() const override { return engine_ != nullptr; }
+    bool keepsPages() const override { return true; }
     void takePages(const std::vector<AtlasPage*>& pages) override {
-        if (!engine_ || !ensureResources()) return;
+        if (!ensureResources()) return;
         startUploads(pages);
     }
 
@@ -486,12 +484,12 @@ private:
     // turn, so that only a few pages' pixels are held at a time.
     void assembleAhead() {
         for (size_t i = 0; i < std::min(pending_.size(), kPagesAssembledAhead); ++i)
-            engine_->textures().assemble(pending_[i].second);
+            textures_.assemble(pending_[i].second);
     }
 
     // Up to `budget` bytes of the page's rows (0: all of them); returns the bytes taken up.
     size_t uploadRows(AtlasPage* page, size_t budget) {
-        TextureCache& cache = engine_->textures();
+        TextureCache& cache = textures_;
         const uint8_t* pixels = cache.assembledPixels(page);
         const size_t rowBytes = size_t(page->width) * 4;
         if (noStorage_.erase(page->glName)) {
@@ -527,7 +525,7 @@ private:
 
     void completePage(AtlasPage* page) {
         if (!owns(page) || !isPending(page)) return;
-        engine_->textures().assemble(page);
+        textures_.assemble(page);
         uploadRows(page, 0);
     }
 
@@ -540,7 +538,7 @@ private:
         bool madeOne = false;
         for (size_t i = 0; i < pending_.size() && budget > 0;) {
             AtlasPage* page = pending_[i].second;
-            if (!engine_->textures().isAssembled(page) || (noStorage_.count(page->glName) && madeOne)) {
+            if (!textures_.isAssembled(page) || (noStorage_.count(page->glName) && madeOne)) {
                 ++i;
                 continue;
             }
@@ -556,7 +554,7 @@ private:
 
     // Whole pages at once: put together (on worker threads) and uploaded.
     void uploadPages(const std::vector<AtlasPage*>& pages) {
-        if (pages.empty() || !engine_) return;
+        if (pages.empty()) return;
         startUploads(pages);
         for (AtlasPage* page : pages) completePage(page);
     }
@@ -564,7 +562,6 @@ private:
     // One picture onto a page already on the GPU.
     void uploadOnto(Texture* t) {
         AtlasPage* page = t->page;
-        if (!engine_) return;
         if (page->single) {
             if (owns(page)) releasePage(page->glName);
             page->glName = 0;
@@ -572,7 +569,7 @@ private:
             return;
         }
         completePage(page);
-        if (!engine_->textures().decode(t)) return;
+        if (!textures_.decode(t)) return;
         const int border = atlasBorderOf(*t);
         const int w = t->width + 2 * border, h = t->height + 2 * border;
         std::vector<uint8_t> framed(size_t(w) * size_t(h) * 4);
@@ -591,15 +588,14 @@ private:
     // drawn before it was prepared, a picture swapped in late): placed and
     // uploaded now, and their quads pointed at their pages.
     void makeReady(RenderQueue& queue) {
-        if (!engine_) return;
         // A renderer's first frame is the preparation of the screen it finds
         // (built before it came, or drawn by another renderer until now).
         const bool firstFrame = !hasDrawn_;
         hasDrawn_ = true;
-        TextureCache& cache = engine_->textures();
+        TextureCache& cache = textures_;
         std::optional<PreparationScope> preparing;
         if (firstFrame) preparing.emplace(cache);
-        const bool placed = engine_->atlas().placeUnplaced(queue);
+        const bool placed = atlas_.placeUnplaced(queue);
         bool missing = false;
         for (const QuadState& q : queue.states())
             if (q.texture && q.texture->hasPixels() && q.texture->page && (!q.texture->uploaded || !owns(q.texture->page)))
@@ -679,10 +675,10 @@ private:
         if (constQueue.empty() || designSize.width <= 0 || designSize.height <= 0) return;
         // Once no transition shows, the screen that went out swaps nothing in any more.
         // Its pages go then, unless a picture on them still shows.
-        if (engine_ && engine_->atlas().letOutgoingGo()) TextureCache::returnFreedMemory();
+        if (atlas_.letOutgoingGo()) TextureCache::returnFreedMemory();
         // The queue is the caller's; its vertices are finished here, in place.
         RenderQueue& queue = const_cast<RenderQueue&>(constQueue);
-        if (engine_) advanceUploads();
+        advanceUploads();
         makeReady(queue);
 
         std::vector<QuadVertex>& vertices = queue.vertices();
@@ -806,7 +802,8 @@ private:
 
     static constexpr GLuint kPosition = 0, kTexCoord = 1, kColor = 2;
 
-    Engine* engine_ = nullptr;
+    TextureCache& textures_;
+    AtlasPlanner& atlas_;
     GLuint program_ = 0;
     GLint designSizeUniform_ = -1, textureUniform_ = -1, premultiplyUniform_ = -1;
     GLuint vertexBuffer_ = 0, indexBuffer_ = 0, whiteTexture_ = 0;
@@ -836,8 +833,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Renderer> makeGlesRenderer() {
-    auto renderer = std::make_unique<GlesRenderer>();
+std::unique_ptr<Renderer> makeGlesRenderer(TextureCache& textures, AtlasPlanner& atlas) {
+    auto renderer = std::make_unique<GlesRenderer>(textures, atlas);
     if (!renderer->ready()) return nullptr;
     return renderer;
 }
