@@ -45,14 +45,16 @@ void AtlasPlanner::onSceneRequested(const char*, float, Scene* destination) {
     latest_ = {made, std::move(expected)};
 }
 
-// The screen a renderer finds at its first frame, planned while no renderer
-// took its pages: laid out as a renderer that found it unprepared lays it
-// out, so the pages it draws from are those it would have made itself.
 void AtlasPlanner::setRenderer(Renderer* renderer) {
     renderer_ = renderer;
     if (untaken_ && renderer_ && renderer_->keepsPages()) placeFoundScreen();
 }
 
+// The screen a renderer that keeps pages finds running, planned while no
+// renderer took its pages: laid out as a renderer that found it unprepared
+// lays it out (what it shows together, then whatever was asked for or
+// expected since pages were last taken), so the pages it draws from are
+// those it would have made itself.
 void AtlasPlanner::placeFoundScreen() {
     PreparationScope preparing(cache_);
     for (const Texture* t : cache_.takeRequestedSinceMark()) untakenRequested_.add(t->name);
