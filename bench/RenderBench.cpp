@@ -77,7 +77,7 @@ bool startRenderer(benchmark::State& state, HeadlessContext* gl, Engine& engine)
         state.SkipWithError("no headless GL (EGL surfaceless) on this machine");
         return false;
     }
-    std::unique_ptr<Renderer> renderer = makeGlesRenderer();
+    std::unique_ptr<Renderer> renderer = makeGlesRenderer(engine.textures(), engine.atlas());
     if (!renderer) {
         state.SkipWithError("the GL ES 2 renderer cannot start");
         return false;

@@ -151,7 +151,7 @@ void ScreenChange(benchmark::State& state, const char* (*pack)()) {
             if (!started) {
                 started = true;
                 engine.setLogToStderr(false);
-                auto renderer = engine::makeGlesRenderer();
+                auto renderer = engine::makeGlesRenderer(engine.textures(), engine.atlas());
                 if (renderer) engine.setRenderer(std::move(renderer));
                 engine.addListener(&heard);
                 heard.startFrom(engine.director().runningScene());

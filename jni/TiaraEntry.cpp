@@ -79,8 +79,9 @@ void onEngineThread(F&& fn) {
 
 void startDrawing() {
     if (drawing) return;
-    if (std::unique_ptr<Renderer> renderer = makeGlesRenderer()) {
-        Engine::current().setRenderer(std::move(renderer));
+    Engine& engine = Engine::current();
+    if (std::unique_ptr<Renderer> renderer = makeGlesRenderer(engine.textures(), engine.atlas())) {
+        engine.setRenderer(std::move(renderer));
         drawing = true;
     } else {
         log("No GL ES 2 context is current on the renderer's thread; frames are not drawn");

@@ -201,7 +201,7 @@ bool Session::startDrawing() {
     trace_.setQuiet(true);
     gl_ = engine::HeadlessContext::create(frameWidth_, frameHeight_);
     const bool haveGL = gl_ && gl_->makeCurrent();
-    if (haveGL) startedRenderer_ = engine::makeGlesRenderer();
+    if (haveGL) startedRenderer_ = engine::makeGlesRenderer(engine_.textures(), engine_.atlas());
     trace_.setQuiet(false);
     if (!startedRenderer_) {
         std::fprintf(stderr, "tiara-sim: %s; shots are not written and shared pictures are blank\n",

@@ -123,7 +123,7 @@ EMSCRIPTEN_KEEPALIVE int tiara_web_launch(int width, int height, int withTrace) 
     theEngine->files().setSearchPaths({"/assets"});
     theEngine->files().setWritablePath("/writable");
     setLogSink(&theLogSink);
-    if (std::unique_ptr<Renderer> renderer = makeGlesRenderer()) {
+    if (std::unique_ptr<Renderer> renderer = makeGlesRenderer(theEngine->textures(), theEngine->atlas())) {
         theEngine->setRenderer(std::move(renderer));
         drawing = true;
     } else {

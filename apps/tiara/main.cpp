@@ -547,7 +547,7 @@ int main(int argc, char** argv) {
     int status = 1;
     {
         engine::Engine engine;
-        std::unique_ptr<engine::Renderer> renderer = engine::makeGlesRenderer();
+        std::unique_ptr<engine::Renderer> renderer = engine::makeGlesRenderer(engine.textures(), engine.atlas());
         if (!renderer) {
             std::fprintf(stderr, "tiara: the GL renderer cannot start on this display\n");
             return 1;

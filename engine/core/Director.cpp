@@ -3,6 +3,7 @@
 #include "actions/Action.h"
 #include "core/Engine.h"
 #include "core/Random.h"
+#include "render/AtlasPlanner.h"
 #include "render/RenderQueue.h"
 #include "render/TextureCache.h"
 
@@ -81,41 +82,10 @@ void Director::request(std::unique_ptr<Scene> scene, Change change, float durati
     pendingTransition_ = std::make_unique<PendingTransition>(PendingTransition{std::move(scene), change, duration});
 }
 
-namespace {
-// What a preparation would place for the scene: the pictures it draws, in
-// drawing order, then those it asked for, then those it may swap in.
-std::vector<PlannedPicture> picturesOf(const Scene& scene, TextureCache& cache) {
-    std::vector<PlannedPicture> plan;
-    std::vector<const Texture*> listed;
-    auto add = [&](const Texture* t, bool expected, const Texture* shownBy) {
-        if (!t || !t->hasPixels()) return;
-        PlannedPicture p;
-        p.name = t->name;
-        p.path = t->path;
-        p.embedded = t->embedded;
-        p.width = t->width;
-        p.height = t->height;
-        p.scale = t->scale;
-        p.expected = expected;
-        if (shownBy) {
-            auto at = std::find(listed.begin(), listed.end(), shownBy);
-            if (at != listed.end()) p.shownBy = int(at - listed.begin());
-        }
-        listed.push_back(t);
-        plan.push_back(std::move(p));
-    };
-    RenderQueue queue;
-    scene.visit(queue, Affine::identity(), 1.0f);
-    for (const QuadState& q : queue.states()) add(q.texture, false, nullptr);
-    for (const Texture* t : cache.takeRequestedSinceMark()) add(t, false, nullptr);
-    for (const TextureCache::Expected& e : cache.takeExpectedSinceMark()) add(e.picture, true, e.shownBy);
-    return plan;
-}
-}  // namespace
-
 void Director::prepareNext(const std::function<std::unique_ptr<Scene>()>& build) {
     if (!build || !Engine::exists()) return;
     Engine& engine = Engine::current();
+    if (!engine.atlas().placesAhead()) return;
     std::vector<PlannedPicture> plan;
     const RandomState random = randomState();
     {
@@ -130,12 +100,12 @@ void Director::prepareNext(const std::function<std::unique_ptr<Scene>()>& build)
         rehearsal.director().designSize_ = designSize_;
         rehearsal.director().animationInterval_ = animationInterval_;
         std::unique_ptr<Scene> scene = build();
-        if (scene) plan = picturesOf(*scene, rehearsal.textures());
+        if (scene) plan = AtlasPlanner::picturesOf(*scene, rehearsal.textures());
         scene.reset();
         rehearsal.director().purge();
     }
     restoreRandom(random);
-    if (!plan.empty()) engine.renderer().prepareAhead(plan);
+    engine.atlas().prepareAhead(plan);
 }
 
 Scene* Director::nextScene() const {

@@ -50,8 +50,9 @@ public:
     // The scene a screen is about to ask for, named early (a play button's
     // wait, a chosen entry's): it is built once where nothing of the build
     // is seen or heard (an engine of its own, the random draws put back),
-    // only to learn its pictures, which the renderer prepares while the
-    // running screen plays on. The real build comes later, as ever.
+    // only to learn its pictures, which the atlas planner places and the
+    // renderer takes up while the running screen plays on; nothing is built
+    // for a renderer that keeps no pages. The real build comes later, as ever.
     void prepareNext(const std::function<std::unique_ptr<Scene>()>& build);
     // The scene a change is heading to (also during its transition), or null.
     Scene* nextScene() const;

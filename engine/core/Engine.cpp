@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "actions/Action.h"
+#include "render/AtlasPlanner.h"
 
 namespace engine {
 
@@ -26,6 +27,9 @@ Engine::Engine()
     files_ = std::make_unique<FileSystem>();
     textures_ = std::make_unique<TextureCache>();
     renderer_ = makeNullRenderer();
+    atlas_ = std::make_unique<AtlasPlanner>(*textures_, *director_);
+    atlas_->setRenderer(renderer_.get());
+    addListener(atlas_.get());
     host_ = std::make_unique<NullHostChannel>();
     // The settings file lives in the writable directory (when the store is a file).
     files_->setWritablePathListener([this](const std::string& dir) {
@@ -43,6 +47,8 @@ Engine::~Engine() {
     scheduler_.reset();
     touches_.reset();
     keypad_.reset();
+    removeListener(atlas_.get());
+    atlas_.reset();
     textures_.reset();
     audio_.reset();
     settings_.reset();
@@ -75,7 +81,10 @@ void Engine::setSettings(std::unique_ptr<Settings> s) {
     settings_ = s ? std::move(s) : std::make_unique<FileSettings>();
 }
 
-void Engine::setRenderer(std::unique_ptr<Renderer> r) { renderer_ = r ? std::move(r) : makeNullRenderer(); }
+void Engine::setRenderer(std::unique_ptr<Renderer> r) {
+    renderer_ = r ? std::move(r) : makeNullRenderer();
+    atlas_->setRenderer(renderer_.get());
+}
 
 void Engine::addListener(EngineListener* l) {
     if (l && !hasListener(l)) listeners_.push_back(l);

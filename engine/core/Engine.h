@@ -24,6 +24,7 @@
 namespace engine {
 
 class ActionManager;
+class AtlasPlanner;
 class Scene;
 
 // Everything observable that the engine does, for traces and tests.
@@ -64,6 +65,8 @@ public:
     void setSettings(std::unique_ptr<Settings> s);
     FileSystem& files() { return *files_; }
     TextureCache& textures() { return *textures_; }
+    // Which pictures share an atlas page: planned at each scene request, under every renderer.
+    AtlasPlanner& atlas() { return *atlas_; }
     Renderer& renderer() { return *renderer_; }
     // Every call is also reported to listeners (onHostCall).
     HostChannel& host() { return *host_; }
@@ -112,6 +115,7 @@ private:
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<FileSystem> files_;
     std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<AtlasPlanner> atlas_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<HostChannel> host_;
     std::vector<EngineListener*> listeners_;

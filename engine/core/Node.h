@@ -15,6 +15,7 @@ namespace engine {
 
 class Action;
 class RenderQueue;
+struct Texture;
 using ActionPtr = std::unique_ptr<Action>;
 
 inline constexpr int kNoTag = -1;
@@ -175,6 +176,9 @@ public:
     const Affine& drawTransform() const { return world_; }
     // What this node itself shows (nothing for a plain node).
     virtual void draw(RenderQueue& queue, const Affine& nodeToWorld, float opacity) const;
+    // Shows `to` wherever it shows `from`: the same picture, placed on another
+    // atlas page (a twin for the incoming screen). Nothing for a plain node.
+    virtual void showTwin(Texture* from, Texture* to) { (void)from, (void)to; }
     // Children are multiplied by this node's opacity when set (off by default).
     void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }

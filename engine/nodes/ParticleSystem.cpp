@@ -208,7 +208,7 @@ void ParticleSystem::advance(Particle& p, float dt) const {
     p.rotation += p.deltaRotation * dt;
 }
 
-void ParticleSystem::swapTexture(Texture* from, Texture* to) { moveShownTexture(texture_, from, to); }
+void ParticleSystem::showTwin(Texture* from, Texture* to) { moveShownTexture(texture_, from, to); }
 
 void ParticleSystem::draw(RenderQueue& queue, const Affine& nodeToWorld, float opacity) const {
     if (!texture_ || texture_->width <= 0 || texture_->height <= 0 || particles_.empty()) return;

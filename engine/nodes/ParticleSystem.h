@@ -75,8 +75,7 @@ public:
     void setAutoRemoveOnFinish(bool on) { autoRemoveOnFinish_ = on; }
     bool isAutoRemoveOnFinish() const { return autoRemoveOnFinish_; }
     Texture* texture() const { return texture_; }
-    // Shows `to` where it showed `from`: the same picture, placed on another page.
-    void swapTexture(Texture* from, Texture* to);
+    void showTwin(Texture* from, Texture* to) override;
     bool isActive() const { return active_; }
     size_t particleCount() const { return particles_.size(); }
     const std::vector<Particle>& particles() const { return particles_; }

@@ -31,6 +31,8 @@ public:
     Rect visibleRect() const;
 
     void draw(RenderQueue& queue, const Affine& nodeToWorld, float opacity) const override;
+    // Its sprite is drawn through it, not as a child.
+    void showTwin(Texture* from, Texture* to) override { sprite_->showTwin(from, to); }
 
 private:
     std::unique_ptr<Sprite> sprite_;  // not a child: drawn through the bar

@@ -38,7 +38,7 @@ void Sprite::mayShow(std::span<const char* const> pictures) const {
     mayShow(names);
 }
 
-void Sprite::swapTexture(Texture* from, Texture* to) { moveShownTexture(texture_, from, to); }
+void Sprite::showTwin(Texture* from, Texture* to) { moveShownTexture(texture_, from, to); }
 
 void Sprite::draw(RenderQueue& queue, const Affine& nodeToWorld, float opacity) const {
     if (!texture_ || texture_->width == 0 || texture_->height == 0) return;

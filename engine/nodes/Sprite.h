@@ -31,8 +31,7 @@ public:
     // the page of the picture it shows now.
     void mayShow(const std::vector<std::string>& pictures) const;
     void mayShow(std::span<const char* const> pictures) const;
-    // Shows `to` where it showed `from`: the same picture, placed on another page.
-    void swapTexture(Texture* from, Texture* to);
+    void showTwin(Texture* from, Texture* to) override;
 
     // Mirroring, around the content's centre.
     void setFlipX(bool f) { flipX_ = f; }

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-struct PlannedPicture;
+struct AtlasPage;
 
 class GraphicsContext {
 public:
@@ -35,9 +35,11 @@ public:
     // After the GL context was lost and made again (the new one current):
     // forget every GL object of the old one and upload again what was on the GPU.
     virtual void invalidateGLState() = 0;
-    // The pictures of the screen that will be asked for next: placed and
-    // taken to the GPU ahead, while frames go on.
-    virtual void prepareAhead(const std::vector<PlannedPicture>& pictures) { (void)pictures; }
+    // Whether it keeps atlas pages on a GPU (a renderer that draws nothing keeps none).
+    virtual bool keepsPages() const { return false; }
+    // Pages the atlas planner made for a screen (asked for, or named ahead):
+    // taken to the GPU while frames go on.
+    virtual void takePages(const std::vector<AtlasPage*>& pages) { (void)pages; }
 };
 
 // A renderer that draws nothing; off-screen targets come back transparent.

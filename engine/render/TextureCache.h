@@ -126,6 +126,12 @@ public:
 
     // Never null: a missing picture gives a 0 x 0 texture, logged once.
     Texture* get(const std::string& picture);
+    // The picture by name if the cache holds it; nothing is read, logged or
+    // counted as asked for.
+    Texture* find(const std::string& picture) const {
+        auto it = textures_.find(picture);
+        return it == textures_.end() ? nullptr : it->second.get();
+    }
     // Pictures a screen may swap in by name while it shows (frame lists,
     // pictures picked from a table): asked for while the screen is built, so
     // they are on its pages, decoded and uploaded, before its first frame.

@@ -18,9 +18,7 @@
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/Node.h"
-#include "nodes/ParticleSystem.h"
-#include "nodes/ProgressBar.h"
-#include "nodes/Sprite.h"
+#include "render/AtlasPlanner.h"
 #include "render/RenderQueue.h"
 #include "render/TextureCache.h"
 #include "platform/gles/TextureTarget.h"
@@ -60,9 +58,6 @@ void main() {
 
 // 16-bit indices address at most 65536 vertices: 16384 quads from one attribute base.
 constexpr size_t kMaxQuadsPerBatch = 16384;
-// A screen placed late, all at once (drawn before it was prepared): its
-// pictures go onto pages together; a few late pictures join pages there are.
-constexpr size_t kPlaceTogetherFrom = 8;
 // Pages go up to the GPU a band of rows at a time, about this many bytes a
 // frame (a few milliseconds), more when much is waiting.
 constexpr size_t kUploadBytesPerFrame = 6u << 20;
@@ -103,22 +98,16 @@ struct GlState {
     size_t attributeBase = ~size_t(0);
 };
 
-class GlesRenderer final : public Renderer, public EngineListener {
+class GlesRenderer final : public Renderer {
 public:
-    GlesRenderer() {
-        if (!Engine::exists()) return;
-        engine_ = &Engine::current();
+    GlesRenderer(TextureCache& textures, AtlasPlanner& atlas) : textures_(textures), atlas_(atlas) {
         TextureCache::keepLargeBlocksApart();
         // The hook finds the current engine's renderer when called, so it stays
         // harmless after this renderer is replaced or gone.
-        engine_->textures().setReleaseHook(&GlesRenderer::releaseFromCache);
-        engine_->addListener(this);
+        textures_.setReleaseHook(&GlesRenderer::releaseFromCache);
     }
 
-    ~GlesRenderer() override {
-        if (engine_ && Engine::exists() && &Engine::current() == engine_) engine_->removeListener(this);
-        deleteGLObjects();
-    }
+    ~GlesRenderer() override { deleteGLObjects(); }
 
     bool ready() { return ensureResources(); }
 
@@ -172,114 +161,29 @@ public:
         glNames_.clear();
         gl_ = {};
         failed_ = false;
-        if (!engine_ || !ensureResources()) return;
+        if (!ensureResources()) return;
         pending_.clear();
         noStorage_.clear();
         free_.clear();
         freeBytes_ = 0;
-        Preparing preparing(engine_->textures());
+        PreparationScope preparing(textures_);
         std::vector<AtlasPage*> pages;
-        for (const auto& page : engine_->textures().pages()) {
+        for (const auto& page : textures_.pages()) {
             page->glName = 0;
             pages.push_back(page.get());
         }
         uploadPages(pages);
     }
 
-    // The next screen named before it is asked for: its pictures are placed
-    // now, put together on worker threads and taken up a band a frame.
-    void prepareAhead(const std::vector<PlannedPicture>& pictures) override {
-        if (!engine_ || !ensureResources()) return;
-        startUploads(engine_->textures().placeAhead(pictures));
-    }
-
-    // The incoming screen is built: its pictures go onto pages of their own,
-    // in the order it draws them (those planned ahead onto the pages made for
-    // them then), decoded on worker threads and uploaded a band a frame until
-    // it first shows. The pictures it may swap in while it shows follow, each
-    // right after the picture it shows in place of; they keep their places
-    // while it runs.
-    void onSceneRequested(const char*, float, Scene* destination) override {
-        if (!engine_ || !destination || !ensureResources()) return;
-        TextureCache& cache = engine_->textures();
-        Preparing preparing(cache);
-        std::vector<std::pair<Texture*, Texture*>> twins;
-        const std::vector<Texture*> order = prepareOrder(destination, twins);
-        const std::vector<TextureCache::Expected> expected = expectedPictures(twins);
-        const std::vector<AtlasPage*> made =
-            cache.hasAhead() ? cache.adoptAhead(order, expected) : cache.placeTogether(order, expected);
-        cache.dropUnusedPages(made);
-        cache.pinPrepared(made);
-        startUploads(made);
+    // Pages the atlas planner made for a screen: put together on worker
+    // threads and taken up a band a frame until it first shows.
+    bool keepsPages() const override { return true; }
+    void takePages(const std::vector<AtlasPage*>& pages) override {
+        if (!ensureResources()) return;
+        startUploads(pages);
     }
 
 private:
-    struct Preparing {
-        explicit Preparing(TextureCache& cache) : cache(cache) { cache.beginPreparation(); }
-        ~Preparing() { cache.endPreparation(); }
-        TextureCache& cache;
-    };
-
-    // The pictures the screen may swap in, seen through the twins made for
-    // it; one still on another screen's page gets a twin of its own.
-    std::vector<TextureCache::Expected> expectedPictures(const std::vector<std::pair<Texture*, Texture*>>& twins) {
-        TextureCache& cache = engine_->textures();
-        auto twinOf = [&](Texture* t) {
-            auto known = std::find_if(twins.begin(), twins.end(), [&](const auto& p) { return p.first == t; });
-            return known == twins.end() ? t : known->second;
-        };
-        std::vector<TextureCache::Expected> expected = cache.takeExpectedSinceMark();
-        for (TextureCache::Expected& e : expected) {
-            e.picture = twinOf(e.picture);
-            e.shownBy = e.shownBy ? twinOf(e.shownBy) : nullptr;
-            if (e.picture->page && (e.picture->users > 0 || cache.isPinned(e.picture))) e.picture = cache.twin(e.picture);
-        }
-        return expected;
-    }
-
-    std::vector<Texture*> texturesDrawnBy(const Node& root) {
-        std::vector<Texture*> drawn;
-        scratch_.clear();
-        root.visit(scratch_, Affine::identity(), 1.0f);
-        for (const QuadState& q : scratch_.states())
-            if (q.texture) drawn.push_back(q.texture);
-        scratch_.clear();
-        return drawn;
-    }
-
-    // The incoming screen's pictures in the order it draws them, then those it
-    // asked for and does not show yet. A picture the outgoing screen still
-    // draws from its page gets a twin for the incoming one, so that each
-    // screen draws from its own pages while the transition shows both.
-    std::vector<Texture*> prepareOrder(Scene* destination, std::vector<std::pair<Texture*, Texture*>>& twins) {
-        TextureCache& cache = engine_->textures();
-        std::vector<Texture*> order = texturesDrawnBy(*destination);
-        const std::vector<Texture*> requested = cache.takeRequestedSinceMark();
-        order.insert(order.end(), requested.begin(), requested.end());
-        Scene* outgoing = engine_->director().runningScene();
-        if (!outgoing || outgoing == destination) return order;
-        std::vector<Texture*> shown = texturesDrawnBy(*outgoing);
-        std::sort(shown.begin(), shown.end());
-        for (Texture*& t : order) {
-            // Shown by the outgoing screen, or kept on its pages for it to swap in.
-            if (!t->page || (!std::binary_search(shown.begin(), shown.end(), t) && !cache.isPinned(t))) continue;
-            auto known = std::find_if(twins.begin(), twins.end(), [&](const auto& p) { return p.first == t; });
-            if (known == twins.end()) known = twins.insert(twins.end(), {t, cache.twin(t)});
-            t = known->second;
-        }
-        if (!twins.empty()) showTwins(*destination, twins);
-        return order;
-    }
-
-    static void showTwins(Node& node, const std::vector<std::pair<Texture*, Texture*>>& twins) {
-        for (const auto& [from, to] : twins) {
-            if (auto* sprite = dynamic_cast<Sprite*>(&node)) sprite->swapTexture(from, to);
-            if (auto* bar = dynamic_cast<ProgressBar*>(&node)) bar->sprite()->swapTexture(from, to);
-            if (auto* particles = dynamic_cast<ParticleSystem*>(&node)) particles->swapTexture(from, to);
-        }
-        for (Node* child : node.children()) showTwins(*child, twins);
-    }
-
     static void releaseFromCache(unsigned glName) {
         if (!Engine::exists()) return;
         if (auto* self = dynamic_cast<GlesRenderer*>(&Engine::current().renderer())) self->releasePage(glName);
@@ -580,12 +484,12 @@ private:
     // turn, so that only a few pages' pixels are held at a time.
     void assembleAhead() {
         for (size_t i = 0; i < std::min(pending_.size(), kPagesAssembledAhead); ++i)
-            engine_->textures().assemble(pending_[i].second);
+            textures_.assemble(pending_[i].second);
     }
 
     // Up to `budget` bytes of the page's rows (0: all of them); returns the bytes taken up.
     size_t uploadRows(AtlasPage* page, size_t budget) {
-        TextureCache& cache = engine_->textures();
+        TextureCache& cache = textures_;
         const uint8_t* pixels = cache.assembledPixels(page);
         const size_t rowBytes = size_t(page->width) * 4;
         if (noStorage_.erase(page->glName)) {
@@ -621,7 +525,7 @@ private:
 
     void completePage(AtlasPage* page) {
         if (!owns(page) || !isPending(page)) return;
-        engine_->textures().assemble(page);
+        textures_.assemble(page);
         uploadRows(page, 0);
     }
 
@@ -634,7 +538,7 @@ private:
         bool madeOne = false;
         for (size_t i = 0; i < pending_.size() && budget > 0;) {
             AtlasPage* page = pending_[i].second;
-            if (!engine_->textures().isAssembled(page) || (noStorage_.count(page->glName) && madeOne)) {
+            if (!textures_.isAssembled(page) || (noStorage_.count(page->glName) && madeOne)) {
                 ++i;
                 continue;
             }
@@ -650,7 +554,7 @@ private:
 
     // Whole pages at once: put together (on worker threads) and uploaded.
     void uploadPages(const std::vector<AtlasPage*>& pages) {
-        if (pages.empty() || !engine_) return;
+        if (pages.empty()) return;
         startUploads(pages);
         for (AtlasPage* page : pages) completePage(page);
     }
@@ -658,7 +562,6 @@ private:
     // One picture onto a page already on the GPU.
     void uploadOnto(Texture* t) {
         AtlasPage* page = t->page;
-        if (!engine_) return;
         if (page->single) {
             if (owns(page)) releasePage(page->glName);
             page->glName = 0;
@@ -666,7 +569,7 @@ private:
             return;
         }
         completePage(page);
-        if (!engine_->textures().decode(t)) return;
+        if (!textures_.decode(t)) return;
         const int border = atlasBorderOf(*t);
         const int w = t->width + 2 * border, h = t->height + 2 * border;
         std::vector<uint8_t> framed(size_t(w) * size_t(h) * 4);
@@ -685,44 +588,19 @@ private:
     // drawn before it was prepared, a picture swapped in late): placed and
     // uploaded now, and their quads pointed at their pages.
     void makeReady(RenderQueue& queue) {
-        std::vector<Texture*> unplaced;
-        std::vector<AtlasPage*> near;  // the page drawn just before each (or just after)
-        AtlasPage* previous = nullptr;
-        bool missing = false;
-        for (const QuadState& q : queue.states()) {
-            Texture* t = q.texture;
-            if (!t || !t->hasPixels()) continue;
-            if (!t->page) {
-                if (std::find(unplaced.begin(), unplaced.end(), t) == unplaced.end()) {
-                    unplaced.push_back(t);
-                    near.push_back(previous);
-                }
-            } else {
-                // The first placed picture after late ones is their neighbour too.
-                for (size_t i = near.size(); i-- > 0 && !near[i];) near[i] = t->page;
-                previous = t->page;
-                if (!t->uploaded || !owns(t->page)) missing = true;
-            }
-        }
         // A renderer's first frame is the preparation of the screen it finds
         // (built before it came, or drawn by another renderer until now).
         const bool firstFrame = !hasDrawn_;
         hasDrawn_ = true;
-        if (unplaced.empty() && !missing) return;
-        TextureCache& cache = engine_->textures();
-        std::optional<Preparing> preparing;
+        TextureCache& cache = textures_;
+        std::optional<PreparationScope> preparing;
         if (firstFrame) preparing.emplace(cache);
-        if (unplaced.size() >= kPlaceTogetherFrom) {
-            // Placed as its preparation would have: what it shows, then what it may swap in.
-            for (Texture* t : cache.takeRequestedSinceMark())
-                if (!t->page) cache.expect({t->name});
-            // All after what it shows, which lies on its pages as it would without them.
-            std::vector<TextureCache::Expected> expected = expectedPictures({});
-            for (TextureCache::Expected& e : expected) e.shownBy = nullptr;
-            cache.pinPrepared(cache.placeTogether(unplaced, expected));
-        } else {
-            for (size_t i = 0; i < unplaced.size(); ++i) cache.placeLate(unplaced[i], near[i]);
-        }
+        const bool placed = atlas_.placeUnplaced(queue);
+        bool missing = false;
+        for (const QuadState& q : queue.states())
+            if (q.texture && q.texture->hasPixels() && q.texture->page && (!q.texture->uploaded || !owns(q.texture->page)))
+                missing = true;
+        if (!placed && !missing) return;
         std::vector<AtlasPage*> pages;
         for (const QuadState& q : queue.states())
             if (q.texture && q.texture->page && !owns(q.texture->page) &&
@@ -797,13 +675,10 @@ private:
         if (constQueue.empty() || designSize.width <= 0 || designSize.height <= 0) return;
         // Once no transition shows, the screen that went out swaps nothing in any more.
         // Its pages go then, unless a picture on them still shows.
-        if (engine_ && !engine_->director().isInTransition() && engine_->textures().releaseEarlierPins()) {
-            engine_->textures().dropUnusedPages();
-            TextureCache::returnFreedMemory();
-        }
+        if (atlas_.letOutgoingGo()) TextureCache::returnFreedMemory();
         // The queue is the caller's; its vertices are finished here, in place.
         RenderQueue& queue = const_cast<RenderQueue&>(constQueue);
-        if (engine_) advanceUploads();
+        advanceUploads();
         makeReady(queue);
 
         std::vector<QuadVertex>& vertices = queue.vertices();
@@ -927,7 +802,8 @@ private:
 
     static constexpr GLuint kPosition = 0, kTexCoord = 1, kColor = 2;
 
-    Engine* engine_ = nullptr;
+    TextureCache& textures_;
+    AtlasPlanner& atlas_;
     GLuint program_ = 0;
     GLint designSizeUniform_ = -1, textureUniform_ = -1, premultiplyUniform_ = -1;
     GLuint vertexBuffer_ = 0, indexBuffer_ = 0, whiteTexture_ = 0;
@@ -953,13 +829,12 @@ private:
     size_t freeBytes_ = 0;
     std::unordered_set<std::string> tooLarge_;  // logged once each
     std::vector<Batch> batches_;
-    RenderQueue scratch_;
 };
 
 }  // namespace
 
-std::unique_ptr<Renderer> makeGlesRenderer() {
-    auto renderer = std::make_unique<GlesRenderer>();
+std::unique_ptr<Renderer> makeGlesRenderer(TextureCache& textures, AtlasPlanner& atlas) {
+    auto renderer = std::make_unique<GlesRenderer>(textures, atlas);
     if (!renderer->ready()) return nullptr;
     return renderer;
 }

@@ -9,7 +9,12 @@
 
 namespace engine {
 
+class AtlasPlanner;
+class TextureCache;
+
 // Null (and one log line) when the shaders cannot be built on this context.
-std::unique_ptr<Renderer> makeGlesRenderer();
+// It uploads the pages of the texture cache that the planner hands it (the
+// engine's own, which it is to draw for).
+std::unique_ptr<Renderer> makeGlesRenderer(TextureCache& textures, AtlasPlanner& atlas);
 
 }  // namespace engine

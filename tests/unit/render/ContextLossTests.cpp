@@ -88,7 +88,7 @@ protected:
         std::unique_ptr<HeadlessContext> first = HeadlessContext::create(64, 48);
         if (!first) return nullptr;
         EXPECT_TRUE(first->makeCurrent());
-        engine().setRenderer(makeGlesRenderer());
+        engine().setRenderer(makeGlesRenderer(engine().textures(), engine().atlas()));
         director().setDesignResolution(Size(64, 48), ResolutionPolicy::ExactFit);
         glue.rendererInit(64, 48);
         glue.step();

@@ -141,7 +141,7 @@ void everyScreenWithinTheBudget(const std::string& assets) {
                     if (l.count++ == 0) l.first = name + ", frame " + std::to_string(frame);
                 });
                 ASSERT_TRUE(gl->makeCurrent());
-                auto renderer = engine::makeGlesRenderer();
+                auto renderer = engine::makeGlesRenderer(engine.textures(), engine.atlas());
                 ASSERT_TRUE(renderer);
                 ours = renderer.get();
                 engine.setRenderer(std::move(renderer));

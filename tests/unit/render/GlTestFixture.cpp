@@ -49,7 +49,7 @@ void GlTest::SetUp() {
         GTEST_SKIP() << "no headless GL here: EGL's surfaceless platform (Mesa: libegl-mesa0, libgles2, "
                         "libgl1-mesa-dri) could not give a GL ES 2 context";
     ASSERT_TRUE(context_->makeCurrent());
-    std::unique_ptr<engine::Renderer> renderer = engine::makeGlesRenderer();
+    std::unique_ptr<engine::Renderer> renderer = engine::makeGlesRenderer(engine().textures(), engine().atlas());
     ASSERT_TRUE(renderer) << "the GL ES 2 renderer could not be built";
     engine::Engine::current().setRenderer(std::move(renderer));
 
