@@ -21,7 +21,7 @@
 
 #include "GameApplication.h"
 #include "HostClasses.h"
-#include "core/Engine.h"
+#include "host/Engine.h"
 #include "host/HostGlue.h"
 #include "core/Log.h"
 #include "TiaraLibrary.h"

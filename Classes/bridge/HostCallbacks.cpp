@@ -5,8 +5,8 @@
 
 #include "SettingPanal.h"
 #include "demoClass.h"
-#include "core/Director.h"
-#include "core/Engine.h"
+#include "host/Director.h"
+#include "host/Engine.h"
 #include "core/Log.h"
 
 using namespace engine;

@@ -7,6 +7,9 @@
 
 namespace engine {
 
+class EngineListeners;
+class FileSystem;
+
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
@@ -66,6 +69,8 @@ public:
 class AudioEngine {
 public:
     explicit AudioEngine(std::unique_ptr<AudioBackend> backend);
+    // Where sounds are found and who hears what plays (the engine hands in its own).
+    void connect(const FileSystem* files, const EngineListeners* listeners);
     void setBackend(std::unique_ptr<AudioBackend> backend);
     AudioBackend& backend() { return *backend_; }
 
@@ -97,7 +102,11 @@ private:
     bool effectsPaused_ = false;
     unsigned nextId_ = 1;
     std::vector<std::string> missingLogged_;
+    const FileSystem* files_ = nullptr;
+    const EngineListeners* listeners_ = nullptr;
     std::string resolve(const std::string& file);
+    template <class F>
+    void notify(F&& f) const;
 };
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "core/Engine.h"
+#include "host/Engine.h"
 #include "core/Log.h"
 #include "render/RenderQueue.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 // An off-screen target of W x H pixels that a node tree is drawn into, and
-// saved as a PNG (alpha included, image orientation) into the writable directory.
+// saved as a PNG (alpha included, image orientation) into the writable
+// directory: the renderer and the files of the engine current when it is made.
 
 #include <cstdint>
 #include <memory>
@@ -10,6 +11,7 @@
 namespace engine {
 
 class Node;
+struct Services;
 
 class RenderTexture {
 public:
@@ -29,6 +31,7 @@ public:
 private:
     int width_, height_;
     std::vector<uint8_t> rgba_;
+    Services* services_;
 };
 
 }  // namespace engine

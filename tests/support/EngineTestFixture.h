@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "audio/Audio.h"
-#include "core/Director.h"
-#include "core/Engine.h"
+#include "host/Director.h"
+#include "host/Engine.h"
 #include "nodes/Layer.h"
 #include "storage/ScratchDirectory.h"
 #include "core/Random.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/Engine.h"
+#include "host/Engine.h"
 #include "platform/jni/JniHostChannel.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/Engine.h"
+#include "host/Engine.h"
 #include "storage/FloatChars.h"
 #include "core/Log.h"
 #include "platform/jni/JniHostChannel.h"

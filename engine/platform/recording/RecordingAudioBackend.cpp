@@ -1,5 +1,5 @@
 #include "audio/Audio.h"
-#include "core/Engine.h"
+#include "host/Engine.h"
 
 namespace engine {
 
