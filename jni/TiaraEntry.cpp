@@ -74,7 +74,7 @@ void onEngineThread(F&& fn) {
     if (!rendererStarting.load())
         fn();
     else
-        Engine::current().runOnEngineThread(std::forward<F>(fn));
+        theGlue->runOnEngineThread(std::forward<F>(fn));
 }
 
 void startDrawing() {
@@ -116,7 +116,7 @@ void renderFrame(const std::int64_t* frameTimeNanoseconds) {
     }
     // Told once until a frame runs again, not sixty times a second.
     static std::atomic<bool> toldWrongThread{false};
-    if (!Engine::current().isEngineThread()) {
+    if (!theGlue->isEngineThread()) {
         if (!toldWrongThread.exchange(true)) log("Frame asked for from a thread that is not the renderer's; skipped");
         return;
     }

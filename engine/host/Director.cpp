@@ -211,7 +211,7 @@ void Director::stepFrame(float dt) {
     Engine& engine = engine_;
     engine.scheduler().beginFrame();
     engine.actions().beginFrame();
-    engine.drainPosted();
+    if (frameStartWork_) frameStartWork_();
     if (animating_) {
         elapsed_ += dt;
         engine.actions().tick(dt);

@@ -62,6 +62,9 @@ public:
     bool isInTransition() const;
 
     // --- Frame loop -------------------------------------------------------
+    // What runs at the start of every frame, before anything steps: the work
+    // the host glue queued from other threads.
+    void setFrameStartWork(std::function<void()> work) { frameStartWork_ = std::move(work); }
     // One frame: host callbacks queued from other threads, actions, updates,
     // timers, the scene change, destruction of removed nodes. Drawing is
     // separate (buildRenderQueue), so players and the simulator draw when they want.
@@ -96,6 +99,7 @@ private:
     void flushGraveyard();
 
     Engine& engine_;
+    std::function<void()> frameStartWork_;
     Size frameSize_{1024, 768};
     Size designSize_{1024, 768};
     double animationInterval_ = 1.0 / 60;

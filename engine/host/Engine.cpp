@@ -33,8 +33,7 @@ namespace {
 Engine* currentEngine = nullptr;
 }  // namespace
 
-Engine::Engine()
-    : previous_(currentEngine), engineThread_(std::this_thread::get_id()) {
+Engine::Engine() : previous_(currentEngine) {
     currentEngine = this;
     Services::open(&services_);
     director_ = std::make_unique<Director>(*this);
@@ -134,29 +133,6 @@ void Engine::setRenderer(std::unique_ptr<Renderer> r) {
 void Engine::dispatchBackKey() {
     if (!director_->isAnimating()) return;
     keypad_->dispatchBackKey();
-}
-
-void Engine::runOnEngineThread(std::function<void()> fn) {
-    if (!fn) return;
-    if (isEngineThread()) {
-        fn();
-        return;
-    }
-    std::lock_guard<std::mutex> lock(postedMutex_);
-    posted_.push_back(std::move(fn));
-}
-
-bool Engine::isEngineThread() const { return std::this_thread::get_id() == engineThread_; }
-
-void Engine::bindEngineThread() { engineThread_ = std::this_thread::get_id(); }
-
-void Engine::drainPosted() {
-    std::vector<std::function<void()>> work;
-    {
-        std::lock_guard<std::mutex> lock(postedMutex_);
-        work.swap(posted_);
-    }
-    for (auto& fn : work) fn();
 }
 
 }  // namespace engine

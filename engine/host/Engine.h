@@ -6,12 +6,8 @@
 // Only the entry points (the host glue, the apps, the JNI and web entries)
 // reach it through Engine::current().
 
-#include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <string>
-#include <vector>
 
 #include "audio/Audio.h"
 #include "host/Director.h"
@@ -81,13 +77,6 @@ public:
     void setSilent(bool on) { services_.silent = on; }
     bool isSilent() const { return services_.silent; }
 
-    // The one thread that runs frames. Work posted from any other thread runs
-    // at the start of the next frame; posted from the engine thread it runs now.
-    void runOnEngineThread(std::function<void()> fn);
-    bool isEngineThread() const;
-    void bindEngineThread();  // the calling thread becomes the engine thread
-    void drainPosted();       // called by the director at the start of a frame
-
 private:
     void handServices();
 
@@ -105,10 +94,6 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<HostChannel> host_;
     Engine* previous_ = nullptr;
-
-    std::mutex postedMutex_;
-    std::vector<std::function<void()>> posted_;
-    std::thread::id engineThread_;
 };
 
 // Shortcuts to the current engine's services.
