@@ -52,7 +52,7 @@ void Node::prefetchAhead(const std::vector<Node*>& nodes, size_t i) {
     }
 }
 
-Node::Node() : services_(Services::current()) {}
+Node::Node() : services_(Services::holdCurrent()) {}
 
 Node::~Node() {
     // Children first, while this node is still whole.
@@ -68,6 +68,7 @@ Node::~Node() {
         if (s->actions) s->actions->forgetTarget(this);
         if (s->scheduler) s->scheduler->forgetTarget(this);
     }
+    if (services_) services_->release();
 }
 
 std::string Node::className() const {

@@ -186,7 +186,7 @@ public:
     // The services of the engine that was current when this node was made
     // (its actions, timers, touches, pictures and files go there); null
     // once that engine is gone, or when none existed.
-    Services* services() const { return Services::isLive(services_) ? services_ : nullptr; }
+    Services* services() const { return services_ && services_->isOpen() ? services_ : nullptr; }
 
 private:
     friend class ActionManager;

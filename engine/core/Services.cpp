@@ -1,39 +1,46 @@
 #include "core/Services.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace engine {
 
 namespace {
 Services* currentServices = nullptr;
-// Few at a time: the running engine, now and then one nested in it.
-std::vector<const Services*>& liveServices() {
-    static std::vector<const Services*> live;
-    return live;
-}
 }  // namespace
 
 Services* Services::current() { return currentServices; }
 
-bool Services::isLive(const Services* services) {
-    if (!services) return false;
-    if (services == currentServices) return true;
-    const auto& live = liveServices();
-    return std::find(live.begin(), live.end(), services) != live.end();
-}
-
-void Services::open(Services* services) {
-    liveServices().push_back(services);
-    currentServices = services;
-}
-
-void Services::close(Services* services) {
-    auto& live = liveServices();
-    live.erase(std::remove(live.begin(), live.end(), services), live.end());
-}
-
 void Services::makeCurrent(Services* services) { currentServices = services; }
+
+Services* Services::open() {
+    auto* services = new Services();
+    currentServices = services;
+    return services;
+}
+
+void Services::close() {
+    if (currentServices == this) currentServices = nullptr;
+    open_ = false;
+    scheduler = nullptr;
+    actions = nullptr;
+    stage = nullptr;
+    touches = nullptr;
+    keypad = nullptr;
+    textures = nullptr;
+    files = nullptr;
+    renderer = nullptr;
+    release();
+}
+
+Services* Services::holdCurrent() {
+    if (!currentServices) return nullptr;
+    ++currentServices->holders_;
+    return currentServices;
+}
+
+void Services::release() {
+    if (--holders_ == 0) delete this;
+}
 
 void EngineListeners::add(EngineListener* l) {
     if (l && !has(l)) listeners_.push_back(l);

@@ -67,13 +67,25 @@ struct Services {
 
     // The services of the engine current now, or null when none exists.
     static Services* current();
-    // Whether the engine these services belong to still exists.
-    static bool isLive(const Services* services);
-    // The engine's own: its services come and go with it, and are current
-    // while it is (engines nest: a test's inside another, a rehearsal).
-    static void open(Services* services);
-    static void close(Services* services);
     static void makeCurrent(Services* services);
+
+    // An engine's own, made with it and closed when it ends; current while
+    // the engine is (engines nest: a test's inside another, a rehearsal).
+    static Services* open();
+    void close();
+    // Closed: the engine is gone, and so is every service above.
+    bool isOpen() const { return open_; }
+
+    // What is made in an engine (a node, a render target) holds its services
+    // to the end, so one that outlives its engine finds them closed rather
+    // than another engine's in their place.
+    static Services* holdCurrent();
+    void release();
+
+private:
+    Services() = default;
+    unsigned holders_ = 1;  // the engine's own hold, and one for each holder
+    bool open_ = true;
 };
 
 // Tells the listeners of the engine current now; nothing when none exists.

@@ -35,7 +35,7 @@ Engine* currentEngine = nullptr;
 
 Engine::Engine() : previous_(currentEngine) {
     currentEngine = this;
-    Services::open(&services_);
+    services_ = Services::open();
     director_ = std::make_unique<Director>(*this);
     scheduler_ = std::make_unique<Scheduler>();
     actions_ = std::make_unique<ActionManager>();
@@ -58,16 +58,16 @@ Engine::Engine() : previous_(currentEngine) {
 // Each part is handed what it uses of this engine; nodes made while it is
 // current take the lot.
 void Engine::handServices() {
-    services_.scheduler = scheduler_.get();
-    services_.actions = nodeActions_.get();
-    services_.stage = director_.get();
-    services_.touches = touches_.get();
-    services_.keypad = keypad_.get();
-    services_.textures = textures_.get();
-    services_.files = files_.get();
-    services_.renderer = renderer_.get();
+    services_->scheduler = scheduler_.get();
+    services_->actions = nodeActions_.get();
+    services_->stage = director_.get();
+    services_->touches = touches_.get();
+    services_->keypad = keypad_.get();
+    services_->textures = textures_.get();
+    services_->files = files_.get();
+    services_->renderer = renderer_.get();
     touches_->setStage(director_.get());
-    audio_->connect(files_.get(), &services_.listeners);
+    audio_->connect(files_.get(), &services_->listeners);
 }
 
 Engine::~Engine() {
@@ -75,31 +75,31 @@ Engine::~Engine() {
     Engine* outer = currentEngine;
     Services* outerServices = Services::current();
     currentEngine = this;
-    Services::makeCurrent(&services_);
+    Services::makeCurrent(services_);
     director_->purge();
     director_.reset();
-    services_.stage = nullptr;
+    services_->stage = nullptr;
     actions_.reset();
     nodeActions_.reset();
-    services_.actions = nullptr;
+    services_->actions = nullptr;
     scheduler_.reset();
-    services_.scheduler = nullptr;
+    services_->scheduler = nullptr;
     touches_.reset();
-    services_.touches = nullptr;
+    services_->touches = nullptr;
     keypad_.reset();
-    services_.keypad = nullptr;
+    services_->keypad = nullptr;
     textures_.reset();
-    services_.textures = nullptr;
+    services_->textures = nullptr;
     audio_.reset();
     settings_.reset();
     files_.reset();
-    services_.files = nullptr;
+    services_->files = nullptr;
     renderer_.reset();
-    services_.renderer = nullptr;
+    services_->renderer = nullptr;
     host_.reset();
     currentEngine = (outer == this) ? previous_ : outer;
-    Services::makeCurrent(outerServices == &services_ ? (previous_ ? &previous_->services_ : nullptr) : outerServices);
-    Services::close(&services_);
+    Services::makeCurrent(outerServices == services_ ? (previous_ ? previous_->services_ : nullptr) : outerServices);
+    services_->close();
 }
 
 Engine& Engine::current() {
@@ -127,7 +127,7 @@ void Engine::setSettings(std::unique_ptr<Settings> s) {
 
 void Engine::setRenderer(std::unique_ptr<Renderer> r) {
     renderer_ = r ? std::move(r) : makeNullRenderer();
-    services_.renderer = renderer_.get();
+    services_->renderer = renderer_.get();
 }
 
 void Engine::dispatchBackKey() {

@@ -54,33 +54,33 @@ public:
     void callHost(const HostCall& call);
     void setRenderer(std::unique_ptr<Renderer> r);
 
-    void addListener(EngineListener* l) { services_.listeners.add(l); }
-    void removeListener(EngineListener* l) { services_.listeners.remove(l); }
+    void addListener(EngineListener* l) { services_->listeners.add(l); }
+    void removeListener(EngineListener* l) { services_->listeners.remove(l); }
     // A listener added or removed from inside a notification is safe.
     template <class F>
     void notify(F&& f) {
-        services_.listeners.notify(std::forward<F>(f));
+        services_->listeners.notify(std::forward<F>(f));
     }
-    bool hasListener(const EngineListener* l) const { return services_.listeners.has(l); }
+    bool hasListener(const EngineListener* l) const { return services_->listeners.has(l); }
     // What the parts below reach of this engine.
-    Services& services() { return services_; }
+    Services& services() { return *services_; }
 
     // The Android back key, to the keypad-enabled layers of the running scene.
     // Skipped while the frame loop is stopped.
     void dispatchBackKey();
 
     // Log lines go to listeners and, unless turned off, to stderr.
-    void setLogToStderr(bool on) { services_.logToStderr = on; }
-    bool logToStderr() const { return services_.logToStderr; }
+    void setLogToStderr(bool on) { services_->logToStderr = on; }
+    bool logToStderr() const { return services_->logToStderr; }
     // A silent engine's log lines go nowhere, not even to the host's sink
     // (a screen built to learn its pictures, Director::prepareNext).
-    void setSilent(bool on) { services_.silent = on; }
-    bool isSilent() const { return services_.silent; }
+    void setSilent(bool on) { services_->silent = on; }
+    bool isSilent() const { return services_->silent; }
 
 private:
     void handServices();
 
-    Services services_;
+    Services* services_;  // closed when the engine ends
     std::unique_ptr<Director> director_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actions_;

@@ -15,14 +15,18 @@ RenderTexture::RenderTexture(int width, int height)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
       rgba_(size_t(width_) * size_t(height_) * 4, 0),
-      services_(Services::current()) {}
+      services_(Services::holdCurrent()) {}
+
+RenderTexture::~RenderTexture() {
+    if (services_) services_->release();
+}
 
 void RenderTexture::render(const Node& root) {
     // One design unit is one pixel of the target: a 1024 x 768 target holds the whole window.
     RenderQueue queue;
     const Node* parent = root.parent();
     root.visit(queue, parent ? parent->nodeToWorldTransform() : Affine::identity(), 1.0f);
-    Services* engine = Services::isLive(services_) ? services_ : nullptr;
+    Services* engine = services_ && services_->isOpen() ? services_ : nullptr;
     if (!engine || !engine->renderer->drawOffscreen(queue, Size(float(width_), float(height_)), width_, height_,
                                                      rgba_)) {
         log("render texture: %d x %d could not be drawn", width_, height_);
@@ -32,7 +36,7 @@ void RenderTexture::render(const Node& root) {
 }
 
 bool RenderTexture::saveToFile(const std::string& name) const {
-    Services* engine = Services::isLive(services_) ? services_ : nullptr;
+    Services* engine = services_ && services_->isOpen() ? services_ : nullptr;
     if (!engine) return false;
     const std::string path = engine->files->writablePath() + name;
     if (!writePng(path, width_, height_, rgba_)) {

@@ -16,6 +16,9 @@ struct Services;
 class RenderTexture {
 public:
     RenderTexture(int width, int height);
+    ~RenderTexture();
+    RenderTexture(const RenderTexture&) = delete;
+    RenderTexture& operator=(const RenderTexture&) = delete;
     static std::unique_ptr<RenderTexture> create(int width, int height) { return std::make_unique<RenderTexture>(width, height); }
 
     // Draws the subtree with its world transform, as the frame would show it.
