@@ -144,8 +144,8 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     jni::onLoad(vm, hostClassPath("bridge").data());
     theEngine = std::make_unique<Engine>();
     theEngine->setHost(std::make_unique<JniHostChannel>(hostClassTable()));
-    theEngine->setSettings(std::make_unique<HostSettings>());
-    theEngine->audio().setBackend(std::make_unique<HostAudioBackend>());
+    theEngine->setSettings(std::make_unique<HostSettings>(*theEngine));
+    theEngine->audio().setBackend(std::make_unique<HostAudioBackend>(*theEngine));
     setLogSink(&theLogSink);
     theGlue = std::make_unique<HostGlue>([] { return std::make_unique<GameApplication>(); });
     // A host that makes a new context and skips nativeInit gets its pictures

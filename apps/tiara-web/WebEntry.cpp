@@ -118,8 +118,8 @@ EMSCRIPTEN_KEEPALIVE int tiara_web_launch(int width, int height, int withTrace) 
         theEngine->addListener(liveTrace.get());
     }
     theEngine->setHost(std::make_unique<web::WebHostChannel>());
-    theEngine->setSettings(std::make_unique<HostSettings>());
-    theEngine->audio().setBackend(std::make_unique<HostAudioBackend>());
+    theEngine->setSettings(std::make_unique<HostSettings>(*theEngine));
+    theEngine->audio().setBackend(std::make_unique<HostAudioBackend>(*theEngine));
     theEngine->files().setSearchPaths({"/assets"});
     theEngine->files().setWritablePath("/writable");
     setLogSink(&theLogSink);
