@@ -42,6 +42,8 @@ public:
 // Remembers every call, for tests.
 class RecordingAudioBackend : public AudioBackend {
 public:
+    // Names are the paths less the search folders of `files` (none: the paths).
+    explicit RecordingAudioBackend(const FileSystem* files = nullptr) : files_(files) {}
     struct Call {
         std::string op;    // "playMusic", "pauseMusic", ..., "playEffect", "stopEffect", ...
         std::string file;  // as asked for (the name, not the path)
@@ -64,6 +66,10 @@ public:
     void pauseAllEffects() override;
     void resumeAllEffects() override;
     void setEffectsVolume(float v) override;
+
+private:
+    Call call(std::string op, const std::string& path = {}, unsigned id = 0, bool loop = false, float value = 0) const;
+    const FileSystem* files_;
 };
 
 class AudioEngine {
