@@ -9,7 +9,6 @@
 #include <typeinfo>
 #include <unordered_set>
 
-
 namespace engine {
 
 namespace {
