@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Director.h"
-#include "core/Engine.h"
+#include "host/Director.h"
+#include "host/Engine.h"
 #include "render/TextureCache.h"
 #include "storage/ScratchDirectory.h"
 

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "PackDir.h"
-#include "core/Director.h"
-#include "core/Engine.h"
+#include "host/Director.h"
+#include "host/Engine.h"
 #include "nodes/Layer.h"
 #include "render/RenderQueue.h"
 #include "nodes/Sprite.h"

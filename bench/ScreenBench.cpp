@@ -29,8 +29,8 @@
 #include "Session.h"
 #include "PackDir.h"
 #include "TraceWriter.h"
-#include "core/Director.h"
-#include "core/Engine.h"
+#include "host/Director.h"
+#include "host/Engine.h"
 #include "nodes/Layer.h"
 
 namespace {

@@ -24,8 +24,8 @@
 
 #include "PropEngine.h"
 #include "actions/Action.h"
-#include "core/Director.h"
-#include "core/Engine.h"
+#include "host/Director.h"
+#include "host/Engine.h"
 #include "nodes/Layer.h"
 #include "render/RenderQueue.h"
 #include "nodes/Sprite.h"

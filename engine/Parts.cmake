@@ -1,7 +1,7 @@
 # The engine's parts, one folder each; headers are included by their path from
 # engine/ ("actions/Action.h"). The native build and the web build take the
 # same list.
-set(TIARA_ENGINE_PARTS core nodes actions render input audio storage host)
+set(TIARA_ENGINE_PARTS core nodes actions render atlas input audio storage host)
 
 # The core sources of the engine under ROOT (the repository): every part, and
 # the null and recording backends that tests and the simulator use.

@@ -21,7 +21,7 @@
 
 #include "GameApplication.h"
 #include "HostClasses.h"
-#include "core/Engine.h"
+#include "host/Engine.h"
 #include "host/HostGlue.h"
 #include "core/Log.h"
 #include "TiaraLibrary.h"
@@ -74,7 +74,7 @@ void onEngineThread(F&& fn) {
     if (!rendererStarting.load())
         fn();
     else
-        Engine::current().runOnEngineThread(std::forward<F>(fn));
+        theGlue->runOnEngineThread(std::forward<F>(fn));
 }
 
 void startDrawing() {
@@ -117,7 +117,7 @@ void renderFrame(const std::int64_t* frameTimeNanoseconds) {
     }
     // Told once until a frame runs again, not sixty times a second.
     static std::atomic<bool> toldWrongThread{false};
-    if (!Engine::current().isEngineThread()) {
+    if (!theGlue->isEngineThread()) {
         if (!toldWrongThread.exchange(true)) log("Frame asked for from a thread that is not the renderer's; skipped");
         return;
     }
@@ -145,8 +145,8 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     jni::onLoad(vm, hostClassPath("bridge").data());
     theEngine = std::make_unique<Engine>();
     theEngine->setHost(std::make_unique<JniHostChannel>(hostClassTable()));
-    theEngine->setSettings(std::make_unique<HostSettings>());
-    theEngine->audio().setBackend(std::make_unique<HostAudioBackend>());
+    theEngine->setSettings(std::make_unique<HostSettings>(*theEngine));
+    theEngine->audio().setBackend(std::make_unique<HostAudioBackend>(*theEngine));
     setLogSink(&theLogSink);
     theGlue = std::make_unique<HostGlue>([] { return std::make_unique<GameApplication>(); });
     // A host that makes a new context and skips nativeInit gets its pictures

@@ -4,7 +4,7 @@
 #include "SettingPanal.h"
 #include "SharedState.h"
 #include "demoClass.h"
-#include "core/Engine.h"
+#include "host/Engine.h"
 
 using namespace engine;
 

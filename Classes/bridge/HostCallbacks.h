@@ -2,9 +2,8 @@
 // What the game does when the host calls back: a video ad became available or
 // was shown, sharing finished (the activity paused by its share runs again),
 // or the view must make room for a banner.
-// The host is meant to call on the engine thread; a call from any other
-// thread is queued and runs on the engine thread at the start of the next
-// frame, so it never races a frame.
+// Each runs on the engine thread: the host's entries hand the host's calls
+// to the host glue, which runs them there (engine/host/HostGlue.h).
 
 namespace HostCallbacks {
 

@@ -8,8 +8,8 @@
 #include "HostClasses.h"
 #include "SharedState.h"
 #include "actions/Action.h"
-#include "core/Director.h"
-#include "core/Engine.h"
+#include "host/Director.h"
+#include "host/Engine.h"
 #include "core/Log.h"
 
 using namespace engine;

@@ -8,7 +8,7 @@
 #include "SoundLevels.h"
 #include "demoClass.h"
 #include "actions/Action.h"
-#include "core/Director.h"
+#include "host/Director.h"
 #include "core/Log.h"
 
 using namespace engine;

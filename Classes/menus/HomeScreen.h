@@ -13,7 +13,7 @@
 #include "CharacterRig.h"
 #include "GardenPrincess.h"
 #include "ScreenFrame.h"
-#include "input/Menu.h"
+#include "nodes/Menu.h"
 #include "nodes/ParticleSystem.h"
 #include "nodes/Sprite.h"
 

@@ -12,7 +12,7 @@
 #include "GardenPrincess.h"
 #include "ScreenFrame.h"
 #include "nodes/Layer.h"
-#include "input/Menu.h"
+#include "nodes/Menu.h"
 #include "nodes/Sprite.h"
 
 class PagedScrollLayer;

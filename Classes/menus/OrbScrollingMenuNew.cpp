@@ -1,6 +1,6 @@
 #include "OrbScrollingMenuNew.h"
 
-#include "core/Engine.h"
+#include "host/Engine.h"
 #include "core/Log.h"
 
 using namespace engine;

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "input/Menu.h"
+#include "nodes/Menu.h"
 
 class OrbScrollingMenuNew : public engine::Menu {
 public:

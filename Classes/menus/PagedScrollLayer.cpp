@@ -2,7 +2,7 @@
 
 #include "OrbScrollingMenuNew.h"
 #include "actions/Action.h"
-#include "core/Engine.h"
+#include "host/Engine.h"
 #include "core/Log.h"
 
 using namespace engine;

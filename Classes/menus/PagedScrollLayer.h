@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "nodes/Layer.h"
-#include "input/Menu.h"
+#include "nodes/Menu.h"
 
 class OrbScrollingMenuNew;
 

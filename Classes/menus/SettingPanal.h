@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "ScreenFrame.h"
-#include "input/Menu.h"
+#include "nodes/Menu.h"
 
 class SettingPanal : public ScreenLayer {
 public:

@@ -2,7 +2,7 @@
 
 #include "Navigation.h"
 #include "audio/Audio.h"
-#include "core/Director.h"
+#include "host/Director.h"
 
 using namespace engine;
 

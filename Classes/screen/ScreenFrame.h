@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ScreenOperation.h"
-#include "core/Engine.h"
+#include "host/Engine.h"
 #include "nodes/Layer.h"
 
 namespace layout {

@@ -2,7 +2,7 @@
 
 #include "SharedState.h"
 #include "audio/Audio.h"
-#include "core/Engine.h"
+#include "host/Engine.h"
 
 using namespace engine;
 

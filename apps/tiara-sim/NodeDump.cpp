@@ -1,9 +1,9 @@
 #include "NodeDump.h"
 
 #include "Json.h"
-#include "core/Director.h"
+#include "host/Director.h"
 #include "nodes/Layer.h"
-#include "input/Menu.h"
+#include "nodes/Menu.h"
 #include "nodes/ParticleSystem.h"
 #include "nodes/ProgressBar.h"
 #include "nodes/Sprite.h"

@@ -8,7 +8,7 @@
 
 #include "GameApplication.h"
 #include "SimHostCallbacks.h"
-#include "core/Director.h"
+#include "host/Director.h"
 #include "core/Random.h"
 #include "render/RenderQueue.h"
 #include "render/TextureCache.h"

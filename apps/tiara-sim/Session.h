@@ -11,7 +11,7 @@
 #include "AssetWatch.h"
 #include "Script.h"
 #include "TraceWriter.h"
-#include "core/Engine.h"
+#include "host/Engine.h"
 #include "host/HostGlue.h"
 #include "storage/ScratchDirectory.h"
 

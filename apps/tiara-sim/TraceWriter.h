@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Json.h"
-#include "core/Engine.h"
+#include "host/Engine.h"
 
 namespace sim {
 

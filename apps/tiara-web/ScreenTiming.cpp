@@ -7,7 +7,7 @@
 
 #include "NodeDump.h"
 #include "Runner.h"
-#include "core/Director.h"
+#include "host/Director.h"
 
 namespace web {
 

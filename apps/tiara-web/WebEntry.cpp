@@ -26,8 +26,8 @@
 #include "ScreenTiming.h"
 #include "TraceWriter.h"
 #include "WebHostChannel.h"
-#include "core/Director.h"
-#include "core/Engine.h"
+#include "host/Director.h"
+#include "host/Engine.h"
 #include "host/HostGlue.h"
 #include "core/Log.h"
 #include "core/Random.h"
@@ -118,8 +118,8 @@ EMSCRIPTEN_KEEPALIVE int tiara_web_launch(int width, int height, int withTrace) 
         theEngine->addListener(liveTrace.get());
     }
     theEngine->setHost(std::make_unique<web::WebHostChannel>());
-    theEngine->setSettings(std::make_unique<HostSettings>());
-    theEngine->audio().setBackend(std::make_unique<HostAudioBackend>());
+    theEngine->setSettings(std::make_unique<HostSettings>(*theEngine));
+    theEngine->audio().setBackend(std::make_unique<HostAudioBackend>(*theEngine));
     theEngine->files().setSearchPaths({"/assets"});
     theEngine->files().setWritablePath("/writable");
     setLogSink(&theLogSink);

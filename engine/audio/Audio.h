@@ -7,6 +7,9 @@
 
 namespace engine {
 
+class EngineListeners;
+class FileSystem;
+
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
@@ -39,6 +42,8 @@ public:
 // Remembers every call, for tests.
 class RecordingAudioBackend : public AudioBackend {
 public:
+    // Names are the paths less the search folders of `files` (none: the paths).
+    explicit RecordingAudioBackend(const FileSystem* files = nullptr) : files_(files) {}
     struct Call {
         std::string op;    // "playMusic", "pauseMusic", ..., "playEffect", "stopEffect", ...
         std::string file;  // as asked for (the name, not the path)
@@ -61,11 +66,17 @@ public:
     void pauseAllEffects() override;
     void resumeAllEffects() override;
     void setEffectsVolume(float v) override;
+
+private:
+    Call call(std::string op, const std::string& path = {}, unsigned id = 0, bool loop = false, float value = 0) const;
+    const FileSystem* files_;
 };
 
 class AudioEngine {
 public:
     explicit AudioEngine(std::unique_ptr<AudioBackend> backend);
+    // Where sounds are found and who hears what plays (the engine hands in its own).
+    void connect(const FileSystem* files, const EngineListeners* listeners);
     void setBackend(std::unique_ptr<AudioBackend> backend);
     AudioBackend& backend() { return *backend_; }
 
@@ -97,7 +108,11 @@ private:
     bool effectsPaused_ = false;
     unsigned nextId_ = 1;
     std::vector<std::string> missingLogged_;
+    const FileSystem* files_ = nullptr;
+    const EngineListeners* listeners_ = nullptr;
     std::string resolve(const std::string& file);
+    template <class F>
+    void notify(F&& f) const;
 };
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Engine.h"
+#include "core/Services.h"
 
 namespace engine {
 
@@ -26,10 +26,12 @@ bool toSink(F&& take) {
     return taken;
 }
 
+// Lines go where the engine current now sends them.
 void emit(std::string line) {
-    if (Engine::exists() && Engine::current().isSilent()) return;
+    const Services* engine = Services::current();
+    if (engine && engine->silent) return;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    const bool toStderr = !Engine::exists() || Engine::current().logToStderr();
+    const bool toStderr = !engine || engine->logToStderr;
     if (!toSink([&](LogSink& sink) { return sink.line(line); }) && toStderr) std::fprintf(stderr, "%s\n", line.c_str());
     notifyListeners([&](EngineListener& l) { l.onLog(line); });
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The engine's log and message box. Tests and the simulator read them through
-// the engine listener (see Engine.h); people read them on standard error, or
+// the engine's listeners (core/EngineListener.h); people read them on standard error, or
 // wherever a host that takes them shows them.
 
 #include <string>

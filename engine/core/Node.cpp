@@ -9,10 +9,6 @@
 #include <typeinfo>
 #include <unordered_set>
 
-#include "actions/Action.h"
-#include "core/Engine.h"
-#include "render/RenderQueue.h"
-
 namespace engine {
 
 namespace {
@@ -55,7 +51,7 @@ void Node::prefetchAhead(const std::vector<Node*>& nodes, size_t i) {
     }
 }
 
-Node::Node() = default;
+Node::Node() : services_(Services::holdCurrent()) {}
 
 Node::~Node() {
     // Children first, while this node is still whole.
@@ -67,11 +63,11 @@ Node::~Node() {
     children_.clear();
     childrenView_.clear();
     drawOrder_.clear();
-    if (Engine::exists()) {
-        Engine& engine = Engine::current();
-        engine.actions().forgetTarget(this);
-        engine.scheduler().forgetTarget(this);
+    if (Services* s = services()) {
+        if (s->actions) s->actions->forgetTarget(this);
+        if (s->scheduler) s->scheduler->forgetTarget(this);
     }
+    if (services_) services_->release();
 }
 
 std::string Node::className() const {
@@ -169,8 +165,8 @@ Node* Node::takeChild(Node* child, std::unique_ptr<Node>& out) {
 void Node::removeChild(Node* child) {
     std::unique_ptr<Node> owned;
     if (!takeChild(child, owned)) return;
-    if (Engine::exists())
-        Engine::current().director().releaseLater(std::move(owned));
+    Services* s = services();
+    if (s && s->stage) s->stage->releaseLater(std::move(owned));
 }
 
 void Node::removeFromParent() {
@@ -241,42 +237,57 @@ void Node::onExit() {
 }
 
 void Node::applyHold() {
-    if (!Engine::exists()) return;
-    Engine& engine = Engine::current();
+    Services* s = services();
+    if (!s || !s->actions || !s->scheduler) return;
     if (isHeld()) {
-        engine.actions().pauseTarget(this);
-        engine.scheduler().pauseTarget(this);
+        s->actions->pauseTarget(this);
+        s->scheduler->pauseTarget(this);
     } else {
-        engine.actions().resumeTarget(this);
-        engine.scheduler().resumeTarget(this);
+        s->actions->resumeTarget(this);
+        s->scheduler->resumeTarget(this);
     }
 }
 
 // --- Actions -------------------------------------------------------------------
 
+namespace {
+NodeActions* actionsOf(const Node& node) {
+    Services* s = node.services();
+    return s ? s->actions : nullptr;
+}
+Scheduler* schedulerOf(const Node& node) {
+    Services* s = node.services();
+    return s ? s->scheduler : nullptr;
+}
+}  // namespace
+
 Action* Node::runAction(ActionPtr action) {
-    if (!action || !Engine::exists()) return nullptr;
-    return Engine::current().actions().add(std::move(action), this, isHeld());
+    NodeActions* actions = actionsOf(*this);
+    if (!action || !actions) return nullptr;
+    return actions->add(std::move(action), this, isHeld());
 }
 
 void Node::stopAllActions() {
-    if (Engine::exists()) Engine::current().actions().removeAll(this);
+    if (NodeActions* actions = actionsOf(*this)) actions->removeAll(this);
 }
 
 void Node::stopAction(Action* action) {
-    if (action && Engine::exists()) Engine::current().actions().remove(this, action);
+    NodeActions* actions = actionsOf(*this);
+    if (action && actions) actions->remove(this, action);
 }
 
 void Node::stopActionByTag(int tag) {
-    if (Engine::exists()) Engine::current().actions().removeByTag(this, tag);
+    if (NodeActions* actions = actionsOf(*this)) actions->removeByTag(this, tag);
 }
 
 Action* Node::getActionByTag(int tag) const {
-    return Engine::exists() ? Engine::current().actions().getByTag(this, tag) : nullptr;
+    NodeActions* actions = actionsOf(*this);
+    return actions ? actions->getByTag(this, tag) : nullptr;
 }
 
 size_t Node::numberOfRunningActions() const {
-    return Engine::exists() ? Engine::current().actions().count(this) : 0;
+    NodeActions* actions = actionsOf(*this);
+    return actions ? actions->count(this) : 0;
 }
 
 void Node::pauseSchedulerAndActions() {
@@ -292,34 +303,35 @@ void Node::resumeSchedulerAndActions() {
 // --- Timers --------------------------------------------------------------------
 
 // A node that is not running (or is paused) holds what it schedules until it runs.
-Scheduler& Node::schedulerHoldingThis() {
-    Scheduler& scheduler = Engine::current().scheduler();
-    if (isHeld()) scheduler.pauseTarget(this);
+Scheduler* Node::schedulerHoldingThis() {
+    Scheduler* scheduler = schedulerOf(*this);
+    if (scheduler && isHeld()) scheduler->pauseTarget(this);
     return scheduler;
 }
 
 void Node::scheduleTimer(TimerKey key, std::function<void()> fn, float delayOrInterval, bool repeat) {
-    if (Engine::exists()) schedulerHoldingThis().schedule(this, key, std::move(fn), delayOrInterval, repeat);
+    if (Scheduler* scheduler = schedulerHoldingThis()) scheduler->schedule(this, key, std::move(fn), delayOrInterval, repeat);
 }
 
 void Node::unscheduleTimer(TimerKey key) {
-    if (Engine::exists()) Engine::current().scheduler().unschedule(this, key);
+    if (Scheduler* scheduler = schedulerOf(*this)) scheduler->unschedule(this, key);
 }
 
 bool Node::isTimerScheduled(TimerKey key) const {
-    return Engine::exists() && Engine::current().scheduler().isScheduled(this, key);
+    Scheduler* scheduler = schedulerOf(*this);
+    return scheduler && scheduler->isScheduled(this, key);
 }
 
 void Node::unscheduleAllTimers() {
-    if (Engine::exists()) Engine::current().scheduler().unscheduleAll(this);
+    if (Scheduler* scheduler = schedulerOf(*this)) scheduler->unscheduleAll(this);
 }
 
 void Node::scheduleUpdate() {
-    if (Engine::exists()) schedulerHoldingThis().scheduleUpdate(this);
+    if (Scheduler* scheduler = schedulerHoldingThis()) scheduler->scheduleUpdate(this);
 }
 
 void Node::unscheduleUpdate() {
-    if (Engine::exists()) Engine::current().scheduler().unscheduleUpdate(this);
+    if (Scheduler* scheduler = schedulerOf(*this)) scheduler->unscheduleUpdate(this);
 }
 
 void Node::update(float) {}

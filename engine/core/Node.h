@@ -10,6 +10,7 @@
 
 #include "core/Geometry.h"
 #include "core/Scheduler.h"
+#include "core/Services.h"
 
 namespace engine {
 
@@ -186,13 +187,18 @@ public:
     // Stable order of adding among siblings; used for drawing ties.
     unsigned orderOfArrival() const { return orderOfArrival_; }
 
+    // The services of the engine that was current when this node was made
+    // (its actions, timers, touches, pictures and files go there); null
+    // once that engine is gone, or when none existed.
+    Services* services() const { return services_ && services_->isOpen() ? services_ : nullptr; }
+
 private:
     friend class ActionManager;
     friend class Scheduler;
     // Actions and timers advance only while the node is running and not paused.
     bool isHeld() const { return paused_ || !running_; }
     void applyHold();
-    Scheduler& schedulerHoldingThis();
+    Scheduler* schedulerHoldingThis();
     Node* takeChild(Node* child, std::unique_ptr<Node>& out);
     template <class F>
     void forEachChildStillHere(F&& fn);
@@ -251,6 +257,8 @@ private:
     // Walks over the children in progress on this node (see forEachChildStillHere).
     struct ChildWalk;
     ChildWalk* walks_ = nullptr;
+
+    Services* services_;
 };
 
 }  // namespace engine

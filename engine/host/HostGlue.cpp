@@ -3,21 +3,28 @@
 #include <chrono>
 #include <cmath>
 
-#include "core/Engine.h"
+#include "host/Engine.h"
 #include "core/Log.h"
 #include "render/RenderQueue.h"
 
 namespace engine {
 
-HostGlue::~HostGlue() = default;
+HostGlue::HostGlue(AppFactory makeApp) : engine_(Engine::current()), makeApp_(std::move(makeApp)) {
+    engine_.director().setFrameStartWork([this] { runPostedWork(); });
+}
+
+HostGlue::~HostGlue() { engine_.director().setFrameStartWork(nullptr); }
 
 void HostGlue::rendererInit(int widthPixels, int heightPixels) {
-    Engine& engine = Engine::current();
+    Engine& engine = engine_;
     // The thread that initialises the renderer runs the frames. A host may
     // make its renderer thread anew (a GL view detached and attached again),
     // so every initialisation hands the frames to the calling thread; frames
     // asked for by the old one would otherwise be refused for ever.
-    engine.bindEngineThread();
+    {
+        std::lock_guard lock(postedMutex_);
+        engineThread_ = std::this_thread::get_id();
+    }
     // What the renderer uploads from here on lives in this context.
     if (contextProbe_) drawnContext_ = contextProbe_();
     if (!app_) {
@@ -36,12 +43,12 @@ void HostGlue::rendererInit(int widthPixels, int heightPixels) {
 
 void HostGlue::surfaceChanged(int widthPixels, int heightPixels) {
     if (widthPixels <= 0 || heightPixels <= 0) return;
-    Engine::current().director().setFrameSize(Size(float(widthPixels), float(heightPixels)));
+    engine_.director().setFrameSize(Size(float(widthPixels), float(heightPixels)));
 }
 
 void HostGlue::step() {
     runKeptWork();
-    Director& director = Engine::current().director();
+    Director& director = engine_.director();
     director.stepFrame(float(director.animationInterval()));
 }
 
@@ -51,7 +58,7 @@ bool HostGlue::noticeContext() {
     if (!current) return false;
     if (drawnContext_ && current != drawnContext_) {
         log("The GL context changed without a renderer init; every picture is uploaded again");
-        Engine::current().renderer().invalidateGLState();
+        engine_.renderer().invalidateGLState();
         if (onContextRecreated_) onContextRecreated_();
     }
     drawnContext_ = current;
@@ -76,7 +83,7 @@ int HostGlue::renderAt(std::int64_t monotonicNanoseconds) {
         // A frame between steps (a fast display) still takes what the host
         // queued for it, as a step would.
         runKeptWork();
-        Engine::current().drainPosted();
+        runPostedWork();
     }
     drawFrame();
     return steps;
@@ -88,7 +95,7 @@ int HostGlue::render() {
 }
 
 void HostGlue::drawFrame() {
-    Engine& engine = Engine::current();
+    Engine& engine = engine_;
     if (!noticeContext()) return;
     RenderQueue queue;
     engine.director().buildRenderQueue(queue);
@@ -149,7 +156,7 @@ bool HostGlue::motionEvent(int maskedAction, int actionIndex,
         }
     }
 
-    TouchDispatcher& dispatcher = Engine::current().touches();
+    TouchDispatcher& dispatcher = engine_.touches();
     switch (maskedAction) {
         case kDown:
             // A new gesture: whatever the host never ended ends now.
@@ -185,7 +192,31 @@ void HostGlue::post(std::function<void()> fn) {
             return;
         }
     }
-    Engine::current().runOnEngineThread(std::move(fn));
+    runOnEngineThread(std::move(fn));
+}
+
+void HostGlue::runOnEngineThread(std::function<void()> fn) {
+    if (!fn) return;
+    if (isEngineThread()) {
+        fn();
+        return;
+    }
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(fn));
+}
+
+bool HostGlue::isEngineThread() const {
+    std::lock_guard lock(postedMutex_);
+    return std::this_thread::get_id() == engineThread_;
+}
+
+void HostGlue::runPostedWork() {
+    std::vector<std::function<void()>> work;
+    {
+        std::lock_guard lock(postedMutex_);
+        work.swap(posted_);
+    }
+    for (auto& fn : work) fn();
 }
 
 void HostGlue::runKeptWork() {
@@ -199,10 +230,10 @@ void HostGlue::runKeptWork() {
 }
 
 void HostGlue::touches(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& pointersInViewPixels) {
-    Engine::current().touches().handleTouches(phase, pointersInViewPixels);
+    engine_.touches().handleTouches(phase, pointersInViewPixels);
 }
 
-void HostGlue::backKey() { Engine::current().dispatchBackKey(); }
+void HostGlue::backKey() { engine_.dispatchBackKey(); }
 
 void HostGlue::pause() {
     hasLastFrame_ = false;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "host/Application.h"
@@ -16,11 +17,15 @@
 
 namespace engine {
 
+class Engine;
+
+// Drives the engine current when it is made.
 class HostGlue {
 public:
     using AppFactory = std::function<std::unique_ptr<Application>()>;
 
-    explicit HostGlue(AppFactory makeApp) : makeApp_(std::move(makeApp)) {}
+    // Made on the thread that runs frames until a renderer init says otherwise.
+    explicit HostGlue(AppFactory makeApp);
     ~HostGlue();
 
     // First call: frame size, the application object, launch. Later calls
@@ -86,15 +91,25 @@ public:
     // drawn. Without one (the null renderer, the simulator) frames just draw.
     void setContextProbe(std::function<const void*()> probe) { contextProbe_ = std::move(probe); }
 
+    // Which thread runs what, for every host: frames run on the thread of the
+    // latest renderer init (the engine thread), and so does everything the
+    // game does. Work a host hands over from any other thread waits for the
+    // start of the next frame (also one that steps no time).
+    //
     // Game work asked for by the host from any thread (its callbacks). After
     // the launch it runs on the engine thread: at once when called there,
     // otherwise at the start of the next frame. Before the launch it is kept
     // and runs at the start of the first frame, so nothing the host says
     // before the renderer starts is lost.
     void post(std::function<void()> fn);
+    // The same without keeping anything for the launch: at once on the engine
+    // thread, otherwise at the start of the next frame.
+    void runOnEngineThread(std::function<void()> fn);
+    bool isEngineThread() const;
 
 private:
     void runKeptWork();
+    void runPostedWork();
     enum class BadEvent { IndexOutOfRange, NotFinite, UnknownAction, UnmaskedAction, DuplicateId, Count };
     // Has the renderer start afresh when the current context is not the one
     // drawn into last; false when no context is current.
@@ -102,6 +117,7 @@ private:
     // Whether this is the first refused event of its kind (which alone is logged).
     bool firstOfItsKind(BadEvent kind);
 
+    Engine& engine_;
     AppFactory makeApp_;
     std::unique_ptr<Application> app_;
     // Real-time pacing: the time of the last paced frame, once there was one.
@@ -115,6 +131,10 @@ private:
     std::mutex keptMutex_;
     bool launched_ = false;  // guarded by keptMutex_
     std::vector<std::function<void()>> kept_;
+    // Work from other threads for the start of the next frame.
+    mutable std::mutex postedMutex_;
+    std::vector<std::function<void()>> posted_;
+    std::thread::id engineThread_ = std::this_thread::get_id();
 };
 
 }  // namespace engine

@@ -2,21 +2,19 @@
 
 #include <algorithm>
 
-#include "nodes/Layer.h"
-
 namespace engine {
 
-void KeypadDispatcher::add(Layer* layer) {
+void KeypadDispatcher::add(KeypadDelegate* layer) {
     if (!layer || isRegistered(layer)) return;
     layers_.push_back({layer, nextSerial_++});
 }
 
-void KeypadDispatcher::remove(Layer* layer) {
+void KeypadDispatcher::remove(KeypadDelegate* layer) {
     layers_.erase(std::remove_if(layers_.begin(), layers_.end(), [layer](const Entry& e) { return e.layer == layer; }),
                   layers_.end());
 }
 
-bool KeypadDispatcher::isRegistered(const Layer* layer) const {
+bool KeypadDispatcher::isRegistered(const KeypadDelegate* layer) const {
     return std::any_of(layers_.begin(), layers_.end(), [layer](const Entry& e) { return e.layer == layer; });
 }
 

@@ -1,19 +1,24 @@
 #pragma once
 // The Android back key: delivered to every keypad-enabled layer of the
-// running scene, in the order they were enabled.
+// running scene, in the order they were enabled (layers register as they
+// enter the running scene).
 
 #include <cstddef>
 #include <vector>
 
 namespace engine {
 
-class Layer;
+class KeypadDelegate {
+public:
+    virtual ~KeypadDelegate() = default;
+    virtual void keyBackClicked() {}
+};
 
 class KeypadDispatcher {
 public:
-    void add(Layer* layer);
-    void remove(Layer* layer);
-    bool isRegistered(const Layer* layer) const;
+    void add(KeypadDelegate* layer);
+    void remove(KeypadDelegate* layer);
+    bool isRegistered(const KeypadDelegate* layer) const;
     // Layers enabled during a delivery get the next key, not this one; a layer
     // removed during it is not called.
     void dispatchBackKey();
@@ -21,7 +26,7 @@ public:
 
 private:
     struct Entry {
-        Layer* layer;
+        KeypadDelegate* layer;
         unsigned long long serial;
     };
     std::vector<Entry> layers_;

@@ -2,14 +2,11 @@
 
 #include <algorithm>
 
-#include "core/Engine.h"
-
 namespace engine {
 
 namespace {
 bool contains(const std::vector<Touch*>& v, const Touch* t) { return std::find(v.begin(), v.end(), t) != v.end(); }
 void eraseTouch(std::vector<Touch*>& v, const Touch* t) { v.erase(std::remove(v.begin(), v.end(), t), v.end()); }
-Vec2 toGL(Vec2 view) { return Engine::exists() ? Engine::current().director().convertToGL(view) : view; }
 }  // namespace
 
 Vec2 Touch::location() const { return toGL(view_); }
@@ -88,9 +85,7 @@ void TouchDispatcher::applyPending() {
 
 bool TouchDispatcher::canDeliver() const {
     if (!enabled_) return false;
-    if (!Engine::exists()) return true;
-    const Director& director = Engine::current().director();
-    return director.isAnimating() && !director.isInTransition();
+    return !stage_ || stage_->isTakingTouches();
 }
 
 Touch* TouchDispatcher::findLive(int id) const {
@@ -121,7 +116,7 @@ void TouchDispatcher::handleTouches(TouchPhase phase, const std::vector<std::pai
         Touch* t = findLive(id);
         if (phase == TouchPhase::Began) {
             if (t) continue;  // already down: a repeated report changes nothing
-            live_.push_back(std::make_unique<Touch>(id, point));
+            live_.push_back(std::make_unique<Touch>(id, point, stage_));
             set.push_back(live_.back().get());
         } else if (t) {
             t->moveTo(point);

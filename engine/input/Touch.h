@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "core/Geometry.h"
+#include "core/Services.h"
 
 namespace engine {
 
 class Touch {
 public:
-    Touch(int id, Vec2 viewPoint) : id_(id), view_(viewPoint), previousView_(viewPoint), startView_(viewPoint) {}
+    // The stage maps view pixels to design units (none: they are taken as they are).
+    Touch(int id, Vec2 viewPoint, const Stage* stage = nullptr)
+        : id_(id), view_(viewPoint), previousView_(viewPoint), startView_(viewPoint), stage_(stage) {}
     int id() const { return id_; }
     // View pixels, origin top-left, as the host delivers them.
     Vec2 locationInView() const { return view_; }
@@ -26,8 +29,11 @@ public:
     void moveTo(Vec2 viewPoint) { previousView_ = view_; view_ = viewPoint; }
 
 private:
+    Vec2 toGL(Vec2 view) const { return stage_ ? stage_->convertToGL(view) : view; }
+
     int id_;
     Vec2 view_, previousView_, startView_;
+    const Stage* stage_;
 };
 
 using TouchSet = std::vector<Touch*>;
@@ -56,6 +62,10 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 class TouchDispatcher {
 public:
     inline static constexpr int kMenuPriority = -128;
+
+    // Where touches are mapped to design units and whether they may be
+    // delivered now (the engine hands its director in).
+    void setStage(const Stage* stage) { stage_ = stage; }
 
     // Changes made while a touch is being dispatched take effect after it; a
     // delegate removed during a dispatch is not called again by it.
@@ -101,6 +111,7 @@ private:
     std::vector<Touch*> swallowed_;
     int dispatching_ = 0;  // nesting depth
     bool enabled_ = true;
+    const Stage* stage_ = nullptr;
 
     void dispatch(TouchPhase phase, const std::vector<Touch*>& touches);
     void add(Handler h);

@@ -1,7 +1,5 @@
 #include "nodes/Layer.h"
 
-#include "core/Engine.h"
-
 namespace engine {
 
 namespace {
@@ -9,35 +7,47 @@ namespace {
 void coverWindow(Node& node) {
     node.setIgnoreAnchorPointForPosition(true);
     node.setAnchorPoint({0.5f, 0.5f});
-    node.setContentSize(Engine::exists() ? Engine::current().director().winSize() : Size(1024, 768));
+    const Services* s = node.services();
+    node.setContentSize(s && s->stage ? s->stage->winSize() : Size(1024, 768));
 }
 }  // namespace
 
 Layer::Layer() { coverWindow(*this); }
 
 Layer::~Layer() {
-    if (!Engine::exists()) return;
+    if (!services()) return;
     removeFromTouchDispatcher();
-    Engine::current().keypad().remove(this);
+    if (KeypadDispatcher* keypad = engineKeypad()) keypad->remove(this);
+}
+
+TouchDispatcher* Layer::engineTouches() const {
+    const Services* s = services();
+    return s ? s->touches : nullptr;
+}
+
+KeypadDispatcher* Layer::engineKeypad() const {
+    const Services* s = services();
+    return s ? s->keypad : nullptr;
 }
 
 // Through either base: a subclass may have registered as a targeted delegate.
 void Layer::removeFromTouchDispatcher() {
-    TouchDispatcher& touches = Engine::current().touches();
-    touches.removeDelegate(static_cast<TargetedTouchDelegate*>(this));
-    touches.removeDelegate(static_cast<StandardTouchDelegate*>(this));
+    TouchDispatcher* touches = engineTouches();
+    if (!touches) return;
+    touches->removeDelegate(static_cast<TargetedTouchDelegate*>(this));
+    touches->removeDelegate(static_cast<StandardTouchDelegate*>(this));
 }
 
 void Layer::setTouchEnabled(bool on) {
     if (on == touchEnabled_) return;
     touchEnabled_ = on;
-    if (!isRunning() || !Engine::exists()) return;
+    if (!isRunning() || !services()) return;
     if (on) registerWithTouchDispatcher();
     else unregisterTouches();
 }
 
 void Layer::registerWithTouchDispatcher() {
-    Engine::current().touches().addStandardDelegate(this, 0);
+    if (TouchDispatcher* touches = engineTouches()) touches->addStandardDelegate(this, 0);
 }
 
 void Layer::unregisterTouches() {
@@ -48,23 +58,25 @@ void Layer::unregisterTouches() {
 void Layer::setKeypadEnabled(bool on) {
     if (on == keypadEnabled_) return;
     keypadEnabled_ = on;
-    if (!isRunning() || !Engine::exists()) return;
-    if (on) Engine::current().keypad().add(this);
-    else Engine::current().keypad().remove(this);
+    KeypadDispatcher* keypad = engineKeypad();
+    if (!isRunning() || !keypad) return;
+    if (on) keypad->add(this);
+    else keypad->remove(this);
 }
 
 void Layer::onEnter() {
-    if (Engine::exists()) {
+    if (services()) {
         if (touchEnabled_) registerWithTouchDispatcher();
-        if (keypadEnabled_) Engine::current().keypad().add(this);
+        if (keypadEnabled_)
+            if (KeypadDispatcher* keypad = engineKeypad()) keypad->add(this);
     }
     Node::onEnter();
 }
 
 void Layer::onExit() {
-    if (Engine::exists()) {
+    if (services()) {
         if (touchEnabled_) unregisterTouches();
-        Engine::current().keypad().remove(this);
+        if (KeypadDispatcher* keypad = engineKeypad()) keypad->remove(this);
     }
     Node::onExit();
 }

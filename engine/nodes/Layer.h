@@ -6,11 +6,12 @@
 #include <memory>
 
 #include "core/Node.h"
+#include "input/Keypad.h"
 #include "input/Touch.h"
 
 namespace engine {
 
-class Layer : public Node, public StandardTouchDelegate, public TargetedTouchDelegate {
+class Layer : public Node, public StandardTouchDelegate, public TargetedTouchDelegate, public KeypadDelegate {
 public:
     Layer();
     ~Layer() override;
@@ -26,12 +27,15 @@ public:
     // The Android back key: delivered to every enabled layer in the running scene.
     void setKeypadEnabled(bool on);
     bool isKeypadEnabled() const { return keypadEnabled_; }
-    virtual void keyBackClicked() {}
+    void keyBackClicked() override {}
 
     void onEnter() override;
     void onExit() override;
 
 protected:
+    // The dispatchers of the engine this layer belongs to (null once it is gone).
+    TouchDispatcher* engineTouches() const;
+    KeypadDispatcher* engineKeypad() const;
     // The layer stopped taking touches (switched off, or it left the running
     // scene): a touch it was following will not come back to it.
     virtual void touchesWereDropped() {}

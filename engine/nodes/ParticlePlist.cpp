@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "core/Engine.h"
 #include "storage/Files.h"
 #include "core/Log.h"
 #include "nodes/ParticleSystem.h"
@@ -292,7 +291,8 @@ bool parseParticleConfig(const std::string& xml, ParticleConfig& out) {
 
 bool loadParticleConfig(const std::string& path, ParticleConfig& out) {
     std::string text, why;
-    const std::string name = Engine::exists() ? Engine::current().files().nameInLog(path) : path;
+    const Services* engine = Services::current();
+    const std::string name = engine && engine->files ? engine->files->nameInLog(path) : path;
     if (!FileSystem::readFile(path, text)) {
         out = ParticleConfig{};
         log("particle list cannot be read: %s", name.c_str());

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/Engine.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "render/RenderQueue.h"
 #include "render/TextureCache.h"
+#include "storage/Files.h"
 
 namespace engine {
 namespace {
@@ -20,10 +20,12 @@ Color4F clampColor(Color4F c) { return {clamp01(c.r), clamp01(c.g), clamp01(c.b)
 }  // namespace
 
 ParticleSystem::ParticleSystem(const std::string& file) : file_(file) {
-    Engine& engine = Engine::current();
-    const std::string path = engine.files().fullPathFor(file);
+    Services* s = services();
+    if (!s) return;
+    Services& engine = *s;
+    const std::string path = engine.files->fullPathFor(file);
     if (path.empty()) {
-        if (engine.files().firstReportOfMissing(file)) log("missing particle list: %s", file.c_str());
+        if (engine.files->firstReportOfMissing(file)) log("missing particle list: %s", file.c_str());
         return;
     }
     if (!loadParticleConfig(path, config_)) return;  // logged there
@@ -38,11 +40,11 @@ ParticleSystem::ParticleSystem(const std::string& file) : file_(file) {
 // A picture beside the list wins; the embedded one is the fallback the tools
 // write. A system shows it; a preload only names it for the screen's
 // preparation (an embedded picture is named by being made).
-Texture* ParticleSystem::listPicture(Engine& engine, const std::string& file, const ParticleConfig& config,
+Texture* ParticleSystem::listPicture(Services& engine, const std::string& file, const ParticleConfig& config,
                                      bool toShow) {
     const std::string& picture = config.textureFileName;
-    TextureCache& cache = engine.textures();
-    if (!picture.empty() && engine.files().exists(picture)) {
+    TextureCache& cache = *engine.textures;
+    if (!picture.empty() && engine.files->exists(picture)) {
         if (toShow) return cache.get(picture);
         cache.expect({picture});
         return nullptr;
@@ -57,16 +59,18 @@ Texture* ParticleSystem::listPicture(Engine& engine, const std::string& file, co
 }
 
 void ParticleSystem::preload(const std::string& file) {
-    if (!Engine::exists()) return;
-    Engine& engine = Engine::current();
-    const std::string path = engine.files().fullPathFor(file);
+    // Named while a screen is built: the engine building it is the current one.
+    Services* s = Services::current();
+    if (!s) return;
+    Services& engine = *s;
+    const std::string path = engine.files->fullPathFor(file);
     ParticleConfig config;
     if (path.empty() || !loadParticleConfig(path, config)) return;
     listPicture(engine, file, config, false);
 }
 
 ParticleSystem::~ParticleSystem() {
-    if (texture_ && Engine::exists()) --texture_->users;  // the cache dies with its engine
+    if (texture_ && services()) --texture_->users;  // the cache dies with its engine
 }
 
 std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& file) {

@@ -11,7 +11,7 @@
 namespace engine {
 
 struct Texture;
-class Engine;
+struct Services;
 
 struct ParticleConfig {
     enum class Emitter { Gravity = 0, Radius = 1 };
@@ -85,7 +85,7 @@ public:
     void draw(RenderQueue& queue, const Affine& nodeToWorld, float opacity) const override;
 
 private:
-    static Texture* listPicture(Engine& engine, const std::string& file, const ParticleConfig& config, bool toShow);
+    static Texture* listPicture(Services& engine, const std::string& file, const ParticleConfig& config, bool toShow);
     void emitOne();
 
     void advance(Particle& p, float dt) const;

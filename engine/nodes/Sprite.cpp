@@ -1,6 +1,5 @@
 #include "nodes/Sprite.h"
 
-#include "core/Engine.h"
 #include "render/RenderQueue.h"
 #include "render/TextureCache.h"
 
@@ -10,8 +9,15 @@ Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
 
 Sprite::Sprite(const std::string& picture) : Sprite() { setPicture(picture); }
 
+namespace {
+TextureCache* texturesOf(const Node& node) {
+    const Services* s = node.services();
+    return s ? s->textures : nullptr;
+}
+}  // namespace
+
 Sprite::~Sprite() {
-    if (texture_ && Engine::exists()) --texture_->users;
+    if (texture_ && texturesOf(*this)) --texture_->users;
 }
 
 std::unique_ptr<Sprite> Sprite::create(const std::string& picture) { return std::make_unique<Sprite>(picture); }
@@ -19,16 +25,17 @@ std::unique_ptr<Sprite> Sprite::create(const std::string& picture) { return std:
 std::unique_ptr<Sprite> Sprite::create() { return std::make_unique<Sprite>(); }
 
 void Sprite::setPicture(const std::string& picture) {
-    Texture* next = (picture.empty() || !Engine::exists()) ? nullptr : Engine::current().textures().get(picture);
+    TextureCache* cache = texturesOf(*this);
+    Texture* next = (picture.empty() || !cache) ? nullptr : cache->get(picture);
     if (next) ++next->users;
-    if (texture_ && Engine::exists()) --texture_->users;
+    if (texture_ && cache) --texture_->users;
     texture_ = next;
     picture_ = picture;
     setContentSize(texture_ ? Size(texture_->pointsWide(), texture_->pointsHigh()) : Size());
 }
 
 void Sprite::mayShow(const std::vector<std::string>& pictures) const {
-    if (Engine::exists()) Engine::current().textures().expect(pictures, texture_);
+    if (TextureCache* cache = texturesOf(*this)) cache->expect(pictures, texture_);
 }
 
 void Sprite::mayShow(std::span<const char* const> pictures) const {

@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "core/Engine.h"
+#include "core/Services.h"
 #include "storage/Files.h"
 #include "storage/FloatChars.h"
 #include "core/Log.h"

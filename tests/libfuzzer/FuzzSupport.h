@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "core/Engine.h"
+#include "host/Engine.h"
 #include "core/Random.h"
 #include "storage/ScratchDirectory.h"
 

@@ -11,7 +11,7 @@
 #include "Json.h"
 #include "Script.h"
 #include "Session.h"
-#include "core/Director.h"
+#include "host/Director.h"
 #include "nodes/Layer.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "PagedScrollLayer.h"
 #include "SharedState.h"
 #include "TraceWriter.h"
-#include "core/Director.h"
-#include "core/Engine.h"
+#include "host/Director.h"
+#include "host/Engine.h"
 #include "core/Node.h"
 #include "storage/ScratchDirectory.h"
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "audio/Audio.h"
-#include "core/Director.h"
-#include "core/Engine.h"
+#include "host/Director.h"
+#include "host/Engine.h"
 #include "nodes/Layer.h"
 #include "storage/ScratchDirectory.h"
 #include "core/Random.h"
@@ -40,7 +40,7 @@ protected:
         engine_ = std::make_unique<engine::Engine>();
         engine_->setLogToStderr(false);
         engine::seedRandom(1);
-        auto backend = std::make_unique<engine::RecordingAudioBackend>();
+        auto backend = std::make_unique<engine::RecordingAudioBackend>(&engine_->files());
         audio_ = backend.get();
         engine_->audio().setBackend(std::move(backend));
         engine_->addListener(&events_);

@@ -18,7 +18,7 @@
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/Node.h"
-#include "render/AtlasPlanner.h"
+#include "atlas/AtlasPlanner.h"
 #include "render/RenderQueue.h"
 #include "render/TextureCache.h"
 #include "platform/gles/TextureTarget.h"

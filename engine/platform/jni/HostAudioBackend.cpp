@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/Engine.h"
+#include "host/Engine.h"
 #include "platform/jni/JniHostChannel.h"
 
 namespace engine {
@@ -15,7 +15,7 @@ void HostAudioBackend::stopEverything() {
 }
 
 void HostAudioBackend::send(const char* method, const char* signature, std::vector<std::string> args) {
-    Engine::current().host().call({kRole, method, signature, std::move(args), {}, {}});
+    engine_.host().call({kRole, method, signature, std::move(args), {}, {}});
 }
 
 void HostAudioBackend::playMusic(const std::string& path, bool loop) {

@@ -8,10 +8,14 @@
 
 namespace engine {
 
+class Engine;
+
 class HostAudioBackend : public AudioBackend {
 public:
     // The host's audio class plays this role.
     static constexpr const char* kRole = "audio";
+    // The engine whose host plays the sounds.
+    explicit HostAudioBackend(Engine& engine) : engine_(engine) {}
 
         // Stops the music (if it was started) and every effect: the library is
     // going away. Destroying the backend calls nothing, since at the
@@ -31,6 +35,7 @@ public:
 
 private:
     void send(const char* method, const char* signature, std::vector<std::string> args = {});
+    Engine& engine_;
     bool musicStarted_ = false;
 };
 

@@ -1,6 +1,6 @@
 #include "platform/jni/HostLogSink.h"
 
-#include "core/Engine.h"
+#include "host/Engine.h"
 
 namespace engine {
 

@@ -2,19 +2,20 @@
 
 #include <vector>
 
-#include "core/Engine.h"
+#include "host/Engine.h"
 #include "storage/FloatChars.h"
 #include "core/Log.h"
 #include "platform/jni/JniHostChannel.h"
 
 namespace engine {
 
-namespace {
+HostSettings::HostSettings(Engine& engine) : engine_(engine) {}
+
 // One call of the host's preferences class; nothing when the host could not answer.
-std::optional<std::string> ask(const char* method, const char* signature, std::vector<std::string> args = {}) {
-    return Engine::current().host().request({HostSettings::kRole, method, signature, std::move(args), {}, {}});
+std::optional<std::string> HostSettings::ask(const char* method, const char* signature,
+                                             std::vector<std::string> args) const {
+    return engine_.host().request({kRole, method, signature, std::move(args), {}, {}});
 }
-}  // namespace
 
 const HostSettings::Value* HostSettings::waiting(const std::string& key) const {
     auto it = waiting_.find(key);

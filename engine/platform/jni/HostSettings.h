@@ -7,17 +7,23 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "storage/Settings.h"
 
 namespace engine {
 
+class Engine;
+
 class HostSettings : public Settings {
 public:
     // The host's preferences class plays this role.
     static constexpr const char* kRole = "preferences";
+    // The engine whose host keeps the keys.
+    explicit HostSettings(Engine& engine);
 
     
     bool getBool(const std::string& key, bool fallback = false) const override;
@@ -31,6 +37,9 @@ protected:
     bool write() override;
 
 private:
+    std::optional<std::string> ask(const char* method, const char* signature,
+                                   std::vector<std::string> args = {}) const;
+    Engine& engine_;
     using Value = std::variant<bool, float>;
     void store(const std::string& key, const Value& value);
     bool handOver(const std::string& key, const Value& value);

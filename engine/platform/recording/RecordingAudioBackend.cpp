@@ -1,13 +1,13 @@
 #include "audio/Audio.h"
-#include "core/Engine.h"
+#include "storage/Files.h"
 
 namespace engine {
 
 namespace {
 // The name as the game asked for it: the path without the search folder it was found in.
-std::string nameOf(const std::string& path) {
-    if (!Engine::exists()) return path;
-    for (const std::string& dir : Engine::current().files().searchPaths()) {
+std::string nameOf(const FileSystem* files, const std::string& path) {
+    if (!files) return path;
+    for (const std::string& dir : files->searchPaths()) {
         if (dir.empty()) continue;
         const std::string prefix = dir.back() == '/' ? dir : dir + "/";
         if (path.compare(0, prefix.size(), prefix) == 0) return path.substr(prefix.size());
@@ -15,11 +15,12 @@ std::string nameOf(const std::string& path) {
     return path;
 }
 
-RecordingAudioBackend::Call call(std::string op, const std::string& path = {}, unsigned id = 0, bool loop = false,
-                                 float value = 0) {
-    return {std::move(op), path.empty() ? std::string() : nameOf(path), path, id, loop, value};
-}
 }  // namespace
+
+RecordingAudioBackend::Call RecordingAudioBackend::call(std::string op, const std::string& path, unsigned id, bool loop,
+                                                        float value) const {
+    return {std::move(op), path.empty() ? std::string() : nameOf(files_, path), path, id, loop, value};
+}
 
 void RecordingAudioBackend::playMusic(const std::string& path, bool loop) {
     calls.push_back(call("playMusic", path, 0, loop));

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "core/Engine.h"
+#include "host/Engine.h"
 #include "core/Log.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #include "BathTestFixture.h"
 #include "SettingPanal.h"
 #include "actions/Action.h"
-#include "core/Director.h"
+#include "host/Director.h"
 
 using engine::Node;
 using engine::ParticleSystem;

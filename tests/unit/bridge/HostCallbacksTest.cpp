@@ -11,6 +11,7 @@
 #include "HostCallbacks.h"
 #include "SharedState.h"
 #include "demoClass.h"
+#include "host/HostGlue.h"
 
 using namespace engine;
 
@@ -68,15 +69,15 @@ TEST_F(HostCallbacksTest, TheViewScaleCallbackScalesTheRunningScene) {
     EXPECT_EQ(scene->scaleY(), 0.9f);
 }
 
-// The host should call on the engine thread; when it does not, the call waits
-// for the start of the next frame instead of racing the frame.
+// The host's entries hand its callbacks to the host glue: one that comes on
+// a thread other than the engine's waits for the start of the next frame
+// instead of racing the frame.
 TEST_F(HostCallbacksTest, ACallbackFromAnotherThreadRunsAtTheStartOfTheNextFrame) {
-    std::thread([] {
-        std::string text = "89";  // gone before the queued call runs
-        HostCallbacks::ScaleMyView(text.c_str());
-        text = "garbage";
-        HostCallbacks::isAdColonyAdAvailable();
-        HostCallbacks::saveShareCallback();
+    HostGlue glue{[] { return std::unique_ptr<Application>(); }};
+    std::thread([&glue] {
+        glue.runOnEngineThread([text = std::string("89")] { HostCallbacks::ScaleMyView(text.c_str()); });
+        glue.runOnEngineThread([] { HostCallbacks::isAdColonyAdAvailable(); });
+        glue.runOnEngineThread([] { HostCallbacks::saveShareCallback(); });
     }).join();
     EXPECT_TRUE(events().events.empty());
     EXPECT_EQ(ScalePixels, 0);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "EngineTestFixture.h"
+#include "actions/Action.h"
 #include "host/HostGlue.h"
 
 using namespace engine;
@@ -43,28 +44,42 @@ protected:
 
 TEST_F(HostGlueThreadTest, ARendererThreadMadeAnewTakesOverTheFrames) {
     glue.rendererInit(1024, 768);
-    ASSERT_TRUE(engine().isEngineThread());
+    ASSERT_TRUE(glue.isEngineThread());
 
     // The host's GL view was detached and attached again: a new renderer thread.
     bool newThreadRunsFrames = false;
     bool ranOnNewThread = false;
     std::thread renderer([&] {
         glue.rendererInit(1024, 768);
-        newThreadRunsFrames = engine().isEngineThread();
-        engine().runOnEngineThread([&] { ranOnNewThread = true; });
+        newThreadRunsFrames = glue.isEngineThread();
+        glue.runOnEngineThread([&] { ranOnNewThread = true; });
     });
     renderer.join();
     EXPECT_TRUE(newThreadRunsFrames);
     EXPECT_TRUE(ranOnNewThread) << "work posted on the engine thread runs at once";
-    EXPECT_FALSE(engine().isEngineThread()) << "the old thread is no longer the engine's";
+    EXPECT_FALSE(glue.isEngineThread()) << "the old thread is no longer the engine's";
 
     // From the old thread, a callback waits for the next frame.
     bool ran = false;
-    engine().runOnEngineThread([&] { ran = true; });
+    glue.runOnEngineThread([&] { ran = true; });
     EXPECT_FALSE(ran);
     std::thread([&] { glue.step(); }).join();
     EXPECT_TRUE(ran);
     EXPECT_EQ(launches, 1) << "and nothing was launched again";
+}
+
+TEST_F(HostGlueThreadTest, WorkFromAnotherThreadRunsAtTheStartOfTheNextFrameBeforeAnythingSteps) {
+    glue.rendererInit(1024, 768);
+    std::vector<std::string> order;
+    Node* node = runScene(Scene::create())->addChild(Node::create());
+    node->runAction(repeatForever(sequence(callFunc([&] { order.push_back("action"); }))));
+    std::thread other([&] { glue.runOnEngineThread([&] { order.push_back("posted"); }); });
+    other.join();
+    EXPECT_TRUE(order.empty());
+    glue.step();
+    EXPECT_EQ(order, (std::vector<std::string>{"posted", "action"}));
+    glue.runOnEngineThread([&] { order.push_back("now"); });  // on the engine thread: at once
+    EXPECT_EQ(order.back(), "now");
 }
 
 class HostGluePacingTest : public HostGlueThreadTest {

@@ -1,5 +1,4 @@
 // Scene changes, transitions and the frame loop.
-#include <thread>
 
 #include "EngineTestFixture.h"
 #include "TestNodes.h"
@@ -140,18 +139,6 @@ TEST_F(DirectorTest, WhileStoppedNothingRunsButFramesAreCounted) {
     director().startAnimation();
     step();
     EXPECT_EQ(journal->front(), "A exit");  // the change waited for the loop
-}
-
-TEST_F(DirectorTest, WorkPostedFromAnotherThreadRunsAtTheStartOfTheNextFrame) {
-    std::vector<std::string> order;
-    a->runAction(repeatForever(sequence(callFunc([&] { order.push_back("action"); }))));
-    std::thread other([&] { engine().runOnEngineThread([&] { order.push_back("posted"); }); });
-    other.join();
-    EXPECT_TRUE(order.empty());
-    step();
-    EXPECT_EQ(order, (std::vector<std::string>{"posted", "action"}));
-    engine().runOnEngineThread([&] { order.push_back("now"); });  // on the engine thread: at once
-    EXPECT_EQ(order.back(), "now");
 }
 
 TEST_F(DirectorTest, RenderQueueShowsTheRunningSceneAndBothSidesOfAFade) {

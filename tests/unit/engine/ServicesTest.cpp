@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "EngineTestFixture.h"
+#include "actions/Action.h"
 #include "core/Log.h"
 #include "nodes/Sprite.h"
 
@@ -459,6 +460,61 @@ TEST(EngineLifetime, EnginesNestAndTheNewestIsCurrent) {
         outer.director().runWithScene(std::move(scene));
     }
     EXPECT_FALSE(Engine::exists());
+}
+
+// A node belongs to the engine current when it was made: an engine nested
+// while it lives (a screen built ahead to learn its pictures, a test's own)
+// takes none of its actions, timers or touches.
+TEST(EngineLifetime, ANodeKeepsTheEngineItWasMadeIn) {
+    Engine outer;
+    outer.setLogToStderr(false);
+    auto scene = Scene::create();
+    Layer* layer = scene->addChild(Layer::create());
+    outer.director().runWithScene(std::move(scene));
+    int fired = 0;
+    {
+        Engine inner;
+        inner.setLogToStderr(false);
+        layer->runAction(moveTo(2.0f / 60, {10, 0}));
+        layer->scheduleTimer(TimerKey{}, [&fired] { ++fired; }, 1.0f / 60, false);
+        layer->setTouchEnabled(true);
+        EXPECT_EQ(inner.actions().totalCount(), 0u);
+        EXPECT_EQ(inner.touches().delegateCount(), 0u);
+        inner.director().stepFrame(1.0f / 60);
+    }
+    EXPECT_TRUE(outer.touches().isRegistered(layer));
+    for (int i = 0; i < 3; ++i) outer.director().stepFrame(1.0f / 60);
+    EXPECT_EQ(layer->positionX(), 10);
+    EXPECT_EQ(fired, 1);
+}
+
+// One that outlives its engine reaches nothing, neither the gone engine nor
+// a later one (made, as often as not, where the gone one was).
+TEST(EngineLifetime, ANodeThatOutlivesItsEngineReachesNothing) {
+    std::unique_ptr<Sprite> sprite;
+    std::unique_ptr<Layer> layer;
+    {
+        Engine gone;
+        gone.setLogToStderr(false);
+        sprite = Sprite::create();
+        layer = Layer::create();
+    }
+    Engine later;
+    later.setLogToStderr(false);
+    EXPECT_EQ(sprite->services(), nullptr);
+    EXPECT_EQ(sprite->runAction(moveTo(1, {1, 1})), nullptr);
+    sprite->scheduleUpdate();
+    EXPECT_FALSE(sprite->isTimerScheduled(TimerKey{}));
+    layer->setTouchEnabled(true);
+    layer->setKeypadEnabled(true);
+    auto scene = Scene::create();
+    scene->addChild(std::move(layer));
+    scene->addChild(std::move(sprite));
+    later.director().runWithScene(std::move(scene));
+    EXPECT_EQ(later.actions().totalCount(), 0u);
+    EXPECT_EQ(later.touches().delegateCount(), 0u);
+    EXPECT_EQ(later.keypad().count(), 0u);
+    later.director().stepFrame(1.0f / 60);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Engine.h"
+#include "host/Engine.h"
 #include "nodes/Layer.h"
 
 using Journal = std::vector<std::string>;

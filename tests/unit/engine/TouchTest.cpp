@@ -1,7 +1,7 @@
 // Touch conversion and dispatch, menus and the back key.
 #include "EngineTestFixture.h"
 #include "TestNodes.h"
-#include "input/Menu.h"
+#include "nodes/Menu.h"
 
 using namespace engine;
 
@@ -54,7 +54,7 @@ TEST_F(EngineTest, ExactFitMapsTheWholeFrameOntoTheDesignCanvas) {
         EXPECT_NEAR(back.x, c.view.x, 1e-3);
         EXPECT_NEAR(back.y, c.view.y, 1e-3);
     }
-    Touch t(0, {960, 540});
+    Touch t(0, {960, 540}, &director());
     EXPECT_NEAR(t.location().x, 512, 1e-3);
     EXPECT_NEAR(t.location().y, 384, 1e-3);
 }

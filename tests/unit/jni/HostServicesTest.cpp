@@ -51,7 +51,7 @@ protected:
         auto channel = std::make_unique<StandInHost>();
         host = channel.get();
         engine().setHost(std::move(channel));
-        engine().setSettings(std::make_unique<HostSettings>());
+        engine().setSettings(std::make_unique<HostSettings>(engine()));
     }
     HostSettings& store() { return dynamic_cast<HostSettings&>(engine().settings()); }
     StandInHost* host = nullptr;
@@ -103,7 +103,7 @@ TEST_F(HostServicesTest, WritesTheStoreCannotTakeYetAreKeptAndHandedOverLater) {
 }
 
 TEST_F(HostServicesTest, EverySoundCallIsAHostCall) {
-    HostAudioBackend backend;
+    HostAudioBackend backend(engine());
     backend.playMusic("/pack/MAIN SCREEN.mp3", true);
     backend.setMusicVolume(0.3f);
     backend.pauseMusic();

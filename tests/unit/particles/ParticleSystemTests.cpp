@@ -7,7 +7,7 @@
 #include <string>
 
 #include "EngineTestFixture.h"
-#include "core/Engine.h"
+#include "host/Engine.h"
 #include "nodes/Layer.h"
 #include "nodes/ParticleSystem.h"
 #include "core/Random.h"

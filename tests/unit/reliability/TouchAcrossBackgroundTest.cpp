@@ -16,7 +16,7 @@
 #include "SettingPanal.h"
 #include "SharedState.h"
 #include "host/HostGlue.h"
-#include "input/Menu.h"
+#include "nodes/Menu.h"
 
 using namespace engine;
 

@@ -22,7 +22,7 @@
 #include "NodeDump.h"
 #include "Runner.h"
 #include "Session.h"
-#include "core/Director.h"
+#include "host/Director.h"
 #include "render/RenderQueue.h"
 #include "render/TextureCache.h"
 #include "platform/egl/HeadlessContext.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "EngineTestFixture.h"
-#include "core/Engine.h"
+#include "host/Engine.h"
 #include "core/Node.h"
 #include "nodes/RenderTexture.h"
 #include "platform/egl/HeadlessContext.h"

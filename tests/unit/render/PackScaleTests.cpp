@@ -8,7 +8,7 @@
 #include "GlTestFixture.h"
 #include "storage/Files.h"
 #include "nodes/Layer.h"
-#include "input/Menu.h"
+#include "nodes/Menu.h"
 #include "nodes/ParticleSystem.h"
 #include "nodes/ProgressBar.h"
 #include "render/RenderQueue.h"

@@ -1,7 +1,7 @@
 // What the player sees while one screen gives way to another.
 
 #include "GlTestFixture.h"
-#include "core/Director.h"
+#include "host/Director.h"
 #include "nodes/Layer.h"
 #include "render/RenderQueue.h"
 #include "nodes/Sprite.h"

@@ -1,9 +1,9 @@
-#include "render/AtlasPlanner.h"
+#include "atlas/AtlasPlanner.h"
 
 #include <algorithm>
 
-#include "core/Director.h"
 #include "core/Node.h"
+#include "nodes/Layer.h"
 #include "render/Graphics.h"
 
 namespace engine {

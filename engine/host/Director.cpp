@@ -1,9 +1,9 @@
-#include "core/Director.h"
+#include "host/Director.h"
 
 #include "actions/Action.h"
-#include "core/Engine.h"
+#include "host/Engine.h"
 #include "core/Random.h"
-#include "render/AtlasPlanner.h"
+#include "atlas/AtlasPlanner.h"
 #include "render/RenderQueue.h"
 #include "render/TextureCache.h"
 
@@ -15,7 +15,7 @@ struct Director::PendingTransition {
     float duration = 0;
 };
 
-Director::Director() = default;
+Director::Director(Engine& engine) : engine_(engine) {}
 
 Director::~Director() { purge(); }
 
@@ -58,7 +58,7 @@ void Director::runWithScene(std::unique_ptr<Scene> scene) {
         return;
     }
     Scene* raw = scene.get();
-    notifyListeners([&](EngineListener& l) { l.onSceneRequested("none", 0, raw); });
+    engine_.notify([&](EngineListener& l) { l.onSceneRequested("none", 0, raw); });
     startScene(std::move(scene), Change::Cut, 0);
 }
 
@@ -76,15 +76,15 @@ void Director::request(std::unique_ptr<Scene> scene, Change change, float durati
     if (!scene) return;
     Scene* raw = scene.get();
     const char* kind = change == Change::Fade ? "fade" : change == Change::ProgressInOut ? "progressInOut" : "none";
-    notifyListeners([&](EngineListener& l) { l.onSceneRequested(kind, duration, raw); });
+    engine_.notify([&](EngineListener& l) { l.onSceneRequested(kind, duration, raw); });
     // A later request in the same frame wins; the earlier destination never runs.
     if (pendingTransition_) releaseLater(std::move(pendingTransition_->scene));
     pendingTransition_ = std::make_unique<PendingTransition>(PendingTransition{std::move(scene), change, duration});
 }
 
 void Director::prepareNext(const std::function<std::unique_ptr<Scene>()>& build) {
-    if (!build || !Engine::exists()) return;
-    Engine& engine = Engine::current();
+    if (!build) return;
+    Engine& engine = engine_;
     if (!engine.atlas().placesAhead()) return;
     std::vector<PlannedPicture> plan;
     const RandomState random = randomState();
@@ -128,7 +128,7 @@ void Director::applyPendingScene() {
 void Director::announceRunning() {
     running_->onEnterTransitionDidFinish();
     Scene* now = running_.get();
-    notifyListeners([&](EngineListener& l) { l.onSceneRunning(now); });
+    engine_.notify([&](EngineListener& l) { l.onSceneRunning(now); });
 }
 
 void Director::startScene(std::unique_ptr<Scene> scene, Change change, float duration) {
@@ -142,9 +142,9 @@ void Director::startScene(std::unique_ptr<Scene> scene, Change change, float dur
         return;
     }
     // Fingers on the old screen are let go; nothing is delivered while the transition shows.
-    if (Engine::exists()) Engine::current().touches().cancelAll();
+    engine_.touches().cancelAll();
     auto transition = std::make_unique<TransitionScene>(
-        change == Change::Fade ? TransitionScene::Kind::Fade : TransitionScene::Kind::ProgressInOut, duration,
+        *this, change == Change::Fade ? TransitionScene::Kind::Fade : TransitionScene::Kind::ProgressInOut, duration,
         std::move(scene), std::move(running_));
     transition_ = transition.get();
     transitionDone_ = false;
@@ -153,7 +153,7 @@ void Director::startScene(std::unique_ptr<Scene> scene, Change change, float dur
 }
 
 void Director::stopAnimation() {
-    if (animating_ && Engine::exists()) Engine::current().touches().cancelAll();
+    if (animating_) engine_.touches().cancelAll();
     animating_ = false;
 }
 
@@ -178,10 +178,10 @@ void Director::completeTransition() {
 
 void Director::stepFrame(float dt) {
     ++frames_;
-    Engine& engine = Engine::current();
+    Engine& engine = engine_;
     engine.scheduler().beginFrame();
     engine.actions().beginFrame();
-    engine.drainPosted();
+    if (frameStartWork_) frameStartWork_();
     if (animating_) {
         elapsed_ += dt;
         engine.actions().tick(dt);
@@ -210,9 +210,9 @@ void Director::buildRenderQueue(RenderQueue& queue) const {
 
 // --- TransitionScene ---------------------------------------------------------------
 
-TransitionScene::TransitionScene(Kind kind, float duration, std::unique_ptr<Scene> incoming,
+TransitionScene::TransitionScene(Director& director, Kind kind, float duration, std::unique_ptr<Scene> incoming,
                                  std::unique_ptr<Scene> outgoing)
-    : kind_(kind), duration_(duration), in_(std::move(incoming)), out_(std::move(outgoing)) {}
+    : director_(director), kind_(kind), duration_(duration), in_(std::move(incoming)), out_(std::move(outgoing)) {}
 
 TransitionScene::~TransitionScene() {
     // Shut down mid-transition: both scenes leave before they go.
@@ -243,7 +243,7 @@ void TransitionScene::onExit() {
 
 void TransitionScene::update(float dt) {
     elapsed_ += dt;
-    if (elapsed_ + 1e-6 >= duration_ && Engine::exists()) Engine::current().director().finishTransition();
+    if (elapsed_ + 1e-6 >= duration_) director_.finishTransition();
 }
 
 void TransitionScene::draw(RenderQueue& queue, const Affine& nodeToWorld, float) const {

@@ -1,6 +1,4 @@
-#include "input/Menu.h"
-
-#include "core/Engine.h"
+#include "nodes/Menu.h"
 
 namespace engine {
 
@@ -87,7 +85,7 @@ MenuItem* Menu::addItem(std::unique_ptr<MenuItem> item, int z, int tag) {
 }
 
 void Menu::registerWithTouchDispatcher() {
-    Engine::current().touches().addTargetedDelegate(this, TouchDispatcher::kMenuPriority, true);
+    if (TouchDispatcher* touches = engineTouches()) touches->addTargetedDelegate(this, TouchDispatcher::kMenuPriority, true);
 }
 
 MenuItem* Menu::itemForTouch(Touch* touch) const {

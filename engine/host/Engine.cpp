@@ -1,25 +1,46 @@
-#include "core/Engine.h"
+#include "host/Engine.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "actions/Action.h"
-#include "render/AtlasPlanner.h"
+#include "atlas/AtlasPlanner.h"
 
 namespace engine {
+
+// The action manager as the nodes reach it.
+class EngineActions final : public NodeActions {
+public:
+    explicit EngineActions(ActionManager& manager) : manager_(manager) {}
+    Action* add(ActionPtr&& action, Node* target, bool held) override {
+        return manager_.add(std::move(action), target, held);
+    }
+    void remove(Node* target, Action* action) override { manager_.remove(target, action); }
+    void removeAll(Node* target) override { manager_.removeAll(target); }
+    void removeByTag(Node* target, int tag) override { manager_.removeByTag(target, tag); }
+    Action* getByTag(const Node* target, int tag) const override { return manager_.getByTag(target, tag); }
+    size_t count(const Node* target) const override { return manager_.count(target); }
+    void pauseTarget(Node* target) override { manager_.pauseTarget(target); }
+    void resumeTarget(Node* target) override { manager_.resumeTarget(target); }
+    void forgetTarget(Node* target) override { manager_.forgetTarget(target); }
+
+private:
+    ActionManager& manager_;
+};
 
 namespace {
 // The newest living engine; engines nest (a test's engine inside another).
 Engine* currentEngine = nullptr;
 }  // namespace
 
-Engine::Engine()
-    : previous_(currentEngine), engineThread_(std::this_thread::get_id()) {
+Engine::Engine() : previous_(currentEngine) {
     currentEngine = this;
-    director_ = std::make_unique<Director>();
+    services_ = Services::open();
+    director_ = std::make_unique<Director>(*this);
     scheduler_ = std::make_unique<Scheduler>();
     actions_ = std::make_unique<ActionManager>();
+    nodeActions_ = std::make_unique<EngineActions>(*actions_);
     touches_ = std::make_unique<TouchDispatcher>();
     keypad_ = std::make_unique<KeypadDispatcher>();
     audio_ = std::make_unique<AudioEngine>(std::make_unique<NullAudioBackend>());
@@ -29,33 +50,62 @@ Engine::Engine()
     renderer_ = makeNullRenderer();
     atlas_ = std::make_unique<AtlasPlanner>(*textures_, *director_);
     atlas_->setRenderer(renderer_.get());
-    addListener(atlas_.get());
     host_ = std::make_unique<NullHostChannel>();
+    handServices();
+    addListener(atlas_.get());
     // The settings file lives in the writable directory (when the store is a file).
     files_->setWritablePathListener([this](const std::string& dir) {
         if (auto* file = dynamic_cast<FileSettings*>(settings_.get())) file->setPath(dir + "settings.txt");
     });
 }
 
+// Each part is handed what it uses of this engine; nodes made while it is
+// current take the lot.
+void Engine::handServices() {
+    services_->scheduler = scheduler_.get();
+    services_->actions = nodeActions_.get();
+    services_->stage = director_.get();
+    services_->touches = touches_.get();
+    services_->keypad = keypad_.get();
+    services_->textures = textures_.get();
+    services_->files = files_.get();
+    services_->renderer = renderer_.get();
+    touches_->setStage(director_.get());
+    audio_->connect(files_.get(), &services_->listeners);
+}
+
 Engine::~Engine() {
     // Scenes and removed nodes go first, while every service they unregister from still exists.
     Engine* outer = currentEngine;
+    Services* outerServices = Services::current();
     currentEngine = this;
+    Services::makeCurrent(services_);
     director_->purge();
     director_.reset();
+    services_->stage = nullptr;
     actions_.reset();
+    nodeActions_.reset();
+    services_->actions = nullptr;
     scheduler_.reset();
+    services_->scheduler = nullptr;
     touches_.reset();
+    services_->touches = nullptr;
     keypad_.reset();
+    services_->keypad = nullptr;
     removeListener(atlas_.get());
     atlas_.reset();
     textures_.reset();
+    services_->textures = nullptr;
     audio_.reset();
     settings_.reset();
     files_.reset();
+    services_->files = nullptr;
     renderer_.reset();
+    services_->renderer = nullptr;
     host_.reset();
     currentEngine = (outer == this) ? previous_ : outer;
+    Services::makeCurrent(outerServices == services_ ? (previous_ ? previous_->services_ : nullptr) : outerServices);
+    services_->close();
 }
 
 Engine& Engine::current() {
@@ -83,47 +133,13 @@ void Engine::setSettings(std::unique_ptr<Settings> s) {
 
 void Engine::setRenderer(std::unique_ptr<Renderer> r) {
     renderer_ = r ? std::move(r) : makeNullRenderer();
+    services_->renderer = renderer_.get();
     atlas_->setRenderer(renderer_.get());
-}
-
-void Engine::addListener(EngineListener* l) {
-    if (l && !hasListener(l)) listeners_.push_back(l);
-}
-
-void Engine::removeListener(EngineListener* l) {
-    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), l), listeners_.end());
-}
-
-bool Engine::hasListener(const EngineListener* l) const {
-    return std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end();
 }
 
 void Engine::dispatchBackKey() {
     if (!director_->isAnimating()) return;
     keypad_->dispatchBackKey();
-}
-
-void Engine::runOnEngineThread(std::function<void()> fn) {
-    if (!fn) return;
-    if (isEngineThread()) {
-        fn();
-        return;
-    }
-    std::lock_guard<std::mutex> lock(postedMutex_);
-    posted_.push_back(std::move(fn));
-}
-
-bool Engine::isEngineThread() const { return std::this_thread::get_id() == engineThread_; }
-
-void Engine::bindEngineThread() { engineThread_ = std::this_thread::get_id(); }
-
-void Engine::drainPosted() {
-    std::vector<std::function<void()>> work;
-    {
-        std::lock_guard<std::mutex> lock(postedMutex_);
-        work.swap(posted_);
-    }
-    for (auto& fn : work) fn();
 }
 
 }  // namespace engine

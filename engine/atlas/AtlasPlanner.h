@@ -13,13 +13,13 @@
 #include <utility>
 #include <vector>
 
-#include "core/Engine.h"
+#include "core/EngineListener.h"
+#include "core/Services.h"
 #include "render/RenderQueue.h"
 #include "render/TextureCache.h"
 
 namespace engine {
 
-class Director;
 class Node;
 class Renderer;
 class Scene;
@@ -39,7 +39,7 @@ private:
 
 class AtlasPlanner final : public EngineListener {
 public:
-    AtlasPlanner(TextureCache& cache, Director& director) : cache_(cache), director_(director) {}
+    AtlasPlanner(TextureCache& cache, Stage& director) : cache_(cache), director_(director) {}
     // Where the pages planned go to be uploaded: the engine's renderer of the
     // moment. A renderer that keeps pages, taking over from one that kept
     // none, finds the running screen laid out anew, as it lays out a screen
@@ -96,7 +96,7 @@ private:
     void placeFoundScreen();
 
     TextureCache& cache_;
-    Director& director_;
+    Stage& director_;
     Renderer* renderer_ = nullptr;
     RenderQueue scratch_;
     Plan latest_;
