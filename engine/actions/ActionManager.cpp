@@ -1,6 +1,8 @@
 #include <algorithm>
 
 #include "actions/Action.h"
+#include "actions/ActionRecords.h"
+#include "actions/LeafStep.h"
 #include "core/Node.h"
 
 namespace engine {
@@ -9,6 +11,8 @@ namespace {
 
 // How far ahead of the action it steps the tick asks for the memory of the next ones.
 constexpr size_t kPrefetchAhead = 16;
+// The sweep reads the action of each entry it keeps or destroys.
+constexpr size_t kSweepAhead = 16;
 constexpr unsigned kCacheLine = 64;
 // A large tree's step reads only the records on its way; its first lines are asked for.
 constexpr size_t kMostLinesAhead = 8;
@@ -29,9 +33,11 @@ Action* ActionManager::add(ActionPtr action, Node* target, bool paused) {
     while (*last) last = &(*last)->nextOfTarget_;
     *last = raw;
     const auto lines = uint32_t(std::min<size_t>(kMostLinesAhead, (raw->steppedBytes() + kCacheLine - 1) / kCacheLine));
-    running_.push_back({raw, target, frames_.current(), lines, false, target->actionsHeld_});
+    running_.push_back({raw, target, {}, 0, uint8_t(lines), false, target->actionsHeld_, {}});
     ++live_;
     raw->start(target);
+    // A callback cannot run in start, so the entry is still where it was put.
+    copyLeaves(running_[raw->slot_]);
     return raw;
 }
 
@@ -112,27 +118,63 @@ void ActionManager::pauseTarget(Node* target) { hold(target, true); }
 
 void ActionManager::resumeTarget(Node* target) { hold(target, false); }
 
-void ActionManager::beginFrame() { frames_.beginFrame(); }
+void ActionManager::copyLeaves(Running& r) {
+    r.copied = 0;
+    Action& action = *r.action;
+    const unsigned n = ActionRecords::runningCount(action);
+    if (n == 0 || n > kCopiedLeaves) return;
+    const uint32_t* running = ActionRecords::running(action);
+    for (unsigned k = 0; k < n; ++k)
+        if (!leaves::copyable(ActionRecords::head(action, running[k]).kind)) return;
+    for (unsigned k = 0; k < n; ++k) {
+        const RecordHead& leaf = ActionRecords::head(action, running[k]);
+        r.at[k] = running[k];
+        std::memcpy(r.leaves[k].bytes, &leaf, ActionRecords::wordsOf(leaf.kind) * ActionRecords::kWord);
+    }
+    r.copied = uint8_t(n);
+}
+
+void ActionManager::returnLeaves(Running& r) {
+    for (unsigned k = 0; k < r.copied; ++k)
+        ActionRecords::at<ClockRecord>(*r.action, r.at[k]).elapsed = leaves::elapsedOf(r.leaves[k]);
+    r.copied = 0;
+}
+
+void ActionManager::beginFrame() {
+    fresh_ = running_.size();
+    frameOpen_ = true;
+}
 
 void ActionManager::tick(float dt) {
-    frames_.beginTick();
+    if (!frameOpen_) fresh_ = running_.size();
+    frameOpen_ = false;
     // By index: callbacks may run more actions (appended, fresh, skipped this frame)
     // or stop any action, this one included (marked, destroyed in the sweep).
     for (size_t i = 0; i < running_.size(); ++i) {
         if (i + kPrefetchAhead < running_.size()) {
+            // What its step will read beyond the entry: the target it writes,
+            // and for a tree that steps itself, the first lines of its block.
             const Running& ahead = running_[i + kPrefetchAhead];
-            const char* tree = reinterpret_cast<const char*>(ahead.action);
-            for (uint32_t line = 0; line < ahead.lines; ++line) __builtin_prefetch(tree + line * kCacheLine);
-            __builtin_prefetch(ahead.target);
+            __builtin_prefetch(ahead.target, 1);
+            if (!ahead.copied) {
+                const char* tree = reinterpret_cast<const char*>(ahead.action);
+                for (uint32_t line = 0; line < ahead.lines; ++line) __builtin_prefetch(tree + line * kCacheLine);
+            }
         }
         {
-            const Running& r = running_[i];
-            if (r.removed || r.held || frames_.isFresh(r.frame)) continue;
+            Running& r = running_[i];
+            if (r.removed || r.held || i >= fresh_) continue;
+            if (r.copied) {
+                if (leaves::stepCopies(r.leaves, r.copied, r.target, dt)) continue;
+                returnLeaves(r);
+            }
         }
         Action* action = running_[i].action;
         action->step(dt);
         Running& r = running_[i];  // looked up again: the step may have run more actions
-        if (!r.removed && action->isDone()) retire(r);
+        if (r.removed) continue;
+        if (action->isDone()) retire(r);
+        else copyLeaves(r);
     }
     if (retired_) sweep();
 }
@@ -140,7 +182,7 @@ void ActionManager::tick(float dt) {
 void ActionManager::sweep() {
     size_t kept = 0;
     for (size_t i = 0; i < running_.size(); ++i) {
-        if (i + kPrefetchAhead < running_.size()) __builtin_prefetch(running_[i + kPrefetchAhead].action);
+        if (i + kSweepAhead < running_.size()) __builtin_prefetch(running_[i + kSweepAhead].action);
         if (running_[i].removed) {
             delete running_[i].action;
             continue;
