@@ -221,16 +221,16 @@ private:
         uint32_t at[kCopiedLeaves];  // the copied leaves' words in the tree
         uint8_t copied;  // leaves copied below; 0: the tree steps itself
         uint8_t lines;   // of its block that the tree's own step reads, from the first
-        bool removed;
-        bool held;  // its target is on hold
+        uint8_t off;  // kRemoved, kHeld: not stepped
         LeafCopy leaves[kCopiedLeaves];
     };
-    static_assert(sizeof(Running) == 128);
+    static_assert(sizeof(Running) == 128 && offsetof(Running, leaves) == 32);
+    static constexpr uint8_t kRemoved = 1;
+    static constexpr uint8_t kHeld = 2;  // its target is on hold
+    static void hold(Running& r, bool on) { r.off = uint8_t(on ? r.off | kHeld : r.off & ~kHeld); }
     std::vector<Running, LineAllocator<Running>> running_;
-    // Actions from here on were run during the frame being ticked: they
-    // first advance in the next.
-    size_t fresh_ = 0;
-    bool frameOpen_ = false;
+    // Actions run during the frame being ticked first advance in the next.
+    FreshFrom fresh_;
     size_t live_ = 0;
     size_t retired_ = 0;
     void retire(Running& r, bool stop = true);
@@ -238,6 +238,8 @@ private:
     static void copyLeaves(Running& r);
     // Puts the copies' clocks back into the tree, before the tree is stepped.
     static void returnLeaves(Running& r);
+    // The step of the action at i by its tree, and what follows from it.
+    [[gnu::noinline]] void stepTree(size_t i, float dt);
     void hold(Node* target, bool on);
     void sweep();
 

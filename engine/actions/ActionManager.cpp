@@ -11,6 +11,8 @@ namespace {
 
 // How far ahead of the action it steps the tick asks for the memory of the next ones.
 constexpr size_t kPrefetchAhead = 16;
+// An entry's first line holds its first copied leaf.
+constexpr unsigned kCopiesInFirstLine = 1;
 // The sweep reads the action of each entry it keeps or destroys.
 constexpr size_t kSweepAhead = 16;
 constexpr unsigned kCacheLine = 64;
@@ -33,7 +35,7 @@ Action* ActionManager::add(ActionPtr action, Node* target, bool paused) {
     while (*last) last = &(*last)->nextOfTarget_;
     *last = raw;
     const auto lines = uint32_t(std::min<size_t>(kMostLinesAhead, (raw->steppedBytes() + kCacheLine - 1) / kCacheLine));
-    running_.push_back({raw, target, {}, 0, uint8_t(lines), false, target->actionsHeld_, {}});
+    running_.push_back({raw, target, {}, 0, uint8_t(lines), uint8_t(target->actionsHeld_ ? kHeld : 0), {}});
     ++live_;
     raw->start(target);
     // A callback cannot run in start, so the entry is still where it was put.
@@ -44,7 +46,7 @@ Action* ActionManager::add(ActionPtr action, Node* target, bool paused) {
 // Stopped (unless its target is going away) and off its target's list now;
 // destroyed in the next tick's sweep.
 void ActionManager::retire(Running& r, bool stop) {
-    r.removed = true;
+    r.off |= kRemoved;
     --live_;
     ++retired_;
     Action* action = r.action;
@@ -60,7 +62,7 @@ void ActionManager::retire(Running& r, bool stop) {
 
 void ActionManager::hold(Node* target, bool on) {
     target->actionsHeld_ = on;
-    for (Action* a = target->firstAction_; a; a = a->nextOfTarget_) running_[a->slot_].held = on;
+    for (Action* a = target->firstAction_; a; a = a->nextOfTarget_) hold(running_[a->slot_], on);
 }
 
 void ActionManager::removeAll(Node* target) {
@@ -77,7 +79,7 @@ void ActionManager::forgetTarget(const Node* target) {
 
 void ActionManager::remove(Action* action) {
     for (auto& r : running_) {
-        if (r.action == action && !r.removed) {
+        if (r.action == action && !(r.off & kRemoved)) {
             retire(r);
             break;
         }
@@ -124,8 +126,11 @@ void ActionManager::copyLeaves(Running& r) {
     const unsigned n = ActionRecords::runningCount(action);
     if (n == 0 || n > kCopiedLeaves) return;
     const uint32_t* running = ActionRecords::running(action);
-    for (unsigned k = 0; k < n; ++k)
-        if (!leaves::copyable(ActionRecords::head(action, running[k]).kind)) return;
+    for (unsigned k = 0; k < n; ++k) {
+        const RecordHead& leaf = ActionRecords::head(action, running[k]);
+        // A leaf of no duration finishes in any step: the tree takes it.
+        if (!leaves::copyable(leaf.kind) || !(leaf.duration > 0)) return;
+    }
     for (unsigned k = 0; k < n; ++k) {
         const RecordHead& leaf = ActionRecords::head(action, running[k]);
         r.at[k] = running[k];
@@ -140,50 +145,55 @@ void ActionManager::returnLeaves(Running& r) {
     r.copied = 0;
 }
 
-void ActionManager::beginFrame() {
-    fresh_ = running_.size();
-    frameOpen_ = true;
-}
+void ActionManager::beginFrame() { fresh_.beginFrame(running_.size()); }
 
 void ActionManager::tick(float dt) {
-    if (!frameOpen_) fresh_ = running_.size();
-    frameOpen_ = false;
-    // By index: callbacks may run more actions (appended, fresh, skipped this frame)
-    // or stop any action, this one included (marked, destroyed in the sweep).
-    for (size_t i = 0; i < running_.size(); ++i) {
-        if (i + kPrefetchAhead < running_.size()) {
-            // What its step will read beyond the entry: the target it writes,
-            // and for a tree that steps itself, the first lines of its block.
-            const Running& ahead = running_[i + kPrefetchAhead];
+    // Everything from `fresh` on was run during this frame: callbacks may run
+    // more actions (appended, fresh, not reached) or stop any action, this
+    // one included (marked, destroyed in the sweep).
+    const size_t fresh = fresh_.beginTick(running_.size());
+    Running* entries = running_.data();
+    for (size_t i = 0; i < fresh; ++i) {
+        // Asked for in two stages: an entry's first line further ahead, then
+        // for an entry nearer (its first line in memory by then) what its
+        // step reads beyond that line: the copies in its second line, the
+        // target it writes, and for a tree that steps itself, the first
+        // lines of its block.
+        if (i + 2 * kPrefetchAhead < fresh) __builtin_prefetch(entries + i + 2 * kPrefetchAhead, 1);
+        if (i + kPrefetchAhead < fresh) {
+            const Running& ahead = entries[i + kPrefetchAhead];
             __builtin_prefetch(ahead.target, 1);
-            if (!ahead.copied) {
+            if (ahead.copied > kCopiesInFirstLine) {
+                __builtin_prefetch(reinterpret_cast<const char*>(&ahead) + kCacheLine, 1);
+            } else if (!ahead.copied) {
                 const char* tree = reinterpret_cast<const char*>(ahead.action);
                 for (uint32_t line = 0; line < ahead.lines; ++line) __builtin_prefetch(tree + line * kCacheLine);
             }
         }
-        {
-            Running& r = running_[i];
-            if (r.removed || r.held || i >= fresh_) continue;
-            if (r.copied) {
-                if (leaves::stepCopies(r.leaves, r.copied, r.target, dt)) continue;
-                returnLeaves(r);
-            }
-        }
-        Action* action = running_[i].action;
-        action->step(dt);
-        Running& r = running_[i];  // looked up again: the step may have run more actions
-        if (r.removed) continue;
-        if (action->isDone()) retire(r);
-        else copyLeaves(r);
+        Running& r = entries[i];
+        if (r.off) continue;
+        if (r.copied && leaves::stepCopies<kCopiedLeaves>(r.leaves, r.copied, r.target, dt)) continue;
+        stepTree(i, dt);
+        entries = running_.data();  // the step may have run more actions
     }
     if (retired_) sweep();
+}
+
+void ActionManager::stepTree(size_t i, float dt) {
+    returnLeaves(running_[i]);
+    Action* action = running_[i].action;
+    action->step(dt);
+    Running& r = running_[i];  // looked up again: the step may have run more actions
+    if (r.off & kRemoved) return;
+    if (action->isDone()) retire(r);
+    else copyLeaves(r);
 }
 
 void ActionManager::sweep() {
     size_t kept = 0;
     for (size_t i = 0; i < running_.size(); ++i) {
         if (i + kSweepAhead < running_.size()) __builtin_prefetch(running_[i + kSweepAhead].action);
-        if (running_[i].removed) {
+        if (running_[i].off & kRemoved) {
             delete running_[i].action;
             continue;
         }

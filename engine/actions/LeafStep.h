@@ -141,17 +141,42 @@ inline bool copyable(RecordKind kind) {
     }
 }
 
+// A copy's value for t: the leaves that only set geometry are written here;
+// those that call out (a node's opacity or colour, a bar's percentage) apart,
+// so the pass around it keeps its registers.
+[[gnu::noinline]] inline void updateCopyApart(const RecordHead& leaf, Node* target, float t) {
+    updateLeaf(leaf, nullptr, nullptr, target, t);
+}
+[[gnu::always_inline]] inline void updateCopy(const RecordHead& leaf, Node* target, float t) {
+    switch (leaf.kind) {
+        case RecordKind::Move:
+        case RecordKind::Scale:
+        case RecordKind::Skew:
+        case RecordKind::RotateTo:
+        case RecordKind::RotateBy:
+        case RecordKind::Delay: updateLeaf(leaf, nullptr, nullptr, target, t); break;
+        default: updateCopyApart(leaf, target, t); break;
+    }
+}
+
 // The step of a tree whose running leaves finish none of them, as the tree's
 // own step would take it: each leaf given the whole dt, in order. False,
-// having changed nothing, when one of them would finish.
+// having changed nothing, when one of them would finish. Every clock is
+// read and divided before any value is written, so the divisions overlap.
+template <unsigned kMost>
 [[gnu::always_inline]] inline bool stepCopies(LeafCopy* leaves, unsigned n, Node* target, float dt) {
-    for (unsigned k = 0; k < n; ++k)
-        if (finishes(std::max(0.0f, headOf(leaves[k]).duration), elapsedOf(leaves[k]) + dt)) return false;
+    double elapsed[kMost];
+    float t[kMost];
     for (unsigned k = 0; k < n; ++k) {
-        const RecordHead& head = headOf(leaves[k]);
-        const float duration = std::max(0.0f, head.duration);
-        const double elapsed = elapsedOf(leaves[k]) += dt;
-        updateLeaf(head, nullptr, nullptr, target, float(elapsed / duration));
+        // Copies are of leaves that last (duration > 0), so finishes() is its second half.
+        const float duration = headOf(leaves[k]).duration;
+        elapsed[k] = elapsedOf(leaves[k]) + dt;
+        if (elapsed[k] + kTimeEpsilon >= duration) return false;
+        t[k] = float(elapsed[k] / duration);
+    }
+    for (unsigned k = 0; k < n; ++k) {
+        elapsedOf(leaves[k]) = elapsed[k];
+        updateCopy(headOf(leaves[k]), target, t[k]);
     }
     return true;
 }

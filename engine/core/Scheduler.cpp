@@ -17,7 +17,7 @@ constexpr size_t kCloseUpFrom = 64;
 }  // namespace
 
 Scheduler::~Scheduler() {
-    for (const Clock& c : clocks_) delete c.timer;
+    for (Timer* t : clockTimers_) delete t;
     for (Timer* t : retired_)
         if (t->cancelled) delete t;
 }
@@ -51,7 +51,7 @@ void Scheduler::cancel(Timer* t) {
     if (t->cancelled) return;
     Clock& clock = clocks_[t->clock];
     clock.cancelled = true;
-    clock.timer = nullptr;
+    clockTimers_[t->clock] = nullptr;
     ++cancelledClocks_;
     t->cancelled = true;
     if (!t->listedRetired) {
@@ -95,7 +95,8 @@ void Scheduler::schedule(Node* target, TimerKey key, std::function<void()> fn, f
     } else {
         timer = new Timer{target, key, std::move(fn), clocks_.size()};
     }
-    clocks_.push_back({0, std::max(0.0f, interval), repeat, false, target->timersHeld_, frames_.current(), timer});
+    clocks_.push_back({0, std::max(0.0f, interval), repeat, false, target->timersHeld_});
+    clockTimers_.push_back(timer);
     timer->nextOfTarget = target->firstTimer_;
     if (target->firstTimer_) target->firstTimer_->previousOfTarget = timer;
     target->firstTimer_ = timer;
@@ -143,10 +144,14 @@ void Scheduler::resumeTarget(Node* target) {
 
 bool Scheduler::isTargetPaused(const Node* target) const { return target->timersHeld_; }
 
-void Scheduler::beginFrame() { frames_.beginFrame(); }
+void Scheduler::beginFrame() {
+    frames_.beginFrame();
+    freshClocks_.beginFrame(clocks_.size());
+}
 
 void Scheduler::tick(float dt) {
     frames_.beginTick();
+    const size_t fresh = freshClocks_.beginTick(clocks_.size());
     ticking_ = true;
 
     // Index loops: callbacks may schedule more (appended, and fresh, so skipped).
@@ -156,15 +161,15 @@ void Scheduler::tick(float dt) {
         u.target->update(dt);
     }
 
-    // Index loop: callbacks may schedule more (appended, and fresh, so
-    // skipped) and so move the clocks; a timer is destroyed only after the
-    // pass, once its callback has returned.
-    for (size_t i = 0; i < clocks_.size(); ++i) {
+    // Index loop up to the fresh: callbacks may schedule more (appended, and
+    // fresh, so not reached) and so move the clocks; a timer is destroyed
+    // only after the pass, once its callback has returned.
+    for (size_t i = 0; i < fresh; ++i) {
         Clock& c = clocks_[i];
-        if (c.cancelled || c.held || frames_.isFresh(c.frame)) continue;
+        if (c.cancelled || c.held) continue;
         c.elapsed += dt;
         if (c.elapsed + kTimeEpsilon < c.interval) continue;
-        Timer* t = c.timer;
+        Timer* t = clockTimers_[i];
         if (c.repeat) {
             c.elapsed -= c.interval;  // keeps the remainder; at most once a frame
             if (c.elapsed < 0) c.elapsed = 0;
@@ -203,11 +208,13 @@ void Scheduler::closeUpClocks() {
         if (clocks_[i].cancelled) continue;
         if (kept != i) {
             clocks_[kept] = clocks_[i];
-            clocks_[kept].timer->clock = kept;
+            clockTimers_[kept] = clockTimers_[i];
+            clockTimers_[kept]->clock = kept;
         }
         ++kept;
     }
     clocks_.resize(kept);
+    clockTimers_.resize(kept);
     cancelledClocks_ = 0;
 }
 

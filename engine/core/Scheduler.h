@@ -92,21 +92,23 @@ private:
         unsigned long long frame = 0;
     };
     // What a frame's pass reads of each timer, side by side in order of
-    // scheduling, so the pass streams through memory and touches a timer
-    // itself only when it fires. A cancelled entry stays until enough have
-    // gathered to be worth closing up (the timers that stay learn their new
-    // places then).
+    // scheduling, four to a cache line, so the pass streams through memory
+    // and touches a timer itself only when it fires (its place is the same
+    // in `clockTimers_`). A cancelled entry stays until enough have gathered
+    // to be worth closing up (the timers that stay learn their new places
+    // then).
     struct Clock {
         double elapsed = 0;
         float interval;
         bool repeat;
         bool cancelled = false;
         bool held = false;  // its target is on hold
-        unsigned long long frame;  // the frame it was scheduled in
-        Timer* timer;
     };
-    static_assert(sizeof(Clock) == 32);
+    static_assert(sizeof(Clock) == 16);
     std::vector<Clock, LineAllocator<Clock>> clocks_;
+    std::vector<Timer*> clockTimers_;  // null once cancelled
+    // Timers scheduled during the frame being ticked first advance in the next.
+    FreshFrom freshClocks_;
     size_t cancelledClocks_ = 0;
     // Cancelled timers, destroyed at the end of a tick: a callback may cancel
     // the timer that runs it (a one-shot is cancelled before it fires).
