@@ -238,6 +238,9 @@ private:
     static void copyLeaves(Running& r);
     // Puts the copies' clocks back into the tree, before the tree is stepped.
     static void returnLeaves(Running& r);
+    // Steps the actions before `fresh`, asking for what they read ahead or not.
+    template <bool kAskAhead>
+    void pass(size_t fresh, float dt);
     // The step of the action at i by its tree, and what follows from it.
     [[gnu::noinline]] void stepTree(size_t i, float dt);
     void hold(Node* target, bool on);

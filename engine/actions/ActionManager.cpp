@@ -11,6 +11,9 @@ namespace {
 
 // How far ahead of the action it steps the tick asks for the memory of the next ones.
 constexpr size_t kPrefetchAhead = 16;
+// Fewer running actions than this, with their targets, stay in a core's own
+// cache from frame to frame, and asking for them ahead only costs.
+constexpr size_t kPrefetchFrom = 2048;
 // An entry's first line holds its first copied leaf.
 constexpr unsigned kCopiesInFirstLine = 1;
 // The sweep reads the action of each entry it keeps or destroys.
@@ -124,6 +127,7 @@ void ActionManager::copyLeaves(Running& r) {
     r.copied = 0;
     Action& action = *r.action;
     const unsigned n = ActionRecords::runningCount(action);
+    static_assert(kCopiedLeaves == 3);  // stepCopies takes 1 to 3
     if (n == 0 || n > kCopiedLeaves) return;
     const uint32_t* running = ActionRecords::running(action);
     for (unsigned k = 0; k < n; ++k) {
@@ -152,6 +156,13 @@ void ActionManager::tick(float dt) {
     // more actions (appended, fresh, not reached) or stop any action, this
     // one included (marked, destroyed in the sweep).
     const size_t fresh = fresh_.beginTick(running_.size());
+    if (fresh >= kPrefetchFrom) pass<true>(fresh, dt);
+    else pass<false>(fresh, dt);
+    if (retired_) sweep();
+}
+
+template <bool kAskAhead>
+void ActionManager::pass(size_t fresh, float dt) {
     Running* entries = running_.data();
     for (size_t i = 0; i < fresh; ++i) {
         // Asked for in two stages: an entry's first line further ahead, then
@@ -159,8 +170,8 @@ void ActionManager::tick(float dt) {
         // step reads beyond that line: the copies in its second line, the
         // target it writes, and for a tree that steps itself, the first
         // lines of its block.
-        if (i + 2 * kPrefetchAhead < fresh) __builtin_prefetch(entries + i + 2 * kPrefetchAhead, 1);
-        if (i + kPrefetchAhead < fresh) {
+        if (kAskAhead && i + 2 * kPrefetchAhead < fresh) __builtin_prefetch(entries + i + 2 * kPrefetchAhead, 1);
+        if (kAskAhead && i + kPrefetchAhead < fresh) {
             const Running& ahead = entries[i + kPrefetchAhead];
             __builtin_prefetch(ahead.target, 1);
             if (ahead.copied > kCopiesInFirstLine) {
@@ -172,11 +183,10 @@ void ActionManager::tick(float dt) {
         }
         Running& r = entries[i];
         if (r.off) continue;
-        if (r.copied && leaves::stepCopies<kCopiedLeaves>(r.leaves, r.copied, r.target, dt)) continue;
+        if (r.copied && leaves::stepCopies(r.leaves, r.copied, r.target, dt)) continue;
         stepTree(i, dt);
         entries = running_.data();  // the step may have run more actions
     }
-    if (retired_) sweep();
 }
 
 void ActionManager::stepTree(size_t i, float dt) {

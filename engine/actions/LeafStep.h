@@ -163,22 +163,32 @@ inline bool copyable(RecordKind kind) {
 // own step would take it: each leaf given the whole dt, in order. False,
 // having changed nothing, when one of them would finish. Every clock is
 // read and divided before any value is written, so the divisions overlap.
-template <unsigned kMost>
-[[gnu::always_inline]] inline bool stepCopies(LeafCopy* leaves, unsigned n, Node* target, float dt) {
-    double elapsed[kMost];
-    float t[kMost];
-    for (unsigned k = 0; k < n; ++k) {
+template <unsigned kCount>
+[[gnu::always_inline]] inline bool stepCopies(LeafCopy* leaves, Node* target, float dt) {
+    double elapsed[kCount];
+    float t[kCount];
+    for (unsigned k = 0; k < kCount; ++k) {
         // Copies are of leaves that last (duration > 0), so finishes() is its second half.
         const float duration = headOf(leaves[k]).duration;
         elapsed[k] = elapsedOf(leaves[k]) + dt;
         if (elapsed[k] + kTimeEpsilon >= duration) return false;
         t[k] = float(elapsed[k] / duration);
     }
-    for (unsigned k = 0; k < n; ++k) {
+    for (unsigned k = 0; k < kCount; ++k) {
         elapsedOf(leaves[k]) = elapsed[k];
         updateCopy(headOf(leaves[k]), target, t[k]);
     }
     return true;
+}
+
+// The same for 1 to 3 copies.
+[[gnu::always_inline]] inline bool stepCopies(LeafCopy* leaves, unsigned n, Node* target, float dt) {
+    switch (n) {
+        case 1: return stepCopies<1>(leaves, target, dt);
+        case 2: return stepCopies<2>(leaves, target, dt);
+        case 3: return stepCopies<3>(leaves, target, dt);
+    }
+    return false;
 }
 
 }  // namespace engine::leaves
