@@ -4,6 +4,7 @@
 // it is pending adds nothing, by construction.
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -101,9 +102,10 @@ private:
         double elapsed = 0;
         float interval;
         bool repeat;
-        bool cancelled = false;
-        bool held = false;  // its target is on hold
+        uint8_t off = 0;  // kCancelled, kHeld: does not advance
     };
+    static constexpr uint8_t kCancelled = 1;
+    static constexpr uint8_t kHeld = 2;  // its target is on hold
     static_assert(sizeof(Clock) == 16);
     std::vector<Clock, LineAllocator<Clock>> clocks_;
     std::vector<Timer*> clockTimers_;  // null once cancelled
@@ -146,6 +148,8 @@ private:
     void sweepUpdates();
     void destroyRetired();
     void closeUpClocks();
+    // The clock at i is due: runs its timer.
+    [[gnu::noinline]] void fire(size_t i);
 };
 
 
