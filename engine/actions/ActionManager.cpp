@@ -168,15 +168,15 @@ void ActionManager::pass(size_t fresh, float dt) {
         // Asked for in two stages: an entry's first line further ahead, then
         // for an entry nearer (its first line in memory by then) what its
         // step reads beyond that line: the copies in its second line, the
-        // target it writes, and for a tree that steps itself, the first
-        // lines of its block.
+        // target it writes, and the first lines of its tree's block when the
+        // tree steps itself or its first copy finishes in this step.
         if (kAskAhead && i + 2 * kPrefetchAhead < fresh) __builtin_prefetch(entries + i + 2 * kPrefetchAhead, 1);
         if (kAskAhead && i + kPrefetchAhead < fresh) {
             const Running& ahead = entries[i + kPrefetchAhead];
             __builtin_prefetch(ahead.target, 1);
-            if (ahead.copied > kCopiesInFirstLine) {
+            if (ahead.copied > kCopiesInFirstLine)
                 __builtin_prefetch(reinterpret_cast<const char*>(&ahead) + kCacheLine, 1);
-            } else if (!ahead.copied) {
+            if (!ahead.copied || leaves::finishes(leaves::headOf(ahead.leaves[0]).duration, leaves::elapsedOf(ahead.leaves[0]) + dt)) {
                 const char* tree = reinterpret_cast<const char*>(ahead.action);
                 for (uint32_t line = 0; line < ahead.lines; ++line) __builtin_prefetch(tree + line * kCacheLine);
             }

@@ -121,6 +121,7 @@ inline uint8_t lerpChannel(uint8_t a, uint8_t b, float t) {
 // A copied leaf (see LeafCopy in actions/Action.h) read as its record.
 inline const RecordHead& headOf(const LeafCopy& leaf) { return *reinterpret_cast<const RecordHead*>(leaf.bytes); }
 inline double& elapsedOf(LeafCopy& leaf) { return reinterpret_cast<ClockRecord*>(leaf.bytes)->elapsed; }
+inline double elapsedOf(const LeafCopy& leaf) { return reinterpret_cast<const ClockRecord*>(leaf.bytes)->elapsed; }
 static_assert(sizeof(PairRecord) <= sizeof(LeafCopy) && sizeof(ProgressRecord) <= sizeof(LeafCopy) &&
               sizeof(RotateToRecord) <= sizeof(LeafCopy));
 
