@@ -169,14 +169,16 @@ void ActionManager::pass(size_t fresh, float dt) {
         // for an entry nearer (its first line in memory by then) what its
         // step reads beyond that line: the copies in its second line, the
         // target it writes, and the first lines of its tree's block when the
-        // tree steps itself or its first copy finishes in this step.
+        // tree steps itself or its first copy finishes in this step; nothing
+        // beyond the first line of an entry on hold or removed.
         if (kAskAhead && i + 2 * kPrefetchAhead < fresh) __builtin_prefetch(entries + i + 2 * kPrefetchAhead, 1);
-        if (kAskAhead && i + kPrefetchAhead < fresh) {
+        if (kAskAhead && i + kPrefetchAhead < fresh && !entries[i + kPrefetchAhead].off) {
             const Running& ahead = entries[i + kPrefetchAhead];
             __builtin_prefetch(ahead.target, 1);
             if (ahead.copied > kCopiesInFirstLine)
                 __builtin_prefetch(reinterpret_cast<const char*>(&ahead) + kCacheLine, 1);
-            if (!ahead.copied || leaves::finishes(leaves::headOf(ahead.leaves[0]).duration, leaves::elapsedOf(ahead.leaves[0]) + dt)) {
+            const LeafCopy& first = ahead.leaves[0];
+            if (!ahead.copied || leaves::finishes(leaves::headOf(first).duration, leaves::elapsedOf(first) + dt)) {
                 const char* tree = reinterpret_cast<const char*>(ahead.action);
                 for (uint32_t line = 0; line < ahead.lines; ++line) __builtin_prefetch(tree + line * kCacheLine);
             }
