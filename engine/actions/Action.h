@@ -84,6 +84,12 @@ private:
     // Whether it is done is its first record's mark.
 };
 
+// A running leaf's record as the action manager keeps a copy of it (see
+// actions/LeafStep.h).
+struct alignas(8) LeafCopy {
+    std::byte bytes[32];
+};
+
 // --- Frame animation -------------------------------------------------------
 struct Animation {
     std::vector<std::string> frames;  // picture file names
@@ -203,21 +209,40 @@ public:
     size_t totalCount() const { return live_; }
 
 private:
-    // What the pass reads of a running action before it steps it.
-    struct Running {
+    // What the pass reads of a running action: one line, and for an action
+    // whose running leaves can be stepped from copies (actions/LeafStep.h),
+    // those copies in the next, so the pass streams through this array and
+    // the targets it writes, and reaches into a tree only when one of its
+    // leaves finishes (or the tree runs leaves that cannot be copied).
+    static constexpr unsigned kCopiedLeaves = 3;
+    struct alignas(64) Running {
         Action* action;  // owned; destroyed by the sweep
         Node* target;
-        unsigned long long frame;  // the frame it was run in
-        uint32_t lines;  // of its block that a step reads, from the first
-        bool removed;
-        bool held;  // its target is on hold
+        uint32_t at[kCopiedLeaves];  // the copied leaves' words in the tree
+        uint8_t copied;  // leaves copied below; 0: the tree steps itself
+        uint8_t lines;   // of its block that the tree's own step reads, from the first
+        uint8_t off;  // kRemoved, kHeld: not stepped
+        LeafCopy leaves[kCopiedLeaves];
     };
-    static_assert(sizeof(Running) <= 32);  // two to a cache line (32 bytes on 64-bit targets)
+    static_assert(sizeof(Running) == 128 && offsetof(Running, leaves) == 32);
+    static constexpr uint8_t kRemoved = 1;
+    static constexpr uint8_t kHeld = 2;  // its target is on hold
+    static void hold(Running& r, bool on) { r.off = uint8_t(on ? r.off | kHeld : r.off & ~kHeld); }
     std::vector<Running, LineAllocator<Running>> running_;
+    // Actions run during the frame being ticked first advance in the next.
+    FreshFrom fresh_;
     size_t live_ = 0;
     size_t retired_ = 0;
-    FrameCounter frames_;
     void retire(Running& r, bool stop = true);
+    // Copies the leaves the action runs now into its entry, if they can be.
+    static void copyLeaves(Running& r);
+    // Puts the copies' clocks back into the tree, before the tree is stepped.
+    static void returnLeaves(Running& r);
+    // Steps the actions before `fresh`, asking for what they read ahead or not.
+    template <bool kAskAhead>
+    void pass(size_t fresh, float dt);
+    // The step of the action at i by its tree, and what follows from it.
+    [[gnu::noinline]] void stepTree(size_t i, float dt);
     void hold(Node* target, bool on);
     void sweep();
 

@@ -1,6 +1,8 @@
 #include <algorithm>
 
 #include "actions/Action.h"
+#include "actions/ActionRecords.h"
+#include "actions/LeafStep.h"
 #include "core/Node.h"
 
 namespace engine {
@@ -9,6 +11,13 @@ namespace {
 
 // How far ahead of the action it steps the tick asks for the memory of the next ones.
 constexpr size_t kPrefetchAhead = 16;
+// Fewer running actions than this, with their targets, stay in a core's own
+// cache from frame to frame, and asking for them ahead only costs.
+constexpr size_t kPrefetchFrom = 2048;
+// An entry's first line holds its first copied leaf.
+constexpr unsigned kCopiesInFirstLine = 1;
+// The sweep reads the action of each entry it keeps or destroys.
+constexpr size_t kSweepAhead = 16;
 constexpr unsigned kCacheLine = 64;
 // A large tree's step reads only the records on its way; its first lines are asked for.
 constexpr size_t kMostLinesAhead = 8;
@@ -29,16 +38,18 @@ Action* ActionManager::add(ActionPtr action, Node* target, bool paused) {
     while (*last) last = &(*last)->nextOfTarget_;
     *last = raw;
     const auto lines = uint32_t(std::min<size_t>(kMostLinesAhead, (raw->steppedBytes() + kCacheLine - 1) / kCacheLine));
-    running_.push_back({raw, target, frames_.current(), lines, false, target->actionsHeld_});
+    running_.push_back({raw, target, {}, 0, uint8_t(lines), uint8_t(target->actionsHeld_ ? kHeld : 0), {}});
     ++live_;
     raw->start(target);
+    // A callback cannot run in start, so the entry is still where it was put.
+    copyLeaves(running_[raw->slot_]);
     return raw;
 }
 
 // Stopped (unless its target is going away) and off its target's list now;
 // destroyed in the next tick's sweep.
 void ActionManager::retire(Running& r, bool stop) {
-    r.removed = true;
+    r.off |= kRemoved;
     --live_;
     ++retired_;
     Action* action = r.action;
@@ -54,7 +65,7 @@ void ActionManager::retire(Running& r, bool stop) {
 
 void ActionManager::hold(Node* target, bool on) {
     target->actionsHeld_ = on;
-    for (Action* a = target->firstAction_; a; a = a->nextOfTarget_) running_[a->slot_].held = on;
+    for (Action* a = target->firstAction_; a; a = a->nextOfTarget_) hold(running_[a->slot_], on);
 }
 
 void ActionManager::removeAll(Node* target) {
@@ -71,7 +82,7 @@ void ActionManager::forgetTarget(const Node* target) {
 
 void ActionManager::remove(Action* action) {
     for (auto& r : running_) {
-        if (r.action == action && !r.removed) {
+        if (r.action == action && !(r.off & kRemoved)) {
             retire(r);
             break;
         }
@@ -112,36 +123,89 @@ void ActionManager::pauseTarget(Node* target) { hold(target, true); }
 
 void ActionManager::resumeTarget(Node* target) { hold(target, false); }
 
-void ActionManager::beginFrame() { frames_.beginFrame(); }
+void ActionManager::copyLeaves(Running& r) {
+    r.copied = 0;
+    Action& action = *r.action;
+    const unsigned n = ActionRecords::runningCount(action);
+    static_assert(kCopiedLeaves == 3);  // stepCopies takes 1 to 3
+    if (n == 0 || n > kCopiedLeaves) return;
+    const uint32_t* running = ActionRecords::running(action);
+    for (unsigned k = 0; k < n; ++k) {
+        const RecordHead& leaf = ActionRecords::head(action, running[k]);
+        // A leaf of no duration finishes in any step: the tree takes it.
+        if (!leaves::copyable(leaf.kind) || !(leaf.duration > 0)) return;
+    }
+    for (unsigned k = 0; k < n; ++k) {
+        const RecordHead& leaf = ActionRecords::head(action, running[k]);
+        r.at[k] = running[k];
+        std::memcpy(r.leaves[k].bytes, &leaf, ActionRecords::wordsOf(leaf.kind) * ActionRecords::kWord);
+    }
+    r.copied = uint8_t(n);
+}
+
+void ActionManager::returnLeaves(Running& r) {
+    for (unsigned k = 0; k < r.copied; ++k)
+        ActionRecords::at<ClockRecord>(*r.action, r.at[k]).elapsed = leaves::elapsedOf(r.leaves[k]);
+    r.copied = 0;
+}
+
+void ActionManager::beginFrame() { fresh_.beginFrame(running_.size()); }
 
 void ActionManager::tick(float dt) {
-    frames_.beginTick();
-    // By index: callbacks may run more actions (appended, fresh, skipped this frame)
-    // or stop any action, this one included (marked, destroyed in the sweep).
-    for (size_t i = 0; i < running_.size(); ++i) {
-        if (i + kPrefetchAhead < running_.size()) {
-            const Running& ahead = running_[i + kPrefetchAhead];
-            const char* tree = reinterpret_cast<const char*>(ahead.action);
-            for (uint32_t line = 0; line < ahead.lines; ++line) __builtin_prefetch(tree + line * kCacheLine);
-            __builtin_prefetch(ahead.target);
-        }
-        {
-            const Running& r = running_[i];
-            if (r.removed || r.held || frames_.isFresh(r.frame)) continue;
-        }
-        Action* action = running_[i].action;
-        action->step(dt);
-        Running& r = running_[i];  // looked up again: the step may have run more actions
-        if (!r.removed && action->isDone()) retire(r);
-    }
+    // Everything from `fresh` on was run during this frame: callbacks may run
+    // more actions (appended, fresh, not reached) or stop any action, this
+    // one included (marked, destroyed in the sweep).
+    const size_t fresh = fresh_.beginTick(running_.size());
+    if (fresh >= kPrefetchFrom) pass<true>(fresh, dt);
+    else pass<false>(fresh, dt);
     if (retired_) sweep();
+}
+
+template <bool kAskAhead>
+void ActionManager::pass(size_t fresh, float dt) {
+    Running* entries = running_.data();
+    for (size_t i = 0; i < fresh; ++i) {
+        // Asked for in two stages: an entry's first line further ahead, then
+        // for an entry nearer (its first line in memory by then) what its
+        // step reads beyond that line: the copies in its second line, the
+        // target it writes, and the first lines of its tree's block when the
+        // tree steps itself or its first copy finishes in this step; nothing
+        // beyond the first line of an entry on hold or removed.
+        if (kAskAhead && i + 2 * kPrefetchAhead < fresh) __builtin_prefetch(entries + i + 2 * kPrefetchAhead, 1);
+        if (kAskAhead && i + kPrefetchAhead < fresh && !entries[i + kPrefetchAhead].off) {
+            const Running& ahead = entries[i + kPrefetchAhead];
+            __builtin_prefetch(ahead.target, 1);
+            if (ahead.copied > kCopiesInFirstLine)
+                __builtin_prefetch(reinterpret_cast<const char*>(&ahead) + kCacheLine, 1);
+            const LeafCopy& first = ahead.leaves[0];
+            if (!ahead.copied || leaves::finishes(leaves::headOf(first).duration, leaves::elapsedOf(first) + dt)) {
+                const char* tree = reinterpret_cast<const char*>(ahead.action);
+                for (uint32_t line = 0; line < ahead.lines; ++line) __builtin_prefetch(tree + line * kCacheLine);
+            }
+        }
+        Running& r = entries[i];
+        if (r.off) continue;
+        if (r.copied && leaves::stepCopies(r.leaves, r.copied, r.target, dt)) continue;
+        stepTree(i, dt);
+        entries = running_.data();  // the step may have run more actions
+    }
+}
+
+void ActionManager::stepTree(size_t i, float dt) {
+    returnLeaves(running_[i]);
+    Action* action = running_[i].action;
+    action->step(dt);
+    Running& r = running_[i];  // looked up again: the step may have run more actions
+    if (r.off & kRemoved) return;
+    if (action->isDone()) retire(r);
+    else copyLeaves(r);
 }
 
 void ActionManager::sweep() {
     size_t kept = 0;
     for (size_t i = 0; i < running_.size(); ++i) {
-        if (i + kPrefetchAhead < running_.size()) __builtin_prefetch(running_[i + kPrefetchAhead].action);
-        if (running_[i].removed) {
+        if (i + kSweepAhead < running_.size()) __builtin_prefetch(running_[i + kSweepAhead].action);
+        if (running_[i].off & kRemoved) {
             delete running_[i].action;
             continue;
         }

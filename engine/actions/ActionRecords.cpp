@@ -1,6 +1,7 @@
 // Action trees as records: making and composing them, and the one routine
 // that starts and steps them.
 #include "actions/ActionRecords.h"
+#include "actions/LeafStep.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +16,6 @@ namespace engine {
 
 namespace {
 
-// 60 frames of 1/60 s make exactly 1 s.
-constexpr double kTimeEpsilon = 1e-6;
 // A block starts on a cache line; the allocator's own alignment is less.
 constexpr size_t kLine = 64;
 constexpr size_t kMallocAlign = alignof(std::max_align_t);
@@ -26,6 +25,8 @@ constexpr unsigned kMostRoundsAFrame = 1000;
 
 using Kind = RecordKind;
 using R = ActionRecords;
+using leaves::finishes;
+using leaves::updateLeaf;
 
 constexpr uint32_t kWords[] = {
     sizeof(PairRecord) / 8,      // Move
@@ -48,13 +49,6 @@ constexpr uint32_t kWords[] = {
 };
 
 bool hasExtra(Kind kind) { return kind == Kind::Instant || kind == Kind::Animate; }
-
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
-
-// An opacity or colour channel on its way from a to b, rounded to the nearest step.
-uint8_t lerpChannel(uint8_t a, uint8_t b, float t) {
-    return uint8_t(std::lround(std::clamp(lerp(float(a), float(b), t), 0.0f, 255.0f)));
-}
 
 float applyCurve(Curve c, float p, float t) {
     switch (c) {
@@ -186,92 +180,6 @@ void startLeaf(const Run& run, uint32_t w, Node* target) {
     }
 }
 
-// The value of the leaf at w for t; t == 1 lands exactly on the end value.
-[[gnu::always_inline]] inline void updateLeaf(const Run& run, uint32_t w, Node* target, float t) {
-    switch (run.at(w).kind) {
-        case Kind::Move: {
-            const auto& r = run.as<PairRecord>(w);
-            target->setPosition(t == 1 ? r.to : Vec2(lerp(r.from.x, r.to.x, t), lerp(r.from.y, r.to.y, t)));
-            break;
-        }
-        case Kind::Scale: {
-            const auto& r = run.as<PairRecord>(w);
-            if (t == 1) target->setScale(r.to.x, r.to.y);
-            else target->setScale(lerp(r.from.x, r.to.x, t), lerp(r.from.y, r.to.y, t));
-            break;
-        }
-        case Kind::Skew: {
-            const auto& r = run.as<PairRecord>(w);
-            const Vec2 s = t == 1 ? r.to : Vec2(lerp(r.from.x, r.to.x, t), lerp(r.from.y, r.to.y, t));
-            target->setSkewX(s.x);
-            target->setSkewY(s.y);
-            break;
-        }
-        case Kind::RotateTo: {
-            const auto& r = run.as<RotateToRecord>(w);
-            target->setRotation(t == 1 ? r.to : r.from + r.diff * t);
-            break;
-        }
-        case Kind::RotateBy: {
-            const auto& r = run.as<RotateByRecord>(w);
-            target->setRotation(r.from + r.by * t);
-            break;
-        }
-        case Kind::Jump: {
-            const auto& r = run.as<JumpRecord>(w);
-            if (t == 1) {
-                target->setPosition((run.at(w).flags & kRecordRelative) ? r.from + r.delta : run.cold[w].vec);
-                break;
-            }
-            const float height = run.cold[w + 1].pair.a;
-            const int jumps = run.cold[w + 1].pair.b;
-            const float f = std::fmod(t * float(jumps), 1.0f);
-            const float lift = height * 4 * f * (1 - f);
-            target->setPosition(r.from.x + r.delta.x * t, r.from.y + r.delta.y * t + lift);
-            break;
-        }
-        case Kind::Fade: {
-            const auto& r = run.as<FadeRecord>(w);
-            target->setOpacity(t == 1 ? r.to : lerpChannel(r.from, r.to, t));
-            break;
-        }
-        case Kind::Tint: {
-            const auto& r = run.as<TintRecord>(w);
-            if (t == 1) target->setColor(r.to);
-            else
-                target->setColor(
-                    {lerpChannel(r.from.r, r.to.r, t), lerpChannel(r.from.g, r.to.g, t), lerpChannel(r.from.b, r.to.b, t)});
-            break;
-        }
-        case Kind::Progress: {
-            const auto& r = run.as<ProgressRecord>(w);
-            if (r.bar) r.bar->setPercentage(t == 1 ? r.to : lerp(r.start, r.to, t));
-            break;
-        }
-        case Kind::Animate: {
-            const auto& r = run.as<AnimateRecord>(w);
-            if (!r.sprite) break;
-            const ActionExtra& extra = run.extras[run.cold[w].extra];
-            const Animation& animation = *extra.animation;
-            const auto& frames = animation.frames;
-            if (frames.empty()) break;
-            const std::string* picture;
-            if (t == 1) {
-                picture = animation.restoreOriginalFrame ? &extra.original : &frames.back();
-            } else {
-                const size_t count = frames.size() * size_t(std::max(1, animation.loops));
-                // Frame i while t * count is in [i, i + 1); the small bias absorbs float steps.
-                size_t index = size_t(std::max(0.0f, std::floor(t * float(count) + 1e-4f)));
-                index = std::min(index, count - 1);
-                picture = &frames[index % frames.size()];
-            }
-            if (r.sprite->picture() != *picture) r.sprite->setPicture(*picture);
-            break;
-        }
-        default: break;
-    }
-}
-
 // A timed record's value for t: the eases it passes through bend t in turn,
 // the leaf under them takes it.
 [[gnu::always_inline]] inline void updateAt(const Run& run, uint32_t w, Node* target, float t) {
@@ -280,15 +188,11 @@ void startLeaf(const Run& run, uint32_t w, Node* target) {
         t = t == 1 ? 1 : applyCurve(Curve(e.curve), run.cold[w].value, t);
         w += kWords[size_t(Kind::Ease)];
     }
-    updateLeaf(run, w, target, t);
+    updateLeaf(run.at(w), run.cold + w, run.extras, target, t);
 }
 
 // The clock of a timed record: lands exactly on the end value once, and
 // returns the time left over when it finishes.
-// Whether a clock that has run `elapsed` of `duration` (never below 0) is done.
-[[gnu::always_inline]] inline bool finishes(float duration, double elapsed) {
-    return duration <= 0 || elapsed + kTimeEpsilon >= duration;
-}
 
 [[gnu::always_inline]] inline float stepClock(const Run& run, uint32_t w, double& elapsed, Node* target, float dt) {
     RecordHead& h = run.at(w);

@@ -45,4 +45,27 @@ private:
     bool open_ = false;
 };
 
+// The same rule for an array that grows only at its end between its sweeps:
+// what was added during the frame being ticked is what lies past the place
+// the frame began at, so the pass needs no frame number per entry.
+class FreshFrom {
+public:
+    // The start of a frame, with the array at `size`.
+    void beginFrame(size_t size) {
+        from_ = size;
+        open_ = true;
+    }
+    // The tick of the current frame (a tick nobody opened a frame for opens
+    // its own): entries from the place returned on are fresh.
+    size_t beginTick(size_t size) {
+        if (!open_) from_ = size;
+        open_ = false;
+        return from_;
+    }
+
+private:
+    size_t from_ = 0;
+    bool open_ = false;
+};
+
 }  // namespace engine

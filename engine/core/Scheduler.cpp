@@ -17,7 +17,7 @@ constexpr size_t kCloseUpFrom = 64;
 }  // namespace
 
 Scheduler::~Scheduler() {
-    for (const Clock& c : clocks_) delete c.timer;
+    for (Timer* t : clockTimers_) delete t;
     for (Timer* t : retired_)
         if (t->cancelled) delete t;
 }
@@ -50,8 +50,8 @@ void Scheduler::index(Node* target) {
 void Scheduler::cancel(Timer* t) {
     if (t->cancelled) return;
     Clock& clock = clocks_[t->clock];
-    clock.cancelled = true;
-    clock.timer = nullptr;
+    clock.off |= kCancelled;
+    clockTimers_[t->clock] = nullptr;
     ++cancelledClocks_;
     t->cancelled = true;
     if (!t->listedRetired) {
@@ -95,7 +95,8 @@ void Scheduler::schedule(Node* target, TimerKey key, std::function<void()> fn, f
     } else {
         timer = new Timer{target, key, std::move(fn), clocks_.size()};
     }
-    clocks_.push_back({0, std::max(0.0f, interval), repeat, false, target->timersHeld_, frames_.current(), timer});
+    clocks_.push_back({0, std::max(0.0f, interval), repeat, uint8_t(target->timersHeld_ ? kHeld : 0)});
+    clockTimers_.push_back(timer);
     timer->nextOfTarget = target->firstTimer_;
     if (target->firstTimer_) target->firstTimer_->previousOfTarget = timer;
     target->firstTimer_ = timer;
@@ -133,20 +134,24 @@ bool Scheduler::isUpdateScheduled(const Node* target) const { return target->upd
 
 void Scheduler::pauseTarget(Node* target) {
     target->timersHeld_ = true;
-    for (Timer* t = target->firstTimer_; t; t = t->nextOfTarget) clocks_[t->clock].held = true;
+    for (Timer* t = target->firstTimer_; t; t = t->nextOfTarget) clocks_[t->clock].off |= kHeld;
 }
 
 void Scheduler::resumeTarget(Node* target) {
     target->timersHeld_ = false;
-    for (Timer* t = target->firstTimer_; t; t = t->nextOfTarget) clocks_[t->clock].held = false;
+    for (Timer* t = target->firstTimer_; t; t = t->nextOfTarget) clocks_[t->clock].off &= uint8_t(~kHeld);
 }
 
 bool Scheduler::isTargetPaused(const Node* target) const { return target->timersHeld_; }
 
-void Scheduler::beginFrame() { frames_.beginFrame(); }
+void Scheduler::beginFrame() {
+    frames_.beginFrame();
+    freshClocks_.beginFrame(clocks_.size());
+}
 
 void Scheduler::tick(float dt) {
     frames_.beginTick();
+    const size_t fresh = freshClocks_.beginTick(clocks_.size());
     ticking_ = true;
 
     // Index loops: callbacks may schedule more (appended, and fresh, so skipped).
@@ -156,36 +161,43 @@ void Scheduler::tick(float dt) {
         u.target->update(dt);
     }
 
-    // Index loop: callbacks may schedule more (appended, and fresh, so
-    // skipped) and so move the clocks; a timer is destroyed only after the
-    // pass, once its callback has returned.
-    for (size_t i = 0; i < clocks_.size(); ++i) {
-        Clock& c = clocks_[i];
-        if (c.cancelled || c.held || frames_.isFresh(c.frame)) continue;
+    // Index loop up to the fresh: callbacks may schedule more (appended, and
+    // fresh, so not reached) and so move the clocks; a timer is destroyed
+    // only after the pass, once its callback has returned.
+    Clock* clocks = clocks_.data();
+    for (size_t i = 0; i < fresh; ++i) {
+        Clock& c = clocks[i];
+        if (c.off) continue;
         c.elapsed += dt;
         if (c.elapsed + kTimeEpsilon < c.interval) continue;
-        Timer* t = c.timer;
-        if (c.repeat) {
-            c.elapsed -= c.interval;  // keeps the remainder; at most once a frame
-            if (c.elapsed < 0) c.elapsed = 0;
-        } else {
-            // Gone before it runs, so the callback may schedule the same operation again.
-            cancel(t);
-            firing_ = t;
-        }
-        t->fn();
-        if (firing_) {
-            if (rearmed_) t->fn = std::move(rearmedFn_);
-            rearmedFn_ = nullptr;
-            rearmed_ = false;
-            firing_ = nullptr;
-        }
+        fire(i);
+        clocks = clocks_.data();
     }
     destroyRetired();
     if (cancelledClocks_ >= kCloseUpFrom && cancelledClocks_ * kCloseUpShare >= clocks_.size()) closeUpClocks();
 
     ticking_ = false;
     sweepUpdates();
+}
+
+void Scheduler::fire(size_t i) {
+    Clock& c = clocks_[i];
+    Timer* t = clockTimers_[i];
+    if (c.repeat) {
+        c.elapsed -= c.interval;  // keeps the remainder; at most once a frame
+        if (c.elapsed < 0) c.elapsed = 0;
+    } else {
+        // Gone before it runs, so the callback may schedule the same operation again.
+        cancel(t);
+        firing_ = t;
+    }
+    t->fn();
+    if (firing_) {
+        if (rearmed_) t->fn = std::move(rearmedFn_);
+        rearmedFn_ = nullptr;
+        rearmed_ = false;
+        firing_ = nullptr;
+    }
 }
 
 // A timer taken up again from its own callback stays.
@@ -200,14 +212,16 @@ void Scheduler::destroyRetired() {
 void Scheduler::closeUpClocks() {
     size_t kept = 0;
     for (size_t i = 0; i < clocks_.size(); ++i) {
-        if (clocks_[i].cancelled) continue;
+        if (clocks_[i].off & kCancelled) continue;
         if (kept != i) {
             clocks_[kept] = clocks_[i];
-            clocks_[kept].timer->clock = kept;
+            clockTimers_[kept] = clockTimers_[i];
+            clockTimers_[kept]->clock = kept;
         }
         ++kept;
     }
     clocks_.resize(kept);
+    clockTimers_.resize(kept);
     cancelledClocks_ = 0;
 }
 

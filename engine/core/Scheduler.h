@@ -4,6 +4,7 @@
 // it is pending adds nothing, by construction.
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -92,21 +93,24 @@ private:
         unsigned long long frame = 0;
     };
     // What a frame's pass reads of each timer, side by side in order of
-    // scheduling, so the pass streams through memory and touches a timer
-    // itself only when it fires. A cancelled entry stays until enough have
-    // gathered to be worth closing up (the timers that stay learn their new
-    // places then).
+    // scheduling, four to a cache line, so the pass streams through memory
+    // and touches a timer itself only when it fires (its place is the same
+    // in `clockTimers_`). A cancelled entry stays until enough have gathered
+    // to be worth closing up (the timers that stay learn their new places
+    // then).
     struct Clock {
         double elapsed = 0;
         float interval;
         bool repeat;
-        bool cancelled = false;
-        bool held = false;  // its target is on hold
-        unsigned long long frame;  // the frame it was scheduled in
-        Timer* timer;
+        uint8_t off = 0;  // kCancelled, kHeld: does not advance
     };
-    static_assert(sizeof(Clock) == 32);
+    static constexpr uint8_t kCancelled = 1;
+    static constexpr uint8_t kHeld = 2;  // its target is on hold
+    static_assert(sizeof(Clock) == 16);
     std::vector<Clock, LineAllocator<Clock>> clocks_;
+    std::vector<Timer*> clockTimers_;  // null once cancelled
+    // Timers scheduled during the frame being ticked first advance in the next.
+    FreshFrom freshClocks_;
     size_t cancelledClocks_ = 0;
     // Cancelled timers, destroyed at the end of a tick: a callback may cancel
     // the timer that runs it (a one-shot is cancelled before it fires).
@@ -144,6 +148,8 @@ private:
     void sweepUpdates();
     void destroyRetired();
     void closeUpClocks();
+    // The clock at i is due: runs its timer.
+    [[gnu::noinline]] void fire(size_t i);
 };
 
 

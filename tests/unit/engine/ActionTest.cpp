@@ -1,5 +1,7 @@
 // Actions over simulated frames: landing exactly, zero-duration steps in the
 // frame they are reached, leftover time carried, and stopping from inside.
+#include <functional>
+
 #include "EngineTestFixture.h"
 #include "TestNodes.h"
 #include "actions/Action.h"
@@ -309,6 +311,58 @@ TEST_F(ActionTest, PauseAndResumeHoldOnlyThisNodesActionsAndTimers) {
     node->resumeSchedulerAndActions();
     step(30);
     EXPECT_EQ(node->positionX(), 60);
+}
+
+// The pass keeps what it steps of a running action beside the action's place
+// in the frame's order. Whatever moves those places during a run, from a
+// callback earlier in the same pass (actions before it stopped and swept
+// away, so many run that the order is moved elsewhere in memory, its
+// neighbours paused and resumed), leaves its motion frame for frame what it
+// is on a node stepped before anything happens.
+TEST_F(ActionTest, AMotionGoesOnExactlyWhileTheActionsAroundItComeAndGo) {
+    auto motion = [] {
+        return repeatForever(spawn(sequence(moveBy(0.7f, {40, 3}), moveBy(0.7f, {-40, -3})),
+                                   sequence(scaleTo(0.45f, 1.3f), scaleTo(0.45f, 1.0f)),
+                                   sequence(rotateTo(0.6f, 35), fadeTo(0.6f, 20))));
+    };
+    const struct {
+        const char* what;
+        std::function<void(Node* around)> disturb;  // every 40 frames, ahead of the motion in the pass
+    } cases[] = {
+        {"the actions run before it stopped", [](Node* around) { around->stopAllActions(); }},
+        {"many more run", [](Node* around) {
+             for (int i = 0; i < 300; ++i) around->runAction(moveBy(5, {1, 0}));
+         }},
+        {"the actions before it paused and resumed",
+         [](Node* around) {
+             around->pauseSchedulerAndActions();
+             around->runAction(moveBy(1, {1, 1}));
+             around->resumeSchedulerAndActions();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // In the pass: the same motion alone, the actions around, then the motion watched.
+        Node* alone = scene->addChild(Node::create());
+        alone->runAction(motion());
+        Node* around = scene->addChild(Node::create());
+        for (int i = 0; i < 20; ++i) around->runAction(moveBy(3, {1, 0}));
+        around->runAction(repeatForever(sequence(delayTime(40.0f / 60), callFunc([&] { c.disturb(around); }))));
+        for (int i = 0; i < 20; ++i) around->runAction(moveBy(3, {1, 0}));
+        Node* watched = scene->addChild(Node::create());
+        watched->runAction(motion());
+        for (int frame = 1; frame <= 130; ++frame) {
+            step();
+            ASSERT_EQ(watched->position(), alone->position()) << "frame " << frame;
+            ASSERT_EQ(watched->scaleX(), alone->scaleX()) << "frame " << frame;
+            ASSERT_EQ(watched->rotation(), alone->rotation()) << "frame " << frame;
+            ASSERT_EQ(watched->opacity(), alone->opacity()) << "frame " << frame;
+        }
+        around->removeFromParent();
+        watched->removeFromParent();
+        alone->removeFromParent();
+        step();
+    }
 }
 
 TEST_F(ActionTest, ANodeNeverAddedHoldsItsActionsAndOwnsThem) {

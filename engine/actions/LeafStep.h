@@ -1,0 +1,195 @@
+#pragma once
+// What stepping a leaf does, shared by the tree's step (engine/actions/
+// ActionRecords.cpp) and the action manager's pass over the leaves it holds
+// copies of: one clock rule and one way of writing a leaf's value.
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include "actions/ActionRecords.h"
+#include "core/Node.h"
+#include "nodes/ProgressBar.h"
+#include "nodes/Sprite.h"
+
+namespace engine::leaves {
+
+// 60 frames of 1/60 s make exactly 1 s.
+constexpr double kTimeEpsilon = 1e-6;
+
+inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
+
+// An opacity or colour channel on its way from a to b, rounded to the nearest step.
+inline uint8_t lerpChannel(uint8_t a, uint8_t b, float t) {
+    return uint8_t(std::lround(std::clamp(lerp(float(a), float(b), t), 0.0f, 255.0f)));
+}
+
+// Whether a clock that has run `elapsed` of `duration` (never below 0) is done.
+[[gnu::always_inline]] inline bool finishes(float duration, double elapsed) {
+    return duration <= 0 || elapsed + kTimeEpsilon >= duration;
+}
+
+// The value of a leaf for t (its cold words from `cold`); t == 1 lands exactly on the end value.
+[[gnu::always_inline]] inline void updateLeaf(const RecordHead& leaf, const ColdWord* cold, const ActionExtra* extras,
+                                              Node* target, float t) {
+    switch (leaf.kind) {
+        case RecordKind::Move: {
+            const auto& r = static_cast<const PairRecord&>(leaf);
+            target->setPosition(t == 1 ? r.to : Vec2(lerp(r.from.x, r.to.x, t), lerp(r.from.y, r.to.y, t)));
+            break;
+        }
+        case RecordKind::Scale: {
+            const auto& r = static_cast<const PairRecord&>(leaf);
+            if (t == 1) target->setScale(r.to.x, r.to.y);
+            else target->setScale(lerp(r.from.x, r.to.x, t), lerp(r.from.y, r.to.y, t));
+            break;
+        }
+        case RecordKind::Skew: {
+            const auto& r = static_cast<const PairRecord&>(leaf);
+            const Vec2 s = t == 1 ? r.to : Vec2(lerp(r.from.x, r.to.x, t), lerp(r.from.y, r.to.y, t));
+            target->setSkewX(s.x);
+            target->setSkewY(s.y);
+            break;
+        }
+        case RecordKind::RotateTo: {
+            const auto& r = static_cast<const RotateToRecord&>(leaf);
+            target->setRotation(t == 1 ? r.to : r.from + r.diff * t);
+            break;
+        }
+        case RecordKind::RotateBy: {
+            const auto& r = static_cast<const RotateByRecord&>(leaf);
+            target->setRotation(r.from + r.by * t);
+            break;
+        }
+        case RecordKind::Jump: {
+            const auto& r = static_cast<const JumpRecord&>(leaf);
+            if (t == 1) {
+                target->setPosition((leaf.flags & kRecordRelative) ? r.from + r.delta : cold[0].vec);
+                break;
+            }
+            const float height = cold[1].pair.a;
+            const int jumps = cold[1].pair.b;
+            const float f = std::fmod(t * float(jumps), 1.0f);
+            const float lift = height * 4 * f * (1 - f);
+            target->setPosition(r.from.x + r.delta.x * t, r.from.y + r.delta.y * t + lift);
+            break;
+        }
+        case RecordKind::Fade: {
+            const auto& r = static_cast<const FadeRecord&>(leaf);
+            target->setOpacity(t == 1 ? r.to : lerpChannel(r.from, r.to, t));
+            break;
+        }
+        case RecordKind::Tint: {
+            const auto& r = static_cast<const TintRecord&>(leaf);
+            if (t == 1) target->setColor(r.to);
+            else
+                target->setColor(
+                    {lerpChannel(r.from.r, r.to.r, t), lerpChannel(r.from.g, r.to.g, t), lerpChannel(r.from.b, r.to.b, t)});
+            break;
+        }
+        case RecordKind::Progress: {
+            const auto& r = static_cast<const ProgressRecord&>(leaf);
+            if (r.bar) r.bar->setPercentage(t == 1 ? r.to : lerp(r.start, r.to, t));
+            break;
+        }
+        case RecordKind::Animate: {
+            const auto& r = static_cast<const AnimateRecord&>(leaf);
+            if (!r.sprite) break;
+            const ActionExtra& extra = extras[cold[0].extra];
+            const Animation& animation = *extra.animation;
+            const auto& frames = animation.frames;
+            if (frames.empty()) break;
+            const std::string* picture;
+            if (t == 1) {
+                picture = animation.restoreOriginalFrame ? &extra.original : &frames.back();
+            } else {
+                const size_t count = frames.size() * size_t(std::max(1, animation.loops));
+                // Frame i while t * count is in [i, i + 1); the small bias absorbs float steps.
+                size_t index = size_t(std::max(0.0f, std::floor(t * float(count) + 1e-4f)));
+                index = std::min(index, count - 1);
+                picture = &frames[index % frames.size()];
+            }
+            if (r.sprite->picture() != *picture) r.sprite->setPicture(*picture);
+            break;
+        }
+        default: break;
+    }
+}
+
+
+// A copied leaf (see LeafCopy in actions/Action.h) read as its record.
+inline const RecordHead& headOf(const LeafCopy& leaf) { return *reinterpret_cast<const RecordHead*>(leaf.bytes); }
+inline double& elapsedOf(LeafCopy& leaf) { return reinterpret_cast<ClockRecord*>(leaf.bytes)->elapsed; }
+inline double elapsedOf(const LeafCopy& leaf) { return reinterpret_cast<const ClockRecord*>(leaf.bytes)->elapsed; }
+static_assert(sizeof(PairRecord) <= sizeof(LeafCopy) && sizeof(ProgressRecord) <= sizeof(LeafCopy) &&
+              sizeof(RotateToRecord) <= sizeof(LeafCopy));
+
+// Leaves whose value comes from their record alone (no cold words, no
+// extras, no ease above them) can be stepped from a copy.
+inline bool copyable(RecordKind kind) {
+    switch (kind) {
+        case RecordKind::Move:
+        case RecordKind::Scale:
+        case RecordKind::Skew:
+        case RecordKind::RotateTo:
+        case RecordKind::RotateBy:
+        case RecordKind::Fade:
+        case RecordKind::Tint:
+        case RecordKind::Progress:
+        case RecordKind::Delay: return true;
+        default: return false;
+    }
+}
+
+// A copy's value for t: the leaves that only set geometry are written here;
+// those that call out (a node's opacity or colour, a bar's percentage) apart,
+// so the pass around it keeps its registers.
+[[gnu::noinline]] inline void updateCopyApart(const RecordHead& leaf, Node* target, float t) {
+    updateLeaf(leaf, nullptr, nullptr, target, t);
+}
+[[gnu::always_inline]] inline void updateCopy(const RecordHead& leaf, Node* target, float t) {
+    switch (leaf.kind) {
+        case RecordKind::Move:
+        case RecordKind::Scale:
+        case RecordKind::Skew:
+        case RecordKind::RotateTo:
+        case RecordKind::RotateBy:
+        case RecordKind::Delay: updateLeaf(leaf, nullptr, nullptr, target, t); break;
+        default: updateCopyApart(leaf, target, t); break;
+    }
+}
+
+// The step of a tree whose running leaves finish none of them, as the tree's
+// own step would take it: each leaf given the whole dt, in order. False,
+// having changed nothing, when one of them would finish. Every clock is
+// read and divided before any value is written, so the divisions overlap.
+template <unsigned kCount>
+[[gnu::always_inline]] inline bool stepCopies(LeafCopy* leaves, Node* target, float dt) {
+    double elapsed[kCount];
+    float t[kCount];
+    for (unsigned k = 0; k < kCount; ++k) {
+        // Copies are of leaves that last (duration > 0), so finishes() is its second half.
+        const float duration = headOf(leaves[k]).duration;
+        elapsed[k] = elapsedOf(leaves[k]) + dt;
+        if (elapsed[k] + kTimeEpsilon >= duration) return false;
+        t[k] = float(elapsed[k] / duration);
+    }
+    for (unsigned k = 0; k < kCount; ++k) {
+        elapsedOf(leaves[k]) = elapsed[k];
+        updateCopy(headOf(leaves[k]), target, t[k]);
+    }
+    return true;
+}
+
+// The same for 1 to 3 copies.
+[[gnu::always_inline]] inline bool stepCopies(LeafCopy* leaves, unsigned n, Node* target, float dt) {
+    switch (n) {
+        case 1: return stepCopies<1>(leaves, target, dt);
+        case 2: return stepCopies<2>(leaves, target, dt);
+        case 3: return stepCopies<3>(leaves, target, dt);
+    }
+    return false;
+}
+
+}  // namespace engine::leaves
