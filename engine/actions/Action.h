@@ -15,6 +15,7 @@
 
 #include "core/FrameCounter.h"
 #include "core/Geometry.h"
+#include "core/Services.h"
 
 namespace engine {
 
@@ -187,20 +188,20 @@ ActionPtr call(T* object, void (T::*fn)(Node*)) {
 // Each target's actions are also listed from the target, so what concerns one
 // node is found without a walk over every action; stopped actions are
 // destroyed by the next tick's sweep.
-class ActionManager {
+class ActionManager final : public NodeActions {
 public:
-    Action* add(ActionPtr action, Node* target, bool paused);
-    void removeAll(Node* target);
+    Action* add(ActionPtr&& action, Node* target, bool paused) override;
+    void removeAll(Node* target) override;
     // Everything about a target that is going away, its paused mark included.
-    void forgetTarget(const Node* target);
+    void forgetTarget(const Node* target) override;
     void remove(Action* action);
     // The same for an action known to run on `target` (found among its own).
-    void remove(Node* target, Action* action);
-    void removeByTag(Node* target, int tag);
-    Action* getByTag(const Node* target, int tag) const;
-    size_t count(const Node* target) const;
-    void pauseTarget(Node* target);
-    void resumeTarget(Node* target);
+    void remove(Node* target, Action* action) override;
+    void removeByTag(Node* target, int tag) override;
+    Action* getByTag(const Node* target, int tag) const override;
+    size_t count(const Node* target) const override;
+    void pauseTarget(Node* target) override;
+    void resumeTarget(Node* target) override;
     // Marks the start of a frame: actions run from here on first advance in
     // the next frame. The director calls it; a tick() without it opens a frame of its own.
     void beginFrame();

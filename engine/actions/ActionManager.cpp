@@ -28,7 +28,7 @@ ActionManager::~ActionManager() {
     for (Running& r : running_) delete r.action;
 }
 
-Action* ActionManager::add(ActionPtr action, Node* target, bool paused) {
+Action* ActionManager::add(ActionPtr&& action, Node* target, bool paused) {
     if (!action || !target) return nullptr;
     Action* raw = action.release();
     if (paused) hold(target, true);

@@ -22,7 +22,8 @@ class Scheduler;
 class TextureCache;
 class TouchDispatcher;
 
-// The action manager as a node sees it (the manager lives above the nodes).
+// The action manager as a node sees it (the manager lives above the nodes,
+// and is one).
 class NodeActions {
 public:
     virtual ~NodeActions() = default;
@@ -34,7 +35,7 @@ public:
     virtual size_t count(const Node* target) const = 0;
     virtual void pauseTarget(Node* target) = 0;
     virtual void resumeTarget(Node* target) = 0;
-    virtual void forgetTarget(Node* target) = 0;
+    virtual void forgetTarget(const Node* target) = 0;
 };
 
 // The director as nodes and touches see it (it lives above them).

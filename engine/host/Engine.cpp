@@ -10,25 +10,6 @@
 namespace engine {
 
 // The action manager as the nodes reach it.
-class EngineActions final : public NodeActions {
-public:
-    explicit EngineActions(ActionManager& manager) : manager_(manager) {}
-    Action* add(ActionPtr&& action, Node* target, bool held) override {
-        return manager_.add(std::move(action), target, held);
-    }
-    void remove(Node* target, Action* action) override { manager_.remove(target, action); }
-    void removeAll(Node* target) override { manager_.removeAll(target); }
-    void removeByTag(Node* target, int tag) override { manager_.removeByTag(target, tag); }
-    Action* getByTag(const Node* target, int tag) const override { return manager_.getByTag(target, tag); }
-    size_t count(const Node* target) const override { return manager_.count(target); }
-    void pauseTarget(Node* target) override { manager_.pauseTarget(target); }
-    void resumeTarget(Node* target) override { manager_.resumeTarget(target); }
-    void forgetTarget(Node* target) override { manager_.forgetTarget(target); }
-
-private:
-    ActionManager& manager_;
-};
-
 namespace {
 // The newest living engine; engines nest (a test's engine inside another).
 Engine* currentEngine = nullptr;
@@ -40,7 +21,6 @@ Engine::Engine() : previous_(currentEngine) {
     director_ = std::make_unique<Director>(*this);
     scheduler_ = std::make_unique<Scheduler>();
     actions_ = std::make_unique<ActionManager>();
-    nodeActions_ = std::make_unique<EngineActions>(*actions_);
     touches_ = std::make_unique<TouchDispatcher>();
     keypad_ = std::make_unique<KeypadDispatcher>();
     audio_ = std::make_unique<AudioEngine>(std::make_unique<NullAudioBackend>());
@@ -63,7 +43,7 @@ Engine::Engine() : previous_(currentEngine) {
 // current take the lot.
 void Engine::handServices() {
     services_->scheduler = scheduler_.get();
-    services_->actions = nodeActions_.get();
+    services_->actions = actions_.get();
     services_->stage = director_.get();
     services_->touches = touches_.get();
     services_->keypad = keypad_.get();
@@ -84,7 +64,6 @@ Engine::~Engine() {
     director_.reset();
     services_->stage = nullptr;
     actions_.reset();
-    nodeActions_.reset();
     services_->actions = nullptr;
     scheduler_.reset();
     services_->scheduler = nullptr;

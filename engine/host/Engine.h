@@ -25,7 +25,6 @@ namespace engine {
 class ActionManager;
 class AtlasPlanner;
 class Scene;
-class EngineActions;
 
 class Engine {
 public:
@@ -87,7 +86,6 @@ private:
     std::unique_ptr<Director> director_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actions_;
-    std::unique_ptr<EngineActions> nodeActions_;
     std::unique_ptr<TouchDispatcher> touches_;
     std::unique_ptr<KeypadDispatcher> keypad_;
     std::unique_ptr<AudioEngine> audio_;
