@@ -9,6 +9,8 @@
 
 namespace engine {
 
+void ActionDeleter::operator()(Action* action) const { delete action; }
+
 namespace {
 
 using Kind = RecordKind;

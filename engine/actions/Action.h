@@ -22,7 +22,6 @@ namespace engine {
 class Node;
 class Action;
 struct ActionRecords;
-using ActionPtr = std::unique_ptr<Action>;
 
 // An action is a tree of plain records in one allocation: the factories below
 // describe one, the composers copy their children's records in after their
@@ -225,7 +224,9 @@ private:
         uint8_t off;  // kRemoved, kHeld: not stepped
         LeafCopy leaves[kCopiedLeaves];
     };
-    static_assert(sizeof(Running) == 128 && offsetof(Running, leaves) == 32);
+    // Two lines; with 8-byte pointers the copies start at a fixed place.
+    static_assert(sizeof(Running) == 128);
+    static_assert(sizeof(void*) != 8 || offsetof(Running, leaves) == 32);
     static constexpr uint8_t kRemoved = 1;
     static constexpr uint8_t kHeld = 2;  // its target is on hold
     static void hold(Running& r, bool on) { r.off = uint8_t(on ? r.off | kHeld : r.off & ~kHeld); }

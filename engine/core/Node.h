@@ -17,7 +17,6 @@ namespace engine {
 class Action;
 class RenderQueue;
 struct Texture;
-using ActionPtr = std::unique_ptr<Action>;
 
 inline constexpr int kNoTag = -1;
 

@@ -22,12 +22,19 @@ class Scheduler;
 class TextureCache;
 class TouchDispatcher;
 
+// An action's owner. Actions are destroyed where they are defined (actions/),
+// so the parts below them hold and hand one on without knowing its type.
+struct ActionDeleter {
+    void operator()(Action* action) const;
+};
+using ActionPtr = std::unique_ptr<Action, ActionDeleter>;
+
 // The action manager as a node sees it (the manager lives above the nodes,
 // and is one).
 class NodeActions {
 public:
     virtual ~NodeActions() = default;
-    virtual Action* add(std::unique_ptr<Action>&& action, Node* target, bool held) = 0;
+    virtual Action* add(ActionPtr&& action, Node* target, bool held) = 0;
     virtual void remove(Node* target, Action* action) = 0;
     virtual void removeAll(Node* target) = 0;
     virtual void removeByTag(Node* target, int tag) = 0;
