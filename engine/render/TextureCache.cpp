@@ -747,7 +747,9 @@ Texture* TextureCache::uploadedEarlierTwin(const Texture* t) const {
 
 void TextureCache::dropRetired() {
     for (auto it = retired_.begin(); it != retired_.end();) {
-        if ((*it)->users > 0) {
+        // Pinned: the outgoing screen may still swap it in by name, and it
+        // draws this one while its twin's page is on its way.
+        if ((*it)->users > 0 || isPinned(it->get())) {
             ++it;
             continue;
         }

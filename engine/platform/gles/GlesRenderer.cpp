@@ -681,6 +681,21 @@ private:
         TextureCache::releasePixels(t);
     }
 
+    // The quad's page coordinates, given for the picture's place on one page,
+    // for its place on another (the same picture's twin). Pages of a shared
+    // atlas have power-of-two sides, so the way back is exact.
+    static void moveOnPage(std::vector<QuadVertex>& vertices, size_t quad, const Texture& from, const Texture& to) {
+        for (size_t c = quad * 4; c < quad * 4 + 4; ++c) {
+            Vec2 uv{vertices[c].u, vertices[c].v};
+            if (!from.page->single)
+                uv = {(uv.x * float(from.page->width) - float(from.x)) / float(from.width),
+                      (uv.y * float(from.page->height) - float(from.y)) / float(from.height)};
+            uv = pageCoordinate(to, uv);
+            vertices[c].u = uv.x;
+            vertices[c].v = uv.y;
+        }
+    }
+
     // Pictures the queue shows that no screen's preparation placed (a screen
     // drawn before it was prepared, a picture swapped in late): placed and
     // uploaded now, and their quads pointed at their pages.
@@ -737,12 +752,14 @@ private:
         // Pictures shown before their page is whole: the frame waits for the page.
         std::vector<const Texture*> waited;
         std::vector<AtlasPage*> unfinished;
-        for (QuadState& q : queue.states()) {
+        for (size_t i = 0; i < queue.size(); ++i) {
+            QuadState& q = queue.states()[i];
             Texture* t = q.texture;
             if (!t || !t->page || !owns(t->page) || !isPending(t->page)) continue;
             // The outgoing screen swapping in a picture whose twin is on its
             // way draws the picture from its own page meanwhile.
             if (Texture* earlier = cache.uploadedEarlierTwin(t); earlier && owns(earlier->page) && !isPending(earlier->page)) {
+                if (q.onPage) moveOnPage(queue.vertices(), i, *t, *earlier);
                 q.texture = earlier;
                 continue;
             }

@@ -111,6 +111,37 @@ TEST_F(PrepareAhead, AScreenShownBeforeItsPicturesAreUpWaitsForThemAndSaysSo) {
     EXPECT_TRUE(near(image.atDesign(32, 24), {128, 128, 128, 255})) << "drawn all the same";
 }
 
+TEST_F(PrepareAhead, TheOutgoingScreenSwapsInItsOwnPicturesWhileTheIncomingOnesGoUp) {
+    // The outgoing screen cycles its pictures by name (the pool's water, the
+    // garden's background): the incoming screen is given twins of them, and
+    // the outgoing one goes on drawing its own while the twins' page goes up.
+    writePicture("big.png", 1500, 1200);
+    auto first = Scene::create();
+    Sprite* cycling = first->addChild(Sprite::create("red.png"));
+    cycling->setPosition(32, 24);
+    cycling->mayShow({"green.png"});
+    Scene* raw = runScene(std::move(first));
+    render(*raw);
+    play(2);
+    cycling->setPicture("green.png");  // asked for by name while the screen shows
+    play(1);
+    cycling->setPicture("red.png");
+    play(1);
+    auto next = Scene::create();
+    next->addChild(Sprite::create("big.png"))->setScale(0.01f);
+    director().replaceSceneWithFade(std::move(next), 1.0f);
+    cache().waitForAssembly();
+    step();
+    render(*director().runningScene());
+    cycling->setPicture("green.png");
+    cache().waitForAssembly();
+    step();
+    ASSERT_TRUE(cycling->texture()->page && cycling->texture()->page->pending) << "the twin's page is up already";
+    const Image image = render(*director().runningScene());
+    EXPECT_EQ(cache().picturesWaitedFor(), 0) << "the outgoing screen waited for the incoming screen's page";
+    EXPECT_TRUE(near(image.atDesign(32, 24), kGreen, 40)) << "the picture shown by name";
+}
+
 TEST_F(PrepareAhead, TheOutgoingScreensPagesGoOnceItsTransitionEnds) {
     Scene* first = runFirstScreen();
     const Texture* red = static_cast<const Sprite*>(first->children().front())->texture();
