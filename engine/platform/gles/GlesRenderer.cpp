@@ -175,6 +175,7 @@ public:
         if (!engine_ || !ensureResources()) return;
         pending_.clear();
         noStorage_.clear();
+        halfStorage_.clear();
         free_.clear();
         freeBytes_ = 0;
         Preparing preparing(engine_->textures());
@@ -311,6 +312,7 @@ private:
 
     void deleteTexture(GLuint name) {
         if (gl_.texture == name) gl_.texture = 0;
+        halfStorage_.erase(name);
         glDeleteTextures(1, &name);
     }
 
@@ -492,9 +494,13 @@ private:
         GLuint name = onName ? *onName : 0;
         if (!onName) glGenTextures(1, &name);
         bindTexture(name);
+        // The filter first: the driver sizes the storage by it, so a page
+        // with half sizes gets room for them at once (given later, its half
+        // size makes llvmpipe move the whole texture: 14 ms for a 2048 x 2048
+        // page, and both copies held meanwhile).
+        setHalfSizes(halfSizes);
         // Rows go up top row first, so texture coordinate (0, 0) is the picture's top-left.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgbaTopRowFirst);
-        setHalfSizes(halfSizes);
         if (halfSizes > 0 && rgbaTopRowFirst) glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -579,49 +585,99 @@ private:
     // The next few pages on their way are put together; the others wait their
     // turn, so that only a few pages' pixels are held at a time.
     void assembleAhead() {
-        for (size_t i = 0; i < std::min(pending_.size(), kPagesAssembledAhead); ++i)
-            engine_->textures().assemble(pending_[i].second);
+        for (size_t i = 0; i < std::min(pending_.size(), kPagesAssembledAhead); ++i) assemble(pending_[i].second);
     }
 
-    // Up to `budget` bytes of the page's rows (0: all of them); returns the bytes taken up.
+    // A page of even sides whose only half size is the one art at scale 2
+    // needs (a GL that stops at that level) has it made on the worker threads
+    // with its pixels, and taken up in bands after them (glGenerateMipmap of
+    // a 2048 x 2048 page took llvmpipe 14 to 19 ms in one frame); other pages
+    // with half sizes have the GPU make them once their last band is up.
+    bool halfSizeMadeAhead(const AtlasPage& page) {
+        return page.width % 2 == 0 && page.height % 2 == 0 && halfSizesFor(page) == 1 && mipmapSupport().maxLevel;
+    }
+    void assemble(AtlasPage* page) { engine_->textures().assemble(page, halfSizeMadeAhead(*page)); }
+
+    // The page's next texture storage to make (a pass of the driver over all
+    // of it): its own, or, once its rows are up, its half size's.
+    bool needsStorage(AtlasPage* page) {
+        if (noStorage_.count(page->glName)) return true;
+        return page->rowsUploaded >= page->height && !halfStorage_.count(page->glName) &&
+               engine_->textures().assembledHalfSize(page);
+    }
+    void makeStorage(AtlasPage* page) {
+        GLuint name = page->glName;
+        if (noStorage_.erase(name)) {
+            gl_.texture = 0;
+            makeTexture(page->width, page->height, nullptr, &name, halfSizesFor(*page));
+            if (!halfSizeMadeAhead(*page)) return;
+            // Its half size's storage with its own, in the same pass.
+        }
+        bindTexture(name);
+        glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA, page->width / 2, page->height / 2, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        halfStorage_.insert(name);
+    }
+
+    // Up to `budget` bytes of the page's rows (0: all of them), its half
+    // size's after its own; returns the bytes taken up.
     size_t uploadRows(AtlasPage* page, size_t budget) {
         TextureCache& cache = engine_->textures();
         const uint8_t* pixels = cache.assembledPixels(page);
-        const size_t rowBytes = size_t(page->width) * 4;
-        if (noStorage_.erase(page->glName)) {
-            GLuint name = page->glName;
-            gl_.texture = 0;
-            const GLuint made = makeTexture(page->width, page->height, nullptr, &name, halfSizesFor(*page));
-            (void)made;
+        if (noStorage_.count(page->glName)) {
+            makeStorage(page);
         } else if (page->rowsUploaded == 0) {
             bindTexture(page->glName);
             setHalfSizes(halfSizesFor(*page));
         }
-        int rows = page->height - page->rowsUploaded;
-        if (budget) rows = std::min(rows, std::max(1, int(budget / rowBytes)));
+        size_t taken = 0;
+        // Rows of `rowBytes` the budget leaves, of `left` (at least one when nothing went up yet).
+        auto share = [&](int left, size_t rowBytes) {
+            if (!budget) return left;
+            const size_t room = budget > taken ? budget - taken : 0;
+            return std::min(left, std::max(taken ? 0 : 1, int(room / rowBytes)));
+        };
+        const size_t rowBytes = size_t(page->width) * 4;
+        const int rows = share(page->height - page->rowsUploaded, rowBytes);
         if (pixels && rows > 0) {
             bindTexture(page->glName);
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, page->rowsUploaded, page->width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
                             pixels + size_t(page->rowsUploaded) * rowBytes);
+            taken += size_t(rows) * rowBytes;
         }
-        page->rowsUploaded = pixels ? page->rowsUploaded + rows : page->height;
-        if (page->rowsUploaded >= page->height) {
-            if (pixels && halfSizesFor(*page) > 0) {
-                bindTexture(page->glName);
-                glGenerateMipmap(GL_TEXTURE_2D);  // from the whole page
+        page->rowsUploaded = pixels ? page->rowsUploaded + std::max(rows, 0) : page->height;
+        if (page->rowsUploaded < page->height) return taken;
+        if (const uint8_t* half = pixels ? cache.assembledHalfSize(page) : nullptr) {
+            // Its storage is made in a frame of its own, unless the page is wanted now.
+            if (!halfStorage_.count(page->glName)) {
+                if (budget && taken) return taken;
+                makeStorage(page);
             }
-            cache.finishAssembly(page);
-            pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
-                                          [&](const auto& p) { return p.second == page; }),
-                           pending_.end());
-            assembleAhead();
+            const int halfWidth = page->width / 2, halfHeight = page->height / 2;
+            const size_t halfRowBytes = size_t(halfWidth) * 4;
+            const int halfRows = share(halfHeight - page->halfRowsUploaded, halfRowBytes);
+            if (halfRows > 0) {
+                bindTexture(page->glName);
+                glTexSubImage2D(GL_TEXTURE_2D, 1, 0, page->halfRowsUploaded, halfWidth, halfRows, GL_RGBA,
+                                GL_UNSIGNED_BYTE, half + size_t(page->halfRowsUploaded) * halfRowBytes);
+                taken += size_t(halfRows) * halfRowBytes;
+                page->halfRowsUploaded += halfRows;
+            }
+            if (page->halfRowsUploaded < halfHeight) return taken;
+        } else if (pixels && halfSizesFor(*page) > 0) {
+            bindTexture(page->glName);
+            glGenerateMipmap(GL_TEXTURE_2D);  // from the whole page
         }
-        return size_t(std::max(rows, 0)) * rowBytes;
+        cache.finishAssembly(page);
+        pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [&](const auto& p) { return p.second == page; }),
+                       pending_.end());
+        assembleAhead();
+        return taken;
     }
 
     void completePage(AtlasPage* page) {
         if (!owns(page) || !isPending(page)) return;
-        engine_->textures().assemble(page);
+        assemble(page);
         uploadRows(page, 0);
     }
 
@@ -631,19 +687,27 @@ private:
         size_t waiting = 0;
         for (const auto& entry : pending_) waiting += size_t(entry.second->width) * size_t(entry.second->height) * 4;
         size_t budget = std::clamp(waiting / kFramesToCatchUp, kUploadBytesPerFrame, kMostUploadBytesPerFrame);
-        bool madeOne = false;
+        bool worked = false;
         for (size_t i = 0; i < pending_.size() && budget > 0;) {
             AtlasPage* page = pending_[i].second;
-            if (!engine_->textures().isAssembled(page) || (noStorage_.count(page->glName) && madeOne)) {
+            if (!engine_->textures().isAssembled(page)) {
                 ++i;
                 continue;
             }
-            // A frame that makes a texture anew does nothing more.
-            const bool making = noStorage_.count(page->glName) > 0;
-            madeOne = madeOne || making;
+            // Storage is made in a frame that does nothing more (llvmpipe
+            // takes 8 to 16 ms for a page's), so it waits for a frame that
+            // has done nothing yet.
+            if (needsStorage(page)) {
+                if (worked) {
+                    ++i;
+                    continue;
+                }
+                makeStorage(page);
+                return;
+            }
+            worked = true;
             const size_t before = pending_.size();
             budget -= std::min(budget, uploadRows(page, budget));
-            if (making) break;
             if (pending_.size() == before) ++i;
         }
     }
@@ -962,6 +1026,7 @@ private:
     // Pages on their way to the GPU (GL name, page), in the order they were asked for.
     std::vector<std::pair<unsigned, AtlasPage*>> pending_;
     std::unordered_set<unsigned> noStorage_;  // names whose storage is not made yet
+    std::unordered_set<unsigned> halfStorage_;  // names whose half size's storage is made
     struct FreeTexture {
         GLuint name;
         int width, height;
