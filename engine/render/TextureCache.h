@@ -171,6 +171,10 @@ public:
     // The pictures asked for since the last call, in the order first asked
     // (a screen's build asks for everything it shows); the list starts afresh.
     std::vector<Texture*> takeRequestedSinceMark();
+    // A frame is drawn: what was asked for since (and not taken by a
+    // preparation) is the showing screen's, asking by name as it plays, and
+    // not the next screen's, so the list starts afresh.
+    void frameDrawn() { requestedSinceMark_.clear(); }
     // The pictures expected since the last call, each with the picture it
     // will show in place of (or null); the list starts afresh.
     struct Expected {

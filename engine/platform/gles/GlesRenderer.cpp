@@ -130,6 +130,7 @@ public:
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         drawQueue(queue, designSize, targetWidth, targetHeight);
+        if (engine_) engine_->textures().frameDrawn();
     }
 
     bool drawOffscreen(const RenderQueue& queue, Size designSize, int width, int height,
@@ -150,6 +151,7 @@ public:
             glClearColor(0, 0, 0, 0);
             glClear(GL_COLOR_BUFFER_BIT);
             drawQueue(queue, designSize, width, height);
+            if (engine_) engine_->textures().frameDrawn();
             std::vector<uint8_t> bottomRowFirst(rgbaTopRowFirst.size());
             glPixelStorei(GL_PACK_ALIGNMENT, 1);
             glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomRowFirst.data());

@@ -4,7 +4,6 @@
 
 #include <GLES2/gl2.h>
 
-#include <cstdio>
 #include <random>
 #include <vector>
 
@@ -44,8 +43,8 @@ std::vector<uint8_t> gpuHalfSize(const std::vector<uint8_t>& rgba, int width, in
     return half;
 }
 
-TEST_F(HalfSize, IsTheGpusOwnForEveryValue) {
-    // Random pixels, every sum of four values, and sizes of a page's shapes.
+TEST_F(HalfSize, IsTheGpusOwn) {
+    // Random pixels (every rounding case comes up), square and long pages.
     struct Case {
         int width, height;
     };
