@@ -65,8 +65,8 @@ constexpr size_t kMaxQuadsPerBatch = 16384;
 constexpr size_t kPlaceTogetherFrom = 8;
 // Pages go up to the GPU a band of rows at a time, about this many bytes a
 // frame (a few milliseconds), more when much is waiting.
-constexpr size_t kUploadBytesPerFrame = 6u << 20;
-constexpr size_t kMostUploadBytesPerFrame = 12u << 20;
+constexpr size_t kUploadBytesPerFrame = 16u << 20;
+constexpr size_t kMostUploadBytesPerFrame = 32u << 20;
 constexpr size_t kFramesToCatchUp = 24;
 // Pages whose pixels are put together ahead of their upload.
 constexpr size_t kPagesAssembledAhead = 2;
