@@ -71,8 +71,8 @@ constexpr size_t kFramesToCatchUp = 24;
 // Pages whose pixels are put together ahead of their upload.
 constexpr size_t kPagesAssembledAhead = 2;
 // Making a page's texture anew costs the driver a pass over all its memory
-// (llvmpipe clears it): at most one a frame while frames go on. The pages
-// of a screen gone keep their textures for the next screen's, up to this many bytes.
+// (llvmpipe clears it): it gets a frame of its own while frames go on. The
+// pages of a screen gone keep their textures for the next screen's, up to this many bytes.
 constexpr size_t kFreeTextureBytes = 48u << 20;
 
 GLuint compileShader(GLenum type, const char* source) {
