@@ -6,14 +6,15 @@
 // 1.5 s before its request (the play button's and the chooser's waits, when
 // its pictures are prepared) to 10 frames after its new screen runs.
 //
-//   screen_change/placeholder   the placeholder pack (TIARA_ASSETS overrides it)
-//   screen_change/double        every picture at twice its size (the build's
+//   ScreenChange/placeholder    the placeholder pack (TIARA_ASSETS overrides it)
+//   ScreenChange/double         every picture at twice its size (the build's
 //                               asset_pack_2x, or TIARA_ASSETS_2X; skipped
 //                               when neither is there)
 //
 // Counters: longest_ms and over_16ms for each change (named
-// from_to), waits (frames that waited for a picture not ready when it first
-// showed), gl_mb/<screen> (GL texture bytes alive once the screen runs) and
+// from_to), waits (pictures a frame waited for, not ready when they first
+// showed), gl_mb/<screen> (GL texture bytes alive once the screen runs, each
+// page's own pixels; the half sizes of pages of art at scale 2 add a quarter) and
 // peak_rss_mb (the process's peak resident memory: run one benchmark a
 // process, as bench/run.sh does, for a figure of that pack alone).
 // SHOW_FRAMES=1 prints each frame over 16.7 ms and how far from its request.

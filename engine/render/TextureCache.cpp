@@ -16,6 +16,7 @@
 
 #include "core/Engine.h"
 #include "core/Log.h"
+#include "render/HalfSize.h"
 
 namespace engine {
 
@@ -253,15 +254,20 @@ private:
 // One page being put together: a task a picture, each writing only its own place.
 struct PagePixels {
     std::unique_ptr<PageBuffer> shared;  // a shared page: every picture framed into it
+    std::unique_ptr<PageBuffer> half;    // its half size, when asked for
     std::vector<uint8_t> single;         // a page of its own: the picture's pixels as decoded
     std::vector<std::string> names;      // the pictures assembled, in the order of their tasks
     std::unique_ptr<std::atomic<bool>[]> ok;
-    std::atomic<int> left{0};
+    std::atomic<int> left{0};           // tasks, the half size's bands included
+    std::atomic<int> picturesLeft{0};   // the half size is made once none is
     std::mutex mutex;
     std::condition_variable done;
     bool finished = false;  // finishAssembly ran (engine thread only)
 
     const uint8_t* pixels() const { return shared ? shared->data() : single.data(); }
+    // Its half size can be made (and, once the tasks are done, is there): a
+    // page of its own whose picture could not be read has none.
+    bool halfReady() const { return half && (shared || !single.empty()); }
     void taskDone() {
         if (left.fetch_sub(1) == 1) {
             std::lock_guard<std::mutex> lock(mutex);
@@ -301,31 +307,58 @@ PictureWorkers& TextureCache::workers() {
     return *workers_;
 }
 
-void TextureCache::assemble(AtlasPage* page) {
+// The half size goes in this many bands, each a task of its own.
+constexpr int kHalfSizeBands = 4;
+
+void TextureCache::assemble(AtlasPage* page, bool withHalfSize) {
     if (!page || page->pending) return;
     auto pixels = std::make_shared<PagePixels>();
     std::vector<Texture*> work;
     for (Texture* t : page->members)
         if (t->hasPixels()) work.push_back(t);
+    bool room = true;
     if (!page->single) {
         pixels->shared = std::make_unique<PageBuffer>(size_t(page->width) * size_t(page->height) * 4);
         uint8_t* out = pixels->shared->data();
+        room = out != nullptr;
         if (!out) work.clear();  // no memory: the page goes up empty, its pictures unshown
         // The white square for untextured quads.
         for (int y = 0; out && y < kAtlasWhiteSide + 2 * kAtlasBorder; ++y)
             std::memset(out + size_t(y) * size_t(page->width) * 4, 255, size_t(kAtlasWhiteSide + 2 * kAtlasBorder) * 4);
+    } else if (work.empty()) {
+        room = false;  // nothing to halve
     }
+    if (room && withHalfSize && page->width % 2 == 0 && page->height % 2 == 0) {
+        pixels->half = std::make_unique<PageBuffer>(size_t(page->width / 2) * size_t(page->height / 2) * 4);
+        if (!pixels->half->data()) pixels->half.reset();  // the GPU makes it then
+    }
+    const int halfBands = pixels->half ? kHalfSizeBands : 0;
     pixels->ok = std::make_unique<std::atomic<bool>[]>(work.size());
-    pixels->left = int(work.size());
+    pixels->left = int(work.size()) + halfBands;
+    pixels->picturesLeft = int(work.size());
     page->pending = pixels;
     page->rowsUploaded = 0;
+    page->halfRowsUploaded = 0;
+    // The half size's bands, once the last picture is in place.
+    auto halve = [pool = &workers(), halfBands, width = page->width, height = page->height](const std::shared_ptr<PagePixels>& p) {
+        for (int band = 0; band < halfBands; ++band)
+            pool->post([p, band, halfBands, width, height] {
+                const int rows = height / 2;
+                if (p->halfReady())
+                    makeHalfSize(p->pixels(), width, height, p->half->data(), rows * band / halfBands,
+                             rows * (band + 1) / halfBands);
+                p->taskDone();
+            });
+    };
+    if (work.empty()) halve(pixels);
     for (size_t i = 0; i < work.size(); ++i) {
         Texture* t = work[i];
         pixels->names.push_back(t->name);
         pixels->ok[i] = false;
         // Everything the task reads is its own copy: the picture may change pages meanwhile.
         workers().post([pixels, i, path = t->path, embedded = t->embedded, width = t->width, height = t->height,
-                        x = t->x, y = t->y, border = atlasBorderOf(*t), stride = page->width, single = page->single] {
+                        x = t->x, y = t->y, border = atlasBorderOf(*t), stride = page->width, single = page->single,
+                        halve] {
             Texture source;
             source.path = path;
             source.embedded = embedded;
@@ -335,6 +368,7 @@ void TextureCache::assemble(AtlasPage* page) {
             if (ok && single) pixels->single = std::move(rgba);
             else if (ok) copyFramed(rgba.data(), w, h, pixels->shared->data(), stride, x, y, border);
             pixels->ok[i] = ok;
+            if (pixels->picturesLeft.fetch_sub(1) == 1) halve(pixels);
             pixels->taskDone();
         });
     }
@@ -354,6 +388,12 @@ const uint8_t* TextureCache::assembledPixels(AtlasPage* page) {
     if (!page || !page->pending) return nullptr;
     page->pending->wait();
     return page->pending->pixels();
+}
+
+const uint8_t* TextureCache::assembledHalfSize(AtlasPage* page) {
+    if (!page || !page->pending) return nullptr;
+    page->pending->wait();
+    return page->pending->halfReady() ? page->pending->half->data() : nullptr;
 }
 
 void TextureCache::finishAssembly(AtlasPage* page) {
@@ -747,7 +787,9 @@ Texture* TextureCache::uploadedEarlierTwin(const Texture* t) const {
 
 void TextureCache::dropRetired() {
     for (auto it = retired_.begin(); it != retired_.end();) {
-        if ((*it)->users > 0) {
+        // Pinned: the outgoing screen may still swap it in by name, and it
+        // draws this one while its twin's page is on its way.
+        if ((*it)->users > 0 || isPinned(it->get())) {
             ++it;
             continue;
         }

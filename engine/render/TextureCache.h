@@ -68,6 +68,7 @@ struct AtlasPage {
     // takes them up a band of rows at a time; null once the page is whole.
     std::shared_ptr<PagePixels> pending;
     int rowsUploaded = 0;
+    int halfRowsUploaded = 0;  // of its half size made on the CPU (see TextureCache::assemble)
 };
 
 // A picture of a screen named before the screen is asked for: what its
@@ -176,6 +177,10 @@ public:
     // The pictures asked for since the last call, in the order first asked
     // (a screen's build asks for everything it shows); the list starts afresh.
     std::vector<Texture*> takeRequestedSinceMark();
+    // A frame is drawn: what was asked for since (and not taken by a
+    // preparation) is the showing screen's, asking by name as it plays, and
+    // not the next screen's, so the list starts afresh.
+    void frameDrawn() { requestedSinceMark_.clear(); }
     // The pictures expected since the last call, each with the picture it
     // will show in place of (or null); the list starts afresh.
     struct Expected {
@@ -223,8 +228,10 @@ public:
 
     // --- Pages put together ahead -----------------------------------------------
     // The page's pixels are put together on worker threads (each picture
-    // decoded and framed into its place) while frames go on.
-    void assemble(AtlasPage* page);
+    // decoded and framed into its place) while frames go on. `withHalfSize`:
+    // the page's half size (its next mipmap level, as the GPU would make it)
+    // is made there too, once every picture is in place.
+    void assemble(AtlasPage* page, bool withHalfSize = false);
     bool isAssembled(const AtlasPage* page) const;
     // Waits until every page being put together now is (tests, whose frames
     // must not depend on how fast the worker threads are).
@@ -232,6 +239,9 @@ public:
     // The page's pixels (width * height * 4, top row first), waited for if
     // they are not together yet; null when the page is not being assembled.
     const uint8_t* assembledPixels(AtlasPage* page);
+    // Its half size ((width / 2) x (height / 2)), waited for likewise; null
+    // when it was not asked for (or there was no memory for it).
+    const uint8_t* assembledHalfSize(AtlasPage* page);
     // The page is on the GPU: its pixels go, its pictures count as uploaded,
     // and those that could not be read are logged (once: never tried again).
     void finishAssembly(AtlasPage* page);

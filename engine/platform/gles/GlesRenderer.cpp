@@ -60,14 +60,14 @@ void main() {
 constexpr size_t kMaxQuadsPerBatch = 16384;
 // Pages go up to the GPU a band of rows at a time, about this many bytes a
 // frame (a few milliseconds), more when much is waiting.
-constexpr size_t kUploadBytesPerFrame = 6u << 20;
-constexpr size_t kMostUploadBytesPerFrame = 12u << 20;
+constexpr size_t kUploadBytesPerFrame = 16u << 20;
+constexpr size_t kMostUploadBytesPerFrame = 32u << 20;
 constexpr size_t kFramesToCatchUp = 24;
 // Pages whose pixels are put together ahead of their upload.
 constexpr size_t kPagesAssembledAhead = 2;
 // Making a page's texture anew costs the driver a pass over all its memory
-// (llvmpipe clears it): at most one a frame while frames go on. The pages
-// of a screen gone keep their textures for the next screen's, up to this many bytes.
+// (llvmpipe clears it): it gets a frame of its own while frames go on. The
+// pages of a screen gone keep their textures for the next screen's, up to this many bytes.
 constexpr size_t kFreeTextureBytes = 48u << 20;
 
 GLuint compileShader(GLenum type, const char* source) {
@@ -119,6 +119,7 @@ public:
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         drawQueue(queue, designSize, targetWidth, targetHeight);
+        textures_.frameDrawn();
     }
 
     bool drawOffscreen(const RenderQueue& queue, Size designSize, int width, int height,
@@ -139,6 +140,7 @@ public:
             glClearColor(0, 0, 0, 0);
             glClear(GL_COLOR_BUFFER_BIT);
             drawQueue(queue, designSize, width, height);
+            textures_.frameDrawn();
             std::vector<uint8_t> bottomRowFirst(rgbaTopRowFirst.size());
             glPixelStorei(GL_PACK_ALIGNMENT, 1);
             glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomRowFirst.data());
@@ -164,6 +166,7 @@ public:
         if (!ensureResources()) return;
         pending_.clear();
         noStorage_.clear();
+        halfStorage_.clear();
         free_.clear();
         freeBytes_ = 0;
         PreparationScope preparing(textures_);
@@ -215,6 +218,7 @@ private:
 
     void deleteTexture(GLuint name) {
         if (gl_.texture == name) gl_.texture = 0;
+        halfStorage_.erase(name);
         glDeleteTextures(1, &name);
     }
 
@@ -396,9 +400,13 @@ private:
         GLuint name = onName ? *onName : 0;
         if (!onName) glGenTextures(1, &name);
         bindTexture(name);
+        // The filter first: the driver sizes the storage by it, so a page
+        // with half sizes gets room for them at once (given later, its half
+        // size makes llvmpipe move the whole texture: 14 ms for a 2048 x 2048
+        // page, and both copies held meanwhile).
+        setHalfSizes(halfSizes);
         // Rows go up top row first, so texture coordinate (0, 0) is the picture's top-left.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgbaTopRowFirst);
-        setHalfSizes(halfSizes);
         if (halfSizes > 0 && rgbaTopRowFirst) glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -483,49 +491,99 @@ private:
     // The next few pages on their way are put together; the others wait their
     // turn, so that only a few pages' pixels are held at a time.
     void assembleAhead() {
-        for (size_t i = 0; i < std::min(pending_.size(), kPagesAssembledAhead); ++i)
-            textures_.assemble(pending_[i].second);
+        for (size_t i = 0; i < std::min(pending_.size(), kPagesAssembledAhead); ++i) assemble(pending_[i].second);
     }
 
-    // Up to `budget` bytes of the page's rows (0: all of them); returns the bytes taken up.
+    // A page of even sides whose only half size is the one art at scale 2
+    // needs (a GL that stops at that level) has it made on the worker threads
+    // with its pixels, and taken up in bands after them (glGenerateMipmap of
+    // a 2048 x 2048 page took llvmpipe 14 to 19 ms in one frame); other pages
+    // with half sizes have the GPU make them once their last band is up.
+    bool halfSizeMadeAhead(const AtlasPage& page) {
+        return page.width % 2 == 0 && page.height % 2 == 0 && halfSizesFor(page) == 1 && mipmapSupport().maxLevel;
+    }
+    void assemble(AtlasPage* page) { textures_.assemble(page, halfSizeMadeAhead(*page)); }
+
+    // The page's next texture storage to make (a pass of the driver over all
+    // of it): its own, or, once its rows are up, its half size's.
+    bool needsStorage(AtlasPage* page) {
+        if (noStorage_.count(page->glName)) return true;
+        return page->rowsUploaded >= page->height && !halfStorage_.count(page->glName) &&
+               textures_.assembledHalfSize(page);
+    }
+    void makeStorage(AtlasPage* page) {
+        GLuint name = page->glName;
+        if (noStorage_.erase(name)) {
+            gl_.texture = 0;
+            makeTexture(page->width, page->height, nullptr, &name, halfSizesFor(*page));
+            if (!halfSizeMadeAhead(*page)) return;
+            // Its half size's storage with its own, in the same pass.
+        }
+        bindTexture(name);
+        glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA, page->width / 2, page->height / 2, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        halfStorage_.insert(name);
+    }
+
+    // Up to `budget` bytes of the page's rows (0: all of them), its half
+    // size's after its own; returns the bytes taken up.
     size_t uploadRows(AtlasPage* page, size_t budget) {
         TextureCache& cache = textures_;
         const uint8_t* pixels = cache.assembledPixels(page);
-        const size_t rowBytes = size_t(page->width) * 4;
-        if (noStorage_.erase(page->glName)) {
-            GLuint name = page->glName;
-            gl_.texture = 0;
-            const GLuint made = makeTexture(page->width, page->height, nullptr, &name, halfSizesFor(*page));
-            (void)made;
+        if (noStorage_.count(page->glName)) {
+            makeStorage(page);
         } else if (page->rowsUploaded == 0) {
             bindTexture(page->glName);
             setHalfSizes(halfSizesFor(*page));
         }
-        int rows = page->height - page->rowsUploaded;
-        if (budget) rows = std::min(rows, std::max(1, int(budget / rowBytes)));
+        size_t taken = 0;
+        // Rows of `rowBytes` the budget leaves, of `left` (at least one when nothing went up yet).
+        auto share = [&](int left, size_t rowBytes) {
+            if (!budget) return left;
+            const size_t room = budget > taken ? budget - taken : 0;
+            return std::min(left, std::max(taken ? 0 : 1, int(room / rowBytes)));
+        };
+        const size_t rowBytes = size_t(page->width) * 4;
+        const int rows = share(page->height - page->rowsUploaded, rowBytes);
         if (pixels && rows > 0) {
             bindTexture(page->glName);
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, page->rowsUploaded, page->width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
                             pixels + size_t(page->rowsUploaded) * rowBytes);
+            taken += size_t(rows) * rowBytes;
         }
-        page->rowsUploaded = pixels ? page->rowsUploaded + rows : page->height;
-        if (page->rowsUploaded >= page->height) {
-            if (pixels && halfSizesFor(*page) > 0) {
-                bindTexture(page->glName);
-                glGenerateMipmap(GL_TEXTURE_2D);  // from the whole page
+        page->rowsUploaded = pixels ? page->rowsUploaded + std::max(rows, 0) : page->height;
+        if (page->rowsUploaded < page->height) return taken;
+        if (const uint8_t* half = pixels ? cache.assembledHalfSize(page) : nullptr) {
+            // Its storage is made in a frame of its own, unless the page is wanted now.
+            if (!halfStorage_.count(page->glName)) {
+                if (budget && taken) return taken;
+                makeStorage(page);
             }
-            cache.finishAssembly(page);
-            pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
-                                          [&](const auto& p) { return p.second == page; }),
-                           pending_.end());
-            assembleAhead();
+            const int halfWidth = page->width / 2, halfHeight = page->height / 2;
+            const size_t halfRowBytes = size_t(halfWidth) * 4;
+            const int halfRows = share(halfHeight - page->halfRowsUploaded, halfRowBytes);
+            if (halfRows > 0) {
+                bindTexture(page->glName);
+                glTexSubImage2D(GL_TEXTURE_2D, 1, 0, page->halfRowsUploaded, halfWidth, halfRows, GL_RGBA,
+                                GL_UNSIGNED_BYTE, half + size_t(page->halfRowsUploaded) * halfRowBytes);
+                taken += size_t(halfRows) * halfRowBytes;
+                page->halfRowsUploaded += halfRows;
+            }
+            if (page->halfRowsUploaded < halfHeight) return taken;
+        } else if (pixels && halfSizesFor(*page) > 0) {
+            bindTexture(page->glName);
+            glGenerateMipmap(GL_TEXTURE_2D);  // from the whole page
         }
-        return size_t(std::max(rows, 0)) * rowBytes;
+        cache.finishAssembly(page);
+        pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [&](const auto& p) { return p.second == page; }),
+                       pending_.end());
+        assembleAhead();
+        return taken;
     }
 
     void completePage(AtlasPage* page) {
         if (!owns(page) || !isPending(page)) return;
-        textures_.assemble(page);
+        assemble(page);
         uploadRows(page, 0);
     }
 
@@ -535,19 +593,27 @@ private:
         size_t waiting = 0;
         for (const auto& entry : pending_) waiting += size_t(entry.second->width) * size_t(entry.second->height) * 4;
         size_t budget = std::clamp(waiting / kFramesToCatchUp, kUploadBytesPerFrame, kMostUploadBytesPerFrame);
-        bool madeOne = false;
+        bool worked = false;
         for (size_t i = 0; i < pending_.size() && budget > 0;) {
             AtlasPage* page = pending_[i].second;
-            if (!textures_.isAssembled(page) || (noStorage_.count(page->glName) && madeOne)) {
+            if (!textures_.isAssembled(page)) {
                 ++i;
                 continue;
             }
-            // A frame that makes a texture anew does nothing more.
-            const bool making = noStorage_.count(page->glName) > 0;
-            madeOne = madeOne || making;
+            // Storage is made in a frame that does nothing more (llvmpipe
+            // takes 8 to 16 ms for a page's), so it waits for a frame that
+            // has done nothing yet.
+            if (needsStorage(page)) {
+                if (worked) {
+                    ++i;
+                    continue;
+                }
+                makeStorage(page);
+                return;
+            }
+            worked = true;
             const size_t before = pending_.size();
             budget -= std::min(budget, uploadRows(page, budget));
-            if (making) break;
             if (pending_.size() == before) ++i;
         }
     }
@@ -584,6 +650,21 @@ private:
         TextureCache::releasePixels(t);
     }
 
+    // The quad's page coordinates, given for the picture's place on one page,
+    // for its place on another (the same picture's twin). Pages of a shared
+    // atlas have power-of-two sides, so the way back is exact.
+    static void moveOnPage(std::vector<QuadVertex>& vertices, size_t quad, const Texture& from, const Texture& to) {
+        for (size_t c = quad * 4; c < quad * 4 + 4; ++c) {
+            Vec2 uv{vertices[c].u, vertices[c].v};
+            if (!from.page->single)
+                uv = {(uv.x * float(from.page->width) - float(from.x)) / float(from.width),
+                      (uv.y * float(from.page->height) - float(from.y)) / float(from.height)};
+            uv = pageCoordinate(to, uv);
+            vertices[c].u = uv.x;
+            vertices[c].v = uv.y;
+        }
+    }
+
     // Pictures the queue shows that no screen's preparation placed (a screen
     // drawn before it was prepared, a picture swapped in late): placed and
     // uploaded now, and their quads pointed at their pages.
@@ -615,12 +696,14 @@ private:
         // Pictures shown before their page is whole: the frame waits for the page.
         std::vector<const Texture*> waited;
         std::vector<AtlasPage*> unfinished;
-        for (QuadState& q : queue.states()) {
+        for (size_t i = 0; i < queue.size(); ++i) {
+            QuadState& q = queue.states()[i];
             Texture* t = q.texture;
             if (!t || !t->page || !owns(t->page) || !isPending(t->page)) continue;
             // The outgoing screen swapping in a picture whose twin is on its
             // way draws the picture from its own page meanwhile.
             if (Texture* earlier = cache.uploadedEarlierTwin(t); earlier && owns(earlier->page) && !isPending(earlier->page)) {
+                if (q.onPage) moveOnPage(queue.vertices(), i, *t, *earlier);
                 q.texture = earlier;
                 continue;
             }
@@ -821,6 +904,7 @@ private:
     // Pages on their way to the GPU (GL name, page), in the order they were asked for.
     std::vector<std::pair<unsigned, AtlasPage*>> pending_;
     std::unordered_set<unsigned> noStorage_;  // names whose storage is not made yet
+    std::unordered_set<unsigned> halfStorage_;  // names whose half size's storage is made
     struct FreeTexture {
         GLuint name;
         int width, height;

@@ -24,7 +24,7 @@
 #include "nodes/ParticleSystem.h"
 #include "nodes/ProgressBar.h"
 #include "nodes/Sprite.h"
-#include "render/AtlasPlanner.h"
+#include "atlas/AtlasPlanner.h"
 #include "render/Graphics.h"
 #include "render/RenderQueue.h"
 

@@ -5,6 +5,8 @@
 // which shows only the screen going out; the outgoing screen's pages go
 // once the transition is over.
 
+#include <algorithm>
+
 #include "GlTestFixture.h"
 #include "audio/Audio.h"
 #include "core/Log.h"
@@ -56,6 +58,21 @@ protected:
     }
 
     TextureCache& cache() { return Engine::current().textures(); }
+
+    // A screen whose sprite shows red and swaps in green by name as it plays.
+    Sprite* runCyclingScreen() {
+        auto first = Scene::create();
+        Sprite* cycling = first->addChild(Sprite::create("red.png"));
+        cycling->setPosition(32, 24);
+        cycling->mayShow({"green.png"});
+        render(*runScene(std::move(first)));
+        play(2);
+        cycling->setPicture("green.png");
+        play(1);
+        cycling->setPicture("red.png");
+        play(1);
+        return cycling;
+    }
 };
 
 TEST_F(PrepareAhead, NamingTheNextScreenIsNeitherSeenNorHeardAndDrawsNoRandomNumber) {
@@ -109,6 +126,39 @@ TEST_F(PrepareAhead, AScreenShownBeforeItsPicturesAreUpWaitsForThemAndSaysSo) {
     const Image image = render(*director().runningScene());
     EXPECT_EQ(cache().picturesWaitedFor(), 1);
     EXPECT_TRUE(near(image.atDesign(32, 24), {128, 128, 128, 255})) << "drawn all the same";
+}
+
+TEST_F(PrepareAhead, TheOutgoingScreenSwapsInItsOwnPicturesWhileTheIncomingOnesGoUp) {
+    // The outgoing screen cycles its pictures by name (the pool's water, the
+    // garden's background) and goes on drawing its own while the incoming
+    // screen's page goes up, even one it shares with the incoming screen.
+    writePicture("big.png", 1500, 1200);
+    Sprite* cycling = runCyclingScreen();
+    auto next = Scene::create();
+    next->addChild(Sprite::create("big.png"))->setScale(0.01f);
+    next->addChild(Sprite::create("green.png"))->setScale(0.01f);
+    director().replaceSceneWithFade(std::move(next), 1.0f);
+    cache().waitForAssembly();
+    step();
+    render(*director().runningScene());
+    cycling->setPicture("green.png");
+    cache().waitForAssembly();
+    step();
+    ASSERT_TRUE(cycling->texture()->page && cycling->texture()->page->pending) << "the twin's page is up already";
+    const Image image = render(*director().runningScene());
+    EXPECT_EQ(cache().picturesWaitedFor(), 0) << "the outgoing screen waited for the incoming screen's page";
+    EXPECT_TRUE(near(image.atDesign(32, 24), kGreen, 40)) << "the picture shown by name";
+}
+
+TEST_F(PrepareAhead, WhatTheOutgoingScreenAskedForAsItPlayedIsNotOnTheIncomingScreensPages) {
+    runCyclingScreen();
+    director().replaceSceneWithFade(nextScreen(), 1.0f);
+    step();
+    int placed = 0;
+    for (const auto& page : cache().pages())
+        placed += int(std::count_if(page->members.begin(), page->members.end(),
+                                    [](const Texture* t) { return t->name == "green.png"; }));
+    EXPECT_EQ(placed, 1) << "the incoming screen, which does not show it, carries it too";
 }
 
 TEST_F(PrepareAhead, TheOutgoingScreensPagesGoOnceItsTransitionEnds) {
