@@ -26,10 +26,11 @@ Engine::Engine() : previous_(currentEngine) {
     audio_ = std::make_unique<AudioEngine>(std::make_unique<NullAudioBackend>());
     settings_ = std::make_unique<FileSettings>();
     files_ = std::make_unique<FileSystem>();
-    textures_ = std::make_unique<TextureCache>();
+    textures_ = std::make_unique<TextureCache>(files_.get());
     renderer_ = makeNullRenderer();
     atlas_ = std::make_unique<AtlasPlanner>(*textures_, *director_);
     atlas_->setRenderer(renderer_.get());
+    textures_->setRenderer(renderer_.get());
     host_ = std::make_unique<NullHostChannel>();
     handServices();
     addListener(atlas_.get());
@@ -113,6 +114,8 @@ void Engine::setSettings(std::unique_ptr<Settings> s) {
 void Engine::setRenderer(std::unique_ptr<Renderer> r) {
     renderer_ = r ? std::move(r) : makeNullRenderer();
     services_->renderer = renderer_.get();
+    // The cache first: the planner may drop pages as it lays out anew.
+    textures_->setRenderer(renderer_.get());
     atlas_->setRenderer(renderer_.get());
 }
 

@@ -40,6 +40,8 @@ public:
     // Pages the atlas planner made for a screen (asked for, or named ahead):
     // taken to the GPU while frames go on.
     virtual void takePages(const std::vector<AtlasPage*>& pages) { (void)pages; }
+    // A page was dropped: the GL texture it was on is free (for reuse or to go).
+    virtual void releasePage(unsigned glName) { (void)glName; }
 };
 
 // A renderer that draws nothing; off-screen targets come back transparent.

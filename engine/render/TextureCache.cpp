@@ -14,7 +14,8 @@
 #include <malloc.h>
 #endif
 
-#include "core/Engine.h"
+#include "render/Graphics.h"
+#include "storage/Files.h"
 #include "core/Log.h"
 #include "render/HalfSize.h"
 
@@ -293,11 +294,11 @@ void copyFramed(const uint8_t* rgba, int width, int height, uint8_t* out, int st
     }
 }
 
-TextureCache::TextureCache() = default;
+TextureCache::TextureCache(FileSystem* files) : files_(files) {}
 
 TextureCache::~TextureCache() {
     // The renderer frees its own GL names; nothing is told here.
-    releaseHook_ = nullptr;
+    renderer_ = nullptr;
     // Tasks still queued finish before their pages' pixels go.
     workers_.reset();
 }
@@ -449,7 +450,7 @@ Texture* TextureCache::load(const std::string& picture) {
 
     auto texture = std::make_unique<Texture>();
     texture->name = picture;
-    const std::string path = Engine::exists() ? Engine::current().files().fullPathFor(picture) : picture;
+    const std::string path = files_ ? files_->fullPathFor(picture) : picture;
     int w = 0, h = 0;
     const bool readable = !path.empty() && readPngSize(path, w, h);
     if (readable && !pictureSizeAllowed(uint64_t(w), uint64_t(h))) {
@@ -460,7 +461,7 @@ Texture* TextureCache::load(const std::string& picture) {
         texture->path = path;
         texture->width = w;
         texture->height = h;
-        if (Engine::exists()) texture->scale = Engine::current().files().pictureScaleOf(path);
+        if (files_) texture->scale = files_->pictureScaleOf(path);
     } else if (engine::remember(missing_, picture)) {
         // Logged once per name, however often it is asked for again; a file
         // that is there but is no picture is still one to supply anew.
@@ -606,7 +607,7 @@ void TextureCache::dropPage(AtlasPage* page) {
         t->uploaded = false;
     }
     page->members.clear();
-    if (releaseHook_ && page->glName) releaseHook_(page->glName);
+    if (renderer_ && page->glName) renderer_->releasePage(page->glName);
     pages_.erase(std::remove_if(pages_.begin(), pages_.end(), [&](const auto& p) { return p.get() == page; }),
                  pages_.end());
 }
@@ -834,7 +835,7 @@ void TextureCache::dropAhead() {
     for (const auto& page : aheadPages_) {
         for (Texture* t : page->members) t->page = nullptr;
         page->members.clear();
-        if (releaseHook_ && page->glName) releaseHook_(page->glName);
+        if (renderer_ && page->glName) renderer_->releasePage(page->glName);
     }
     aheadPages_.clear();
     aheadPictures_.clear();
@@ -877,7 +878,7 @@ std::vector<AtlasPage*> TextureCache::adoptAhead(const std::vector<Texture*>& in
                                            }),
                             page->members.end());
         if (page->members.empty()) {
-            if (releaseHook_ && page->glName) releaseHook_(page->glName);
+            if (renderer_ && page->glName) renderer_->releasePage(page->glName);
             continue;
         }
         made.push_back(page.get());

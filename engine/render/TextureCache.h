@@ -12,8 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "storage/Png.h"
+
 namespace engine {
 
+class FileSystem;
+class Renderer;
 struct AtlasPage;
 struct PagePixels;
 class PictureWorkers;
@@ -96,33 +100,14 @@ inline int atlasBorderOf(const Texture& t) { return t.scale > 1 ? 2 : kAtlasBord
 inline constexpr int kAtlasWhiteSide = 4;
 inline constexpr float kAtlasWhiteCentre = kAtlasBorder + kAtlasWhiteSide / 2.0f;
 
-// The largest picture drawn: at most kMaxPictureSide pixels a side (what the
-// GL ES devices the game runs on take) and kMaxPicturePixels in all (64 MiB of
-// RGBA). A larger picture, or a damaged header that claims one, is refused
-// before a pixel is decoded.
-inline constexpr int kMaxPictureSide = 8192;
-inline constexpr uint64_t kMaxPicturePixels = 4096ull * 4096;
-bool pictureSizeAllowed(uint64_t width, uint64_t height);
-
 // The picture (top row first) with a frame of its own edge pixels, into
 // `out` (`stride` pixels a row) with its top-left pixel at (x, y).
 void copyFramed(const uint8_t* rgba, int width, int height, uint8_t* out, int stride, int x, int y, int border);
 
-// PNG helpers (libpng).
-// The eight bytes every PNG file starts with.
-bool hasPngSignature(const unsigned char* bytes, size_t size);
-bool readPngSize(const std::string& path, int& width, int& height);
-bool readPngSizeMemory(const unsigned char* bytes, size_t size, int& width, int& height);
-bool decodePng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba);
-bool decodePngMemory(const unsigned char* data, size_t size, int& width, int& height, std::vector<uint8_t>& rgba);
-// The PNG file's bytes for an RGBA image, top row first.
-bool encodePng(int width, int height, const std::vector<uint8_t>& rgbaTopRowFirst, std::string& png);
-// Writes atomically (temporary file, then rename); false and nothing left behind on failure.
-bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgbaTopRowFirst);
-
 class TextureCache {
 public:
-    TextureCache();
+    // Pictures are found through `files` (names as given without one).
+    explicit TextureCache(FileSystem* files = nullptr);
     ~TextureCache();
 
     // Never null: a missing picture gives a 0 x 0 texture, logged once.
@@ -167,8 +152,8 @@ public:
     // Hears every picture decoded, and whether a preparation decoded it
     // (tests and benchmarks find what a showing screen decoded late).
     void setDecodeWatch(std::function<void(const Texture&, bool preparing)> watch) { decodeWatch_ = std::move(watch); }
-    // Called by the renderer's backend to free the GL names of dropped pages.
-    void setReleaseHook(void (*hook)(unsigned glName)) { releaseHook_ = hook; }
+    // The renderer of the moment, told the GL names of dropped pages.
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     // Every picture name asked for, for the missing-asset report.
     const std::vector<std::string>& requested() const { return requested_; }
     const std::vector<std::string>& missing() const { return missing_; }
@@ -292,7 +277,8 @@ private:
     std::vector<std::string> missing_;
     std::vector<std::string> unplaceable_;
     std::vector<Expected> expectedSinceMark_;
-    void (*releaseHook_)(unsigned) = nullptr;
+    FileSystem* files_ = nullptr;
+    Renderer* renderer_ = nullptr;
     long picturesDecoded_ = 0;
     long picturesWaitedFor_ = 0;
     int preparing_ = 0;

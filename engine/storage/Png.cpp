@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "storage/Files.h"
-#include "render/TextureCache.h"
+#include "storage/Png.h"
 
 namespace engine {
 

@@ -14,8 +14,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/Director.h"
-#include "core/Engine.h"
 #include "core/Log.h"
 #include "core/Node.h"
 #include "atlas/AtlasPlanner.h"
@@ -102,9 +100,6 @@ class GlesRenderer final : public Renderer {
 public:
     GlesRenderer(TextureCache& textures, AtlasPlanner& atlas) : textures_(textures), atlas_(atlas) {
         TextureCache::keepLargeBlocksApart();
-        // The hook finds the current engine's renderer when called, so it stays
-        // harmless after this renderer is replaced or gone.
-        textures_.setReleaseHook(&GlesRenderer::releaseFromCache);
     }
 
     ~GlesRenderer() override { deleteGLObjects(); }
@@ -187,11 +182,6 @@ public:
     }
 
 private:
-    static void releaseFromCache(unsigned glName) {
-        if (!Engine::exists()) return;
-        if (auto* self = dynamic_cast<GlesRenderer*>(&Engine::current().renderer())) self->releasePage(glName);
-    }
-
     // The page is on the GPU through this renderer (not a name from an old context or renderer).
     bool owns(const AtlasPage* page) const {
         if (!page || !page->glName) return false;
@@ -199,7 +189,7 @@ private:
         return it != glNames_.end() && it->second == page;
     }
 
-    void releasePage(unsigned glName) {
+    void releasePage(unsigned glName) override {
         auto it = glNames_.find(glName);
         if (it == glNames_.end()) return;
         pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [&](const auto& p) { return p.first == glName; }),
