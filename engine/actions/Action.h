@@ -22,6 +22,10 @@ namespace engine {
 class Node;
 class Action;
 struct ActionRecords;
+struct RecordHead;
+namespace leaves {
+struct BlendCopy;
+}
 
 // An action is a tree of plain records in one allocation: the factories below
 // describe one, the composers copy their children's records in after their
@@ -222,6 +226,7 @@ private:
         uint8_t copied;  // leaves copied below; 0: the tree steps itself
         uint8_t lines;   // of its block that the tree's own step reads, from the first
         uint8_t off;  // kRemoved, kHeld: not stepped
+        bool blends;  // the copies are blends of the target's geometry (actions/LeafStep.h)
         LeafCopy leaves[kCopiedLeaves];
     };
     // Two lines; with 8-byte pointers the copies start at a fixed place.
@@ -240,6 +245,7 @@ private:
     static void copyLeaves(Running& r);
     // Puts the copies' clocks back into the tree, before the tree is stepped.
     static void returnLeaves(Running& r);
+    static void copyBlend(const RecordHead& leaf, Node& target, leaves::BlendCopy& b);
     // Steps the actions before `fresh`, asking for what they read ahead or not.
     template <bool kAskAhead>
     void pass(size_t fresh, float dt);

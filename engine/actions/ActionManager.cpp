@@ -38,7 +38,7 @@ Action* ActionManager::add(ActionPtr&& action, Node* target, bool paused) {
     while (*last) last = &(*last)->nextOfTarget_;
     *last = raw;
     const auto lines = uint32_t(std::min<size_t>(kMostLinesAhead, (raw->steppedBytes() + kCacheLine - 1) / kCacheLine));
-    running_.push_back({raw, target, {}, 0, uint8_t(lines), uint8_t(target->actionsHeld_ ? kHeld : 0), {}});
+    running_.push_back({raw, target, {}, 0, uint8_t(lines), uint8_t(target->actionsHeld_ ? kHeld : 0), false, {}});
     ++live_;
     raw->start(target);
     // A callback cannot run in start, so the entry is still where it was put.
@@ -125,6 +125,7 @@ void ActionManager::resumeTarget(Node* target) { hold(target, false); }
 
 void ActionManager::copyLeaves(Running& r) {
     r.copied = 0;
+    r.blends = false;
     Action& action = *r.action;
     const unsigned n = ActionRecords::runningCount(action);
     static_assert(kCopiedLeaves == 3);  // stepCopies takes 1 to 3
@@ -135,17 +136,62 @@ void ActionManager::copyLeaves(Running& r) {
         // A leaf of no duration finishes in any step: the tree takes it.
         if (!leaves::copyable(leaf.kind) || !(leaf.duration > 0)) return;
     }
+    bool blends = true;
+    for (unsigned k = 0; k < n; ++k) {
+        const RecordHead& leaf = ActionRecords::head(action, running[k]);
+        blends = blends && leaves::blends(leaf.kind) && leaf.duration < leaves::kBlendLongest;
+    }
+    r.blends = blends;
     for (unsigned k = 0; k < n; ++k) {
         const RecordHead& leaf = ActionRecords::head(action, running[k]);
         r.at[k] = running[k];
-        std::memcpy(r.leaves[k].bytes, &leaf, ActionRecords::wordsOf(leaf.kind) * ActionRecords::kWord);
+        if (blends) copyBlend(leaf, *r.target, leaves::blendOf(r.leaves[k]));
+        else std::memcpy(r.leaves[k].bytes, &leaf, ActionRecords::wordsOf(leaf.kind) * ActionRecords::kWord);
     }
     r.copied = uint8_t(n);
 }
 
+// The blend of a move, scale, skew or rotation record: its values and where
+// in the target its setter would put them.
+void ActionManager::copyBlend(const RecordHead& leaf, Node& target, leaves::BlendCopy& b) {
+    const auto* base = reinterpret_cast<const std::byte*>(&target);
+    const auto place = [base](const float& field) {
+        return uint16_t(reinterpret_cast<const std::byte*>(&field) - base);
+    };
+    b.duration = leaf.duration;
+    b.elapsed = static_cast<const ClockRecord&>(leaf).elapsed;
+    switch (leaf.kind) {
+        case RecordKind::Move:
+        case RecordKind::Scale:
+        case RecordKind::Skew: {
+            const auto& r = static_cast<const PairRecord&>(leaf);
+            if (leaf.kind == RecordKind::Move) b.at[0] = place(target.position_.x), b.at[1] = place(target.position_.y);
+            else if (leaf.kind == RecordKind::Scale) b.at[0] = place(target.scaleX_), b.at[1] = place(target.scaleY_);
+            else b.at[0] = place(target.skewX_), b.at[1] = place(target.skewY_);
+            b.from[0] = r.from.x;
+            b.from[1] = r.from.y;
+            b.delta[0] = r.to.x - r.from.x;
+            b.delta[1] = r.to.y - r.from.y;
+            break;
+        }
+        case RecordKind::RotateTo:
+        case RecordKind::RotateBy: {
+            const bool to = leaf.kind == RecordKind::RotateTo;
+            b.at[0] = b.at[1] = place(target.rotation_);
+            b.from[0] = b.from[1] = to ? static_cast<const RotateToRecord&>(leaf).from
+                                       : static_cast<const RotateByRecord&>(leaf).from;
+            b.delta[0] = b.delta[1] = to ? static_cast<const RotateToRecord&>(leaf).diff
+                                         : static_cast<const RotateByRecord&>(leaf).by;
+            break;
+        }
+        default: break;
+    }
+}
+
 void ActionManager::returnLeaves(Running& r) {
     for (unsigned k = 0; k < r.copied; ++k)
-        ActionRecords::at<ClockRecord>(*r.action, r.at[k]).elapsed = leaves::elapsedOf(r.leaves[k]);
+        ActionRecords::at<ClockRecord>(*r.action, r.at[k]).elapsed =
+            r.blends ? leaves::blendOf(r.leaves[k]).elapsed : leaves::elapsedOf(r.leaves[k]);
     r.copied = 0;
 }
 
@@ -185,7 +231,14 @@ void ActionManager::pass(size_t fresh, float dt) {
         }
         Running& r = entries[i];
         if (r.off) continue;
-        if (r.copied && leaves::stepCopies(r.leaves, r.copied, r.target, dt)) continue;
+        if (r.blends) {
+            if (leaves::stepBlends(r.leaves, r.copied, reinterpret_cast<std::byte*>(r.target), dt)) {
+                r.target->transformChanged();
+                continue;
+            }
+        } else if (r.copied && leaves::stepCopies(r.leaves, r.copied, r.target, dt)) {
+            continue;
+        }
         stepTree(i, dt);
         entries = running_.data();  // the step may have run more actions
     }

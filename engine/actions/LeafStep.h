@@ -182,6 +182,65 @@ template <unsigned kCount>
     return true;
 }
 
+// A copy of a leaf that only blends one or two of its target's geometry
+// floats (a move, scale, skew or rotation) and lasts under kBlendLongest:
+// each value is `from + delta * t` with the record's own delta (`to - from`
+// as the leaf's blend takes it), written at a byte place in the target.
+// Under that duration a step that finishes nothing has t below 1, so the
+// exact end value never applies. A single value is written twice at the same
+// place, so every blend is two writes. The duration and clock sit where a
+// record's do (see headOf and elapsedOf).
+struct BlendCopy {
+    uint16_t at[2];  // byte places in the target of the two values
+    float duration;
+    double elapsed;
+    float from[2], delta[2];
+};
+static_assert(sizeof(BlendCopy) == sizeof(LeafCopy) && sizeof(RecordHead) == 8);
+static_assert(offsetof(BlendCopy, duration) == 4 && offsetof(BlendCopy, elapsed) == 8);
+// 1e-6 s over a duration below this is more than half a float step below 1.
+constexpr float kBlendLongest = 32;
+
+inline BlendCopy& blendOf(LeafCopy& leaf) { return *reinterpret_cast<BlendCopy*>(leaf.bytes); }
+
+// Whether a leaf of this kind blends geometry floats alone.
+inline bool blends(RecordKind kind) {
+    return kind == RecordKind::Move || kind == RecordKind::Scale || kind == RecordKind::Skew ||
+           kind == RecordKind::RotateTo || kind == RecordKind::RotateBy;
+}
+
+// stepCopies for blends: the same clocks, the same values; the caller marks
+// the target's transform changed.
+template <unsigned kCount>
+[[gnu::always_inline]] inline bool stepBlends(LeafCopy* leaves, std::byte* target, float dt) {
+    double elapsed[kCount];
+    float t[kCount];
+    for (unsigned k = 0; k < kCount; ++k) {
+        const BlendCopy& b = blendOf(leaves[k]);
+        elapsed[k] = b.elapsed + dt;
+        if (elapsed[k] + kTimeEpsilon >= b.duration) return false;
+        t[k] = float(elapsed[k] / b.duration);
+    }
+    for (unsigned k = 0; k < kCount; ++k) {
+        BlendCopy& b = blendOf(leaves[k]);
+        b.elapsed = elapsed[k];
+        const float v0 = b.from[0] + b.delta[0] * t[k];
+        const float v1 = b.from[1] + b.delta[1] * t[k];
+        std::memcpy(target + b.at[0], &v0, sizeof v0);
+        std::memcpy(target + b.at[1], &v1, sizeof v1);
+    }
+    return true;
+}
+
+[[gnu::always_inline]] inline bool stepBlends(LeafCopy* leaves, unsigned n, std::byte* target, float dt) {
+    switch (n) {
+        case 1: return stepBlends<1>(leaves, target, dt);
+        case 2: return stepBlends<2>(leaves, target, dt);
+        case 3: return stepBlends<3>(leaves, target, dt);
+    }
+    return false;
+}
+
 // The same for 1 to 3 copies.
 [[gnu::always_inline]] inline bool stepCopies(LeafCopy* leaves, unsigned n, Node* target, float dt) {
     switch (n) {

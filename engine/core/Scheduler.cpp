@@ -164,12 +164,16 @@ void Scheduler::tick(float dt) {
     // Index loop up to the fresh: callbacks may schedule more (appended, and
     // fresh, so not reached) and so move the clocks; a timer is destroyed
     // only after the pass, once its callback has returned.
+    // A clock that does not advance (on hold, or cancelled and waiting to be
+    // closed up, scattered among the live ones) adds 0 rather than being
+    // branched around: only the rare due clock takes a branch.
     Clock* clocks = clocks_.data();
+    const double step = dt;
     for (size_t i = 0; i < fresh; ++i) {
         Clock& c = clocks[i];
-        if (c.off) continue;
-        c.elapsed += dt;
-        if (c.elapsed + kTimeEpsilon < c.interval) continue;
+        const bool on = c.off == 0;
+        c.elapsed += on ? step : 0.0;
+        if (!(on & (c.elapsed + kTimeEpsilon >= c.interval))) continue;
         fire(i);
         clocks = clocks_.data();
     }

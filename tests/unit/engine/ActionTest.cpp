@@ -365,6 +365,52 @@ TEST_F(ActionTest, AMotionGoesOnExactlyWhileTheActionsAroundItComeAndGo) {
     }
 }
 
+// The pass steps the leaves of many trees from copies of its own; each tree,
+// stepped alone by its own step on a node outside any scene, must give the
+// same geometry bit for bit in every frame, each leaf kind on its own place.
+TEST_F(ActionTest, ThePassGivesWhatEachTreesOwnStepGives) {
+    const struct {
+        const char* what;
+        std::function<ActionPtr()> make;
+    } cases[] = {
+        {"moves", [] { return sequence(moveBy(0.7f, {40.3f, -3.1f}), moveTo(0.4f, {-9.7f, 12.5f})); }},
+        {"scales of two factors", [] { return sequence(scaleTo(0.5f, 1.3f, 0.7f), scaleBy(0.35f, 0.9f)); }},
+        {"skews", [] { return sequence(skewBy(0.45f, 8.3f, -4.1f), skewTo(0.3f, -2, 6)); }},
+        {"rotations", [] { return sequence(rotateTo(0.55f, 300), rotateBy(0.4f, -77.7f)); }},
+        {"three at once, for ever",
+         [] {
+             return repeatForever(spawn(sequence(moveBy(0.7f, {40, 3}), moveBy(0.7f, {-40, -3})),
+                                        sequence(scaleTo(0.45f, 1.3f), scaleTo(0.45f, 1.0f)),
+                                        sequence(rotateTo(0.6f, 35), skewTo(0.6f, 3, 1))));
+         }},
+        {"a move beside a fade", [] { return spawn(moveBy(0.8f, {13, 7}), fadeTo(0.5f, 30)); }},
+        {"a move longer than a minute", [] { return spawn(moveBy(70, {900, -300}), rotateBy(65, 1000)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node* run = scene->addChild(Node::create());
+        run->setPosition(3.3f, 4.4f);
+        run->runAction(c.make());
+        auto alone = Node::create();
+        alone->setPosition(3.3f, 4.4f);
+        ActionPtr own = c.make();
+        own->start(alone.get());
+        for (int frame = 1; frame <= 200; ++frame) {
+            own->step(1.0f / 60);
+            step();
+            ASSERT_EQ(run->position(), alone->position()) << "frame " << frame;
+            ASSERT_EQ(run->scaleX(), alone->scaleX()) << "frame " << frame;
+            ASSERT_EQ(run->scaleY(), alone->scaleY()) << "frame " << frame;
+            ASSERT_EQ(run->skewX(), alone->skewX()) << "frame " << frame;
+            ASSERT_EQ(run->skewY(), alone->skewY()) << "frame " << frame;
+            ASSERT_EQ(run->rotation(), alone->rotation()) << "frame " << frame;
+            ASSERT_EQ(run->opacity(), alone->opacity()) << "frame " << frame;
+        }
+        run->removeFromParent();
+        step();
+    }
+}
+
 TEST_F(ActionTest, ANodeNeverAddedHoldsItsActionsAndOwnsThem) {
     {
         auto loose = Sprite::create();
