@@ -96,10 +96,14 @@ void TimersScheduledAgainWhilePending(benchmark::State& state) {
     director.stepFrame(1.0f / 60);
     Scene* running = director.runningScene();
     const unsigned n = unsigned(state.range(0));
-    for (unsigned k = 0; k < n; ++k) running->scheduleTimer(TimerKey::number(k), [] {}, 1000.0f, false);
+    for (unsigned k = 0; k < n; ++k)
+        running->scheduleTimer(
+            TimerKey::number(k), [] {}, 1000.0f, false);
     const unsigned long long before = allocations.load();
     for (auto _ : state) {
-        for (unsigned k = 0; k < n; ++k) running->scheduleTimer(TimerKey::number(k), [] {}, 1000.0f, false);
+        for (unsigned k = 0; k < n; ++k)
+            running->scheduleTimer(
+                TimerKey::number(k), [] {}, 1000.0f, false);
         director.stepFrame(1.0f / 60);
     }
     reportAllocations(state, before);

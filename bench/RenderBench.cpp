@@ -164,8 +164,8 @@ struct ScreenRow {
 };
 
 constexpr ScreenRow kScreens[] = {
-    {"title", &HomeScreen::scene},      {"chooser", &LevelSelection::scene}, {"pool", &Pool_View::scene},
-    {"bath", &BathView::scene},         {"spa", &Princess_Phase3::scene},    {"party", &DancePartyView::scene},
+    {"title", &HomeScreen::scene}, {"chooser", &LevelSelection::scene}, {"pool", &Pool_View::scene},
+    {"bath", &BathView::scene},    {"spa", &Princess_Phase3::scene},    {"party", &DancePartyView::scene},
 };
 
 // The game on the placeholder pack, drawn headless at 1024 x 768.

@@ -88,12 +88,9 @@ struct ScreenRow {
 
 const std::vector<ScreenRow>& screens() {
     static const std::vector<ScreenRow> rows = {
-        {"title", {"wait 3"}, HomeScreen::scene},
-        {"chooser", kToChooser, LevelSelection::scene},
-        {"bath", toActivity(0), BathView::scene},
-        {"pool", toActivity(1), Pool_View::scene},
-        {"spa", toActivity(2), Princess_Phase3::scene},
-        {"party", toActivity(3), DancePartyView::scene},
+        {"title", {"wait 3"}, HomeScreen::scene},       {"chooser", kToChooser, LevelSelection::scene},
+        {"bath", toActivity(0), BathView::scene},       {"pool", toActivity(1), Pool_View::scene},
+        {"spa", toActivity(2), Princess_Phase3::scene}, {"party", toActivity(3), DancePartyView::scene},
     };
     return rows;
 }

@@ -193,7 +193,8 @@ void ScreenChange(benchmark::State& state, const char* (*pack)()) {
             c.longest = std::max(c.longest, frameMs[size_t(f - 1)]);
             if (frameMs[size_t(f - 1)] > kBudgetMs) {
                 ++c.over;
-                if (std::getenv("SHOW_FRAMES")) std::printf("  frame %+ld from the request: %.1f ms\n", f - c.requested, frameMs[size_t(f - 1)]);
+                if (std::getenv("SHOW_FRAMES"))
+                    std::printf("  frame %+ld from the request: %.1f ms\n", f - c.requested, frameMs[size_t(f - 1)]);
             }
         }
         state.counters["longest_ms/" + c.name] = c.longest;

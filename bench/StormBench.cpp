@@ -52,7 +52,10 @@ float timerDelay(int i) { return 1.0f + float((i * 7919) % 1000) / 1000.0f; }
 class StormSprite : public Sprite {
 public:
     StormSprite(int index) : Sprite("prop.png"), index_(index) {}
-    void arm() { scheduleTimer(TimerKey::number(1), [this] { fired(); }, timerDelay(index_), false); }
+    void arm() {
+        scheduleTimer(
+            TimerKey::number(1), [this] { fired(); }, timerDelay(index_), false);
+    }
 
 private:
     void fired() {

@@ -35,7 +35,8 @@ JNIEXPORT void JNICALL Java_org_tiara_host_TiaraBridge_saveShareCallback(JNIEnv*
 
 JNIEXPORT void JNICALL Java_org_tiara_host_TiaraBridge_ScaleMyView(JNIEnv* env, jclass, jstring text) {
     EntryGuard entry(tiaraEntryLock());
-    tiaraGlue().post([utf8 = engine::jni::toUtf8(env, text)] { HostCallbacks::ScaleMyView(utf8 ? utf8->c_str() : nullptr); });
+    tiaraGlue().post(
+        [utf8 = engine::jni::toUtf8(env, text)] { HostCallbacks::ScaleMyView(utf8 ? utf8->c_str() : nullptr); });
 }
 
 }  // extern "C"

@@ -122,8 +122,10 @@ void renderFrame(const std::int64_t* frameTimeNanoseconds) {
         return;
     }
     toldWrongThread = false;
-    if (frameTimeNanoseconds) theGlue->renderAt(*frameTimeNanoseconds);
-    else theGlue->render();
+    if (frameTimeNanoseconds)
+        theGlue->renderAt(*frameTimeNanoseconds);
+    else
+        theGlue->render();
 }
 
 // At the process's exit the Java VM may be gone, so nothing may call it: the
@@ -189,7 +191,8 @@ JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeInit(JNIEnv*, jcl
 }
 
 // Surface changed: the frame takes the new size at once.
-JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeSurfaceChanged(JNIEnv*, jclass, jint width, jint height) {
+JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeSurfaceChanged(JNIEnv*, jclass, jint width,
+                                                                              jint height) {
     if (width <= 0 || height <= 0) {
         log("Surface changed to %d x %d pixels; ignored", int(width), int(height));
         return;
@@ -207,23 +210,22 @@ JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeRenderAt(JNIEnv*,
 // A motion event as the host's view got it: the masked action, the action
 // index and every pointer's id and position in view pixels.
 JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeMotionEvent(JNIEnv* env, jclass, jint action,
-                                                                         jint actionIndex, jintArray ids,
-                                                                         jfloatArray xs, jfloatArray ys) {
+                                                                           jint actionIndex, jintArray ids,
+                                                                           jfloatArray xs, jfloatArray ys) {
     std::vector<std::pair<int, Vec2>> pointers;
     if (!readTouches(env, ids, xs, ys, pointers)) {
         log("Motion event %d with unmatched pointer arrays; ignored", int(action));
         return;
     }
     // A malformed one is refused and logged, once for each kind, by the glue.
-    onEngineThread([action = int(action), index = int(actionIndex), pointers] {
-        theGlue->motionEvent(action, index, pointers);
-    });
+    onEngineThread(
+        [action = int(action), index = int(actionIndex), pointers] { theGlue->motionEvent(action, index, pointers); });
 }
 
 // phase: 0 began, 1 moved, 2 ended, 3 cancelled; positions in view pixels,
 // origin at the top left.
 JNIEXPORT void JNICALL Java_org_tiara_host_TiaraRenderer_nativeTouches(JNIEnv* env, jclass, jint phase, jintArray ids,
-                                                                     jfloatArray xs, jfloatArray ys) {
+                                                                       jfloatArray xs, jfloatArray ys) {
     static constexpr TouchPhase kPhases[] = {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended,
                                              TouchPhase::Cancelled};
     std::vector<std::pair<int, Vec2>> pointers;

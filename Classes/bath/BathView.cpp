@@ -18,7 +18,6 @@ using namespace engine;
 
 namespace {
 
-
 // --- The scene, in the order it is built ----------------------------------------
 
 constexpr SpriteRow kBackground{"bath_bg-ipad.png", {512, 384}};
@@ -254,7 +253,8 @@ void BathView::buildWashing() {
 
     const float fitScale = layout::fit();
     for (size_t i = 0; i < std::size(kBubbleParts); ++i) {
-        Sprite* part = addHidden(this, {kBubblePartPicture, kBubbleParts[i], fit(kBubblePartBase), kCentre, kBubblePartZ});
+        Sprite* part =
+            addHidden(this, {kBubblePartPicture, kBubbleParts[i], fit(kBubblePartBase), kCentre, kBubblePartZ});
         // Counting from 1: odd parts grow first and turn clockwise first, even ones the other way.
         const bool odd = i % 2 == 0;
         const float first = odd ? kBubblePartBig : kBubblePartSmall;
@@ -262,7 +262,8 @@ void BathView::buildWashing() {
         const float turn = odd ? kBubblePartWobble : -kBubblePartWobble;
         part->runAction(repeatForever(
             sequence(scaleTo(kBubblePartSeconds, first * fitScale), scaleTo(kBubblePartSeconds, second * fitScale))));
-        part->runAction(repeatForever(sequence(rotateBy(kBubblePartSeconds, turn), rotateBy(kBubblePartSeconds, -turn))));
+        part->runAction(
+            repeatForever(sequence(rotateBy(kBubblePartSeconds, turn), rotateBy(kBubblePartSeconds, -turn))));
         bubbleParts_[i] = part;
     }
 
@@ -349,4 +350,3 @@ void BathView::touchesEnded(const TouchSet& touches) {
 // The system took the finger away (a call, a dialog): what it held goes back
 // as if it had been lifted.
 void BathView::touchesCancelled(const TouchSet& touches) { touchesEnded(touches); }
-

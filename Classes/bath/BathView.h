@@ -128,10 +128,10 @@ public:
     static constexpr engine::Vec2 kWaterPlace{365, 200};
 
     // Timings in seconds.
-    static constexpr float kGateAfterTouch = 0.25f;     // a touch ended
-    static constexpr float kGateAfterPick = 0.55f;      // a touch that picked a tool ended; the tap closed
-    static constexpr float kFirstFillSeconds = 3.0f;    // the water rises
-    static constexpr float kTubFullAfter = 3.55f;       // waterTubFull after the first opening
+    static constexpr float kGateAfterTouch = 0.25f;   // a touch ended
+    static constexpr float kGateAfterPick = 0.55f;    // a touch that picked a tool ended; the tap closed
+    static constexpr float kFirstFillSeconds = 3.0f;  // the water rises
+    static constexpr float kTubFullAfter = 3.55f;     // waterTubFull after the first opening
     static constexpr float kGateAfterFirstOpen = 3.75f;
     static constexpr float kGateAfterReopen = 1.0f;
     static constexpr float kOverflowAfterReopen = 0.5f;
@@ -244,7 +244,6 @@ public:
     // Ends an automatic rinse, 3.5 s after it began.
     void showerDone();
 
-
     // --- What the screen shows, for tests and tools ----------------------------
     const BathViewState& state() const { return *this; }
     const BathViewSprites& sprites() const { return *this; }
@@ -342,7 +341,7 @@ private:
     engine::Sprite* panelShampoos_[3] = {};
     engine::Sprite* panelFlowers_[3] = {};
     engine::Sprite* panelSoaps_[3] = {};
-    engine::Sprite* panelBubbles_[3] = {};  // pink, yellow, blue
+    engine::Sprite* panelBubbles_[3] = {};             // pink, yellow, blue
     engine::ParticleSystem* bubbleParticles_[3] = {};  // blue, pink, yellow
     engine::Sprite* bodyBubbles_[4] = {};
     engine::Sprite* foamZones_[5] = {};
@@ -352,5 +351,4 @@ private:
     engine::ParticleSystem* sparkleEffect = nullptr;
     std::unique_ptr<engine::ParticleSystem> pendingSparkle_;
     // Under the tap while the water runs; null while the tap is closed.
-
 };

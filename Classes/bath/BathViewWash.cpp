@@ -52,8 +52,8 @@ constexpr Vec2 kLatherSparkle{421, 632};
 constexpr float kSoapStepPercent = 5;
 constexpr float kSoapDonePercent = 95;
 constexpr int kBubbleLayerStep = 51;
-constexpr uint8_t kBubbleLayerFull = 250;   // above: the next layer fills
-constexpr uint8_t kLastLayerOpaque = 249;   // above: the body is done
+constexpr uint8_t kBubbleLayerFull = 250;  // above: the next layer fills
+constexpr uint8_t kLastLayerOpaque = 249;  // above: the body is done
 constexpr float kSoapSoundBreak = 1;
 constexpr Vec2 kSoapSparkle{405, 416};
 
@@ -188,9 +188,9 @@ void BathView::pourShampoo() {
     hairState = HairState::ShampooPoured;
 
     heldShampoo->runAction(sequence(moveTo(kBottleToHeadSeconds, layout::pos(kPouringPlace)),
-                                     rotateTo(kBottleTipSeconds, kPouringRotation)));
+                                    rotateTo(kBottleTipSeconds, kPouringRotation)));
     shampooStream->runAction(sequence(delayTime(kStreamDelay), fadeTo(kQuickFade, 255),
-                                       repeat(animate(kStream.animation()), kStreamRounds), fadeTo(kQuickFade, 0)));
+                                      repeat(animate(kStream.animation()), kStreamRounds), fadeTo(kQuickFade, 0)));
     foamZones_[kFoamBlob - 1]->runAction(
         sequence(delayTime(kFoamDelay), delayTime(kFoamSettle), fadeTo(kFoamFadeSeconds, 255)));
 
@@ -306,12 +306,12 @@ void BathView::putBackShampooAndSoap() {
         float panelBack = kPanelBackAfterGlide;
         if (hairState != HairState::Clean) {
             heldShampoo->runAction(sequence(delayTime(kPouredWait), rotateTo(kTipBackSeconds, 0),
-                                             moveTo(kGlideSeconds, glide), fadeTo(kQuickFade, 0),
-                                             moveTo(kParkSeconds, layout::pos(kParked))));
+                                            moveTo(kGlideSeconds, glide), fadeTo(kQuickFade, 0),
+                                            moveTo(kParkSeconds, layout::pos(kParked))));
             panelBack = kPanelBackAfterPoured;
         } else {
-            heldShampoo->runAction(
-                sequence(moveTo(kGlideSeconds, glide), fadeTo(kQuickFade, 0), moveTo(kParkSeconds, layout::pos(kParked))));
+            heldShampoo->runAction(sequence(moveTo(kGlideSeconds, glide), fadeTo(kQuickFade, 0),
+                                            moveTo(kParkSeconds, layout::pos(kParked))));
         }
         if (Sprite* item = panelShampoo(shampooChoice))
             item->runAction(sequence(delayTime(panelBack), fadeTo(kQuickFade, 255)));
@@ -326,7 +326,8 @@ void BathView::putBackShampooAndSoap() {
 }
 
 void BathView::glideSoapBack() {
-    heldSoap->runAction(sequence(moveTo(kGlideSeconds, layout::pos(soapGlidePlace(soapChoice))), fadeTo(kQuickFade, 0)));
+    heldSoap->runAction(
+        sequence(moveTo(kGlideSeconds, layout::pos(soapGlidePlace(soapChoice))), fadeTo(kQuickFade, 0)));
     if (Sprite* item = panelSoap(soapChoice))
         item->runAction(sequence(delayTime(kPanelBackAfterGlide), fadeTo(kQuickFade, 255)));
 }

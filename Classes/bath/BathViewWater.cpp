@@ -165,8 +165,8 @@ void BathView::slideToolPanelIn() {
     const float fit = layout::fit();
     auto slide = [fit](Sprite* item, Vec2 target) {
         item->runAction(easeBackOut(moveTo(kPanelSlideSeconds, layout::pos(target))));
-        item->runAction(repeatForever(
-            sequence(scaleTo(kPanelPulseSeconds, kPanelPulse * fit), scaleTo(kPanelPulseSeconds, fit))));
+        item->runAction(
+            repeatForever(sequence(scaleTo(kPanelPulseSeconds, kPanelPulse * fit), scaleTo(kPanelPulseSeconds, fit))));
     };
     for (int i = 0; i < 3; ++i) slide(panelShampoos_[i], kShampooTargets[i]);
     for (int i = 0; i < 3; ++i) slide(panelFlowers_[i], kFlowerTargets[i]);

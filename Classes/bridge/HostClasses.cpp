@@ -6,6 +6,4 @@ std::string_view hostClassPath(std::string_view role) {
     return {};
 }
 
-std::string activityObjectSignature() {
-    return "()L" + std::string(hostClassPath("activity")) + ";";
-}
+std::string activityObjectSignature() { return "()L" + std::string(hostClassPath("activity")) + ";"; }

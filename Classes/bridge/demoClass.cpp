@@ -19,8 +19,7 @@ namespace {
 constexpr const char* kStringArgument = "(Ljava/lang/String;)V";
 constexpr int kViewScaleActionTag = 0x5CA1E;
 
-void callHost(const char* role, const char* method, const std::string& signature,
-              std::vector<std::string> args = {}) {
+void callHost(const char* role, const char* method, const std::string& signature, std::vector<std::string> args = {}) {
     Engine::current().callHost({role, method, signature, std::move(args), {}, {}});
 }
 
@@ -73,8 +72,12 @@ void demoClass::ShowFullScreenAd() {
 void demoClass::ShowAdColonyAd() { callHost("videoActivity", "showAdColonyVideoAd", "()V"); }
 
 void demoClass::Open_Share_Sheet() { callHost("bridge", "SaveImageAndroidJNI", kStringArgument, {"Image_Save.png"}); }
-void demoClass::saveToGallry(const std::string& path) { callHost("bridge", "SaveImageToGallery", kStringArgument, {path}); }
-void demoClass::StartRecording(const std::string& text) { callHost("bridge", "StartRecording", kStringArgument, {text}); }
+void demoClass::saveToGallry(const std::string& path) {
+    callHost("bridge", "SaveImageToGallery", kStringArgument, {path});
+}
+void demoClass::StartRecording(const std::string& text) {
+    callHost("bridge", "StartRecording", kStringArgument, {text});
+}
 void demoClass::StopRecording() { callHost("bridge", "StopRecording", "()V"); }
 
 bool demoClass::isAdcolonyAdAvailable() { return settings().getBool("isAdColonyAdAvailable", false); }

@@ -111,13 +111,12 @@ void HomeScreen::buildButtons() {
     soundShelf_ = addSpriteRow(this, kSoundShelf);
     soundShelf_->runAction(easeBounceIn(moveTo(0.5f, layout::pos(kSoundShelfHome))));
     soundButton_ = addSpriteRow(this, kSoundButton);
-    soundButton_->runAction(sequence(
-        easeBounceIn(moveTo(0.5f, layout::pos(kSoundButtonHome))),
-        repeatForever(sequence(delayTime(0.1f), scaleTo(0.2f, 1.1f * fit), scaleTo(0.2f, 0.9f * fit),
-                               scaleTo(0.2f, fit)))));
+    soundButton_->runAction(sequence(easeBounceIn(moveTo(0.5f, layout::pos(kSoundButtonHome))),
+                                     repeatForever(sequence(delayTime(0.1f), scaleTo(0.2f, 1.1f * fit),
+                                                            scaleTo(0.2f, 0.9f * fit), scaleTo(0.2f, fit)))));
 
     playButton_ = addSpriteRow(this, kPlayButton);
-    ParticleSystem::preload(kPlaySparkle);  // its sparkle, ready with the screen
+    ParticleSystem::preload(kPlaySparkle);                            // its sparkle, ready with the screen
     for (const char* notes : kNotes) ParticleSystem::preload(notes);  // made 0.2 s after the build
     playButton_->runAction(sequence(
         easeBounceIn(moveTo(0.5f, layout::pos(kPlayButtonHome))),
@@ -152,9 +151,8 @@ void HomeScreen::title_vocal() {
     audio().playEffect(kTitleSong);
     const float x = layout::stretchedX();
     const float y = layout::stretchedY();
-    title_->runAction(repeat(sequence(scaleTo(0.2f, 1.2f * x, y), scaleTo(0.2f, x, y), scaleTo(0.2f, x, 1.2f * y),
-                                      scaleTo(0.2f, x, y)),
-                             2));
+    title_->runAction(repeat(
+        sequence(scaleTo(0.2f, 1.2f * x, y), scaleTo(0.2f, x, y), scaleTo(0.2f, x, 1.2f * y), scaleTo(0.2f, x, y)), 2));
     titleSongFlag = 1;
     scheduleOnce(&HomeScreen::titleSound, kTitleSongLength);
 }
@@ -222,9 +220,8 @@ void HomeScreen::tapSoundButton() {
     audio().playEffect("other button.mp3");
     const float x = layout::stretchedX();
     const float y = layout::stretchedY();
-    soundButton_->runAction(sequence(scaleTo(0.1f, 1.1f * x, y), scaleTo(0.1f, x, 1.1f * y),
-                                     scaleTo(0.1f, 1.1f * x, y), scaleTo(0.1f, x, 1.1f * y),
-                                     scaleTo(0.1f, layout::fit())));
+    soundButton_->runAction(sequence(scaleTo(0.1f, 1.1f * x, y), scaleTo(0.1f, x, 1.1f * y), scaleTo(0.1f, 1.1f * x, y),
+                                     scaleTo(0.1f, x, 1.1f * y), scaleTo(0.1f, layout::fit())));
     if (music == 1) {
         setNotesVisible(false);
         audio().pauseBackgroundMusic();

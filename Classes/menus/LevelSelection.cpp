@@ -58,9 +58,8 @@ bool LevelSelection::init() {
     GardenPrincess::buildWaterAndTap(this);
     GardenPrincess::buildProps(this);
     backButton_ = addSpriteRow(this, kBackButtonRow);
-    backButton_->runAction(sequence(
-        delayTime(kBackButtonDropDelay),
-        easeBounceOut(moveTo(kBackButtonDropSeconds, layout::pos(kBackButtonRest)))));
+    backButton_->runAction(sequence(delayTime(kBackButtonDropDelay),
+                                    easeBounceOut(moveTo(kBackButtonDropSeconds, layout::pos(kBackButtonRest)))));
 
     buildEntries();
     // Back from an activity, the row shows that activity's page.

@@ -48,8 +48,8 @@ void SettingPanal::resumeAfterShare() {
     if (pausedByShare_) pausedByShare_->ChangeLabelSelector();
 }
 
-MenuItemImage* SettingPanal::addButton(const char* picture, Vec2 position, int z,
-                                       void (SettingPanal::*handler)(Node*), engine::Menu*& menuOut) {
+MenuItemImage* SettingPanal::addButton(const char* picture, Vec2 position, int z, void (SettingPanal::*handler)(Node*),
+                                       engine::Menu*& menuOut) {
     auto item = MenuItemImage::create(picture, "", this, handler);
     MenuItemImage* raw = item.get();
     auto menu = engine::Menu::createWith(std::move(item));
@@ -63,8 +63,8 @@ bool SettingPanal::init() {
 
     settingItem_ = addButton("setting.png", {975, 700}, 499, &SettingPanal::Setting, settingMenu_);
     menuItem_ = addButton("menu.png", {875, 700}, 502, &SettingPanal::Menu, menuMenu_);
-    soundItem_ = addButton(music != 0 ? "sound-on.png" : "sound-off.png", {775, 700}, 503, &SettingPanal::Sound,
-                           soundMenu_);
+    soundItem_ =
+        addButton(music != 0 ? "sound-on.png" : "sound-off.png", {775, 700}, 503, &SettingPanal::Sound, soundMenu_);
     shareItem_ = addButton("share.png", {675, 700}, 504, &SettingPanal::Share, shareMenu_);
     soundItem_->normalImage()->mayShow(std::array{"sound-on.png", "sound-off.png"});  // ready for the switch
 

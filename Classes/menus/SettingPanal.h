@@ -64,8 +64,8 @@ private:
     engine::Menu* menuMenu_ = nullptr;
     engine::Menu* soundMenu_ = nullptr;
     engine::Menu* shareMenu_ = nullptr;
-    engine::Vec2 lastTouch_;      // GL coordinates
-    bool sharePending_ = false;   // Share paused the activity; ChangeLabelSelector has not run yet
+    engine::Vec2 lastTouch_;     // GL coordinates
+    bool sharePending_ = false;  // Share paused the activity; ChangeLabelSelector has not run yet
     // The panel whose share paused its activity, until it is undone or the
     // panel goes with its screen.
     static SettingPanal* pausedByShare_;

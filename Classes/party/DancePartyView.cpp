@@ -277,4 +277,3 @@ void DancePartyView::touchesEnded(const TouchSet& touches) {
     if (touches.empty()) return;
     charEyeRotateStop();
 }
-

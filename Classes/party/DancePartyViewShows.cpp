@@ -46,6 +46,7 @@ constexpr float kPopFirst = 2, kPopEvery = 1;
 
 // --- The hands: each strip ends on the hand's normal picture ------------------
 
+// clang-format off
 constexpr const char* kBoyDrink[] = {
     "P4B_R-hand02-01.png", "P4B_R-hand02-01.png", "P4B_R-hand02-02.png", "P4B_R-hand02-01.png",
     "P4B_R-hand02-02.png", "P4B_R-hand02-01.png", "P4B_R-hand02-02.png", "P4B_R-hand02-01.png",
@@ -61,10 +62,12 @@ constexpr const char* kBoyBugle[] = {
     "P4B_R-hand04-02.png", "P4B_R-hand04-01.png", "P4B_R-hand04-02.png", "P4B_R-hand04-01.png",
     "P4B_R-hand04-02.png", "P4B_R-hand-01.png",
 };
+// clang-format on
 constexpr const char* kGirlBugle[] = {
     "P4G_R-hand04.png", "P4G_R-hand05.png", "P4G_R-hand06.png", "P4G_R-hand05.png", "P4G_R-hand06.png",
     "P4G_R-hand05.png", "P4G_R-hand06.png", "P4G_R-hand05.png", "P4G_R-hand06.png", "P4G_R-hand01.png",
 };
+// clang-format off
 constexpr const char* kBoyBalloons[] = {
     "P4B_R-hand05-01.png", "P4B_R-hand05-02.png", "P4B_R-hand05-01.png", "P4B_R-hand-01.png",
 };
@@ -89,6 +92,7 @@ constexpr const char* kGirlDance[] = {
     "P4G_R-hand08-01.png", "P4G_R-hand08-02.png", "P4G_R-hand08-03.png",
     "P4G_R-hand01.png",
 };
+// clang-format on
 static_assert(std::size(kBoyDrink) == 10 && std::size(kGirlDrink) == 10);
 static_assert(std::size(kBoyBugle) == 10 && std::size(kGirlBugle) == 10);
 static_assert(std::size(kBoyDance) == 19 && std::size(kGirlDance) == 19);
@@ -141,6 +145,7 @@ ActionPtr balloonPop(const BalloonPop& pop) {
 
 // --- The dance ----------------------------------------------------------------------
 
+// clang-format off
 constexpr const char* kLightFrames[] = {
     "P4_DL_ani02.png", "P4_DL_ani03.png", "P4_DL_ani04.png", "P4_DL_ani01.png",
     "P4_DL_ani02.png", "P4_DL_ani03.png", "P4_DL_ani04.png", "P4_DL_ani01.png",
@@ -148,6 +153,7 @@ constexpr const char* kLightFrames[] = {
     "P4_DL_ani02.png", "P4_DL_ani03.png", "P4_DL_ani04.png", "P4_DL_ani03.png",
     "P4_DL_ani04.png", "P4_DL_ani01.png",
 };
+// clang-format on
 static_assert(std::size(kLightFrames) == 18);
 constexpr FrameStrip kLights{kLightFrames, 0.25f};
 constexpr float kLightsDelay = 0.5f, kLightsFadeOut = 0.1f;
@@ -280,7 +286,7 @@ void DancePartyView::activityDance() {
     boyHead->runAction(headBob());
 
     dancingLights->runAction(sequence(fadeTo(kShowFade, 255), delayTime(kLightsDelay), animate(kLights.animation()),
-                                       fadeTo(kLightsFadeOut, 0)));
+                                      fadeTo(kLightsFadeOut, 0)));
 
     musicTrackId = audio().playEffect(kDanceMusic);
 

@@ -128,12 +128,13 @@ constexpr Vec2 kPointerBack{900, 536};
 
 // Her lines on the chair and in the water; nothing waits for their end.
 constexpr VoiceLine kChairLines[] = {
-    {"i feel like drinking something.mp3"}, {"let me do some swimming.mp3"}, {"i shall have fresh coconut.mp3"},
+    {"i feel like drinking something.mp3"}, {"let me do some swimming.mp3"},   {"i shall have fresh coconut.mp3"},
     {"let me play with the ball.mp3"},      {"wow this place is so good.mp3"},
 };
 constexpr VoiceLine kWaterLines[] = {
-    {"i had a great time.mp3"},             {"it's so much fun here.mp3"}, {"the water is clean and nice.mp3"},
-    {"let me have something to drink.mp3"}, {"hehe i'm enjoying it.mp3"},
+    {"i had a great time.mp3"},          {"it's so much fun here.mp3"},
+    {"the water is clean and nice.mp3"}, {"let me have something to drink.mp3"},
+    {"hehe i'm enjoying it.mp3"},
 };
 constexpr float kVoiceIntervalMin = 4, kVoiceIntervalSpan = 6;
 
@@ -154,8 +155,7 @@ ActionPtr propMotion(const PropMotion& m, float r) {
             return repeatForever(sequence(std::move(pause), scaleTo(0.2f, 0.9f * fit), scaleTo(0.1f, fit),
                                           scaleTo(0.2f, 0.95f * fit), scaleTo(0.1f, fit)));
         case PropMotion::Kind::Rock:
-            return repeatForever(
-                sequence(std::move(pause), rotateTo(m.seconds, m.amount), rotateTo(m.seconds, 0)));
+            return repeatForever(sequence(std::move(pause), rotateTo(m.seconds, m.amount), rotateTo(m.seconds, 0)));
     }
     return nullptr;
 }
@@ -163,9 +163,8 @@ ActionPtr propMotion(const PropMotion& m, float r) {
 // It tilts while it breathes in and out twice in 3.4 s.
 ActionPtr umbrellaMotion() {
     const float fit = layout::fit();
-    return repeatForever(
-        sequence(spawn(rotateTo(1.2f, -5), sequence(scaleTo(0.6f, 0.98f * fit), scaleTo(0.6f, fit))),
-                 spawn(rotateTo(2.2f, 0), sequence(scaleTo(1.1f, 0.98f * fit), scaleTo(1.1f, fit)))));
+    return repeatForever(sequence(spawn(rotateTo(1.2f, -5), sequence(scaleTo(0.6f, 0.98f * fit), scaleTo(0.6f, fit))),
+                                  spawn(rotateTo(2.2f, 0), sequence(scaleTo(1.1f, 0.98f * fit), scaleTo(1.1f, fit)))));
 }
 
 ActionPtr toyPulse(float pause) {
@@ -330,7 +329,7 @@ void Pool_View::indicationAction() {
     audio().playEffect(kGreeting);
     if (drinkState != DrinkState::Waiting) return;  // the drink was already taken: the pointer stays hidden
     hintPointer->runAction(repeatForever(sequence(easeBackIn(moveTo(0.5f, layout::pos(kPointerOut))),
-                                                   easeBackInOut(moveTo(0.5f, layout::pos(kPointerBack))))));
+                                                  easeBackInOut(moveTo(0.5f, layout::pos(kPointerBack))))));
 }
 
 void Pool_View::eye_animation_girl() { rig_.blink(); }
@@ -399,4 +398,3 @@ void Pool_View::touchesEnded(const TouchSet& touches) {
     fun_eyeRotateStop();
     if (drinkState == DrinkState::InHand) putDrinkBack();
 }
-

@@ -24,7 +24,6 @@ constexpr FrameStrip kRestedStrip{kRested, 0.1f};
 constexpr const char* kSipping[] = {"lips_drink.png", "lips_drink.png"};
 constexpr FrameStrip kSippingStrip{kSipping, 0.5f};
 
-
 }  // namespace
 
 // Named while the screen is built, so the drinking frames are ready with it.

@@ -19,6 +19,7 @@ constexpr const char* kToyPickSound = "water tube & Ball pick.mp3";
 
 // Five strokes twice, then the toy's frame, which she keeps while floating.
 constexpr float kStrokeTime = 0.25f;
+// clang-format off
 constexpr const char* kSwimToBall[] = {
     "swimming01.png", "swimming02.png", "swimming03.png", "swimming04.png", "swimming05.png",
     "swimming01.png", "swimming02.png", "swimming03.png", "swimming04.png", "swimming05.png",
@@ -29,6 +30,7 @@ constexpr const char* kSwimToTube[] = {
     "swimming01.png", "swimming02.png", "swimming03.png", "swimming04.png", "swimming05.png",
     "body_tube_02.png",
 };
+// clang-format on
 
 // Where the body sprite heads for, from the toy's place.
 constexpr Vec2 kBallApproach{-150, 20};
@@ -43,12 +45,13 @@ constexpr Vec2 kDrinkingOverlayOnReturn{702, 616};
 constexpr float kFadeSeconds = 0.3f;
 constexpr float kEyeballFadeInSeconds = 0.1f;
 
-
 }  // namespace
 
 bool Pool_View::isVanishing() const { return isScheduled(&Pool_View::fade_on_chair1); }
 
-bool Pool_View::sitsOnChair() const { return swimReady == SwimReady::Ready && drinkStep != DrinkStep::InWater && !isVanishing(); }
+bool Pool_View::sitsOnChair() const {
+    return swimReady == SwimReady::Ready && drinkStep != DrinkStep::InWater && !isVanishing();
+}
 
 // Both boxes may hold the point: she sets off for the ball, then for the
 // tube, and the tube (started last) is where she ends up.
@@ -73,9 +76,10 @@ void Pool_View::swimTo(SwimToy toy) {
     bodySprite->setPosition(layout::pos(kSwimStart));
 
     const bool toBall = toy == kBall;
-    const FrameStrip strokes{toBall ? std::span<const char* const>(kSwimToBall) : std::span<const char* const>(kSwimToTube),
-                             kStrokeTime};
-    const Vec2 target = toBall ? ball->position() + layout::pos(kBallApproach) : tube->position() + layout::pos(kTubeApproach);
+    const FrameStrip strokes{
+        toBall ? std::span<const char* const>(kSwimToBall) : std::span<const char* const>(kSwimToTube), kStrokeTime};
+    const Vec2 target =
+        toBall ? ball->position() + layout::pos(kBallApproach) : tube->position() + layout::pos(kTubeApproach);
     bodySprite->runAction(spawn(animate(strokes.animation()), moveTo(kSwimSeconds, target)));
     scheduleOnce(&Pool_View::body_pos1, kSwimSeconds);
 

@@ -35,8 +35,7 @@ void HintHand::point(const HintRow& row) const {
     hand_->setPosition(layout::pos(row.place));
     hand_->setRotation(row.rotation);
     switch (row.motion) {
-        case HintMotion::Still:
-            break;
+        case HintMotion::Still: break;
         case HintMotion::Shuttle:
             hand_->runAction(repeatForever(
                 sequence(moveTo(row.seconds, layout::pos(row.first)), moveTo(row.seconds, layout::pos(row.second)))));
@@ -47,9 +46,9 @@ void HintHand::point(const HintRow& row) const {
                                                     easeBounceOut(moveTo(row.seconds, layout::pos(row.first))))));
             break;
         case HintMotion::Stroke:
-            hand_->runAction(repeatForever(sequence(moveTo(row.seconds, layout::pos(row.first)), delayTime(row.wait),
-                                                    moveTo(row.backSeconds, layout::pos(row.place)),
-                                                    delayTime(row.wait))));
+            hand_->runAction(
+                repeatForever(sequence(moveTo(row.seconds, layout::pos(row.first)), delayTime(row.wait),
+                                       moveTo(row.backSeconds, layout::pos(row.place)), delayTime(row.wait))));
             break;
         case HintMotion::Pulse: {
             const float sx = layout::stretchedX(), sy = layout::stretchedY();

@@ -76,9 +76,9 @@ struct HintRow {
     engine::Vec2 first{};
     engine::Vec2 second{};
     float seconds = 0;
-    float factor = 1;        // Pulse
-    float wait = 0;          // Stroke: after the stroke and after the jump back
-    float backSeconds = 0;   // Stroke: the jump back
+    float factor = 1;       // Pulse
+    float wait = 0;         // Stroke: after the stroke and after the jump back
+    float backSeconds = 0;  // Stroke: the jump back
 };
 
 class HintHand {

@@ -97,8 +97,9 @@ void CharacterRig::breathe(Node* layer, const Breath& breath) {
     layer->stopAllActions();
     const Vec2 rise = layout::pos(breath.rise);
     const Vec2 settle = layout::pos(breath.settle);
-    layer->runAction(repeatForever(sequence(spawn(moveTo(breath.riseTime, rise), scaleTo(breath.riseTime, breath.swell)),
-                                            spawn(moveTo(breath.settleTime, settle), scaleTo(breath.settleTime, 1.0f)))));
+    layer->runAction(
+        repeatForever(sequence(spawn(moveTo(breath.riseTime, rise), scaleTo(breath.riseTime, breath.swell)),
+                               spawn(moveTo(breath.settleTime, settle), scaleTo(breath.settleTime, 1.0f)))));
 }
 
 const LipExpression* CharacterRig::expressionValues(Expression expression) const {

@@ -89,9 +89,9 @@ struct LipValues {
     LipExpression smile;
     LipExpression sad;
     LipExpression irritated;
-    LipExpression blissful;        // also closes the eyes until the next blink
+    LipExpression blissful;            // also closes the eyes until the next blink
     const char* closedEyes = nullptr;  // the eyelid picture of the blissful face
-    float frameTime = 0.1f;        // each expression is a one-frame animation
+    float frameTime = 0.1f;            // each expression is a one-frame animation
 };
 
 // One screen's character, one row of each table; missing rows are behaviours

@@ -31,7 +31,7 @@ struct GardenPrincess {
     engine::Sprite* lips = nullptr;
     engine::Sprite* eyelids = nullptr;  // the blink's overlay
     engine::Sprite* hair = nullptr;
-    engine::Sprite* hand = nullptr;     // the waving hand
+    engine::Sprite* hand = nullptr;  // the waving hand
 
     struct Garden {
         engine::Sprite* leftChair = nullptr;

@@ -26,11 +26,14 @@ inline constexpr const char* kBoyBlink[] = {
     "P4B_boy_eye_ani_1_03.png", "P4B_boy_eye_ani_2_03.png", "P4B_boy_eye_ani_3_03.png", "P4B_boy_eye_ani_4_03.png",
     "P4B_boy_eye_ani_4_03.png", "P4B_boy_eye_ani_3_03.png", "P4B_boy_eye_ani_2_03.png", "P4B_boy_eye_ani_1_03.png",
 };
+// clang-format off
 inline constexpr const char* kGirlWave[] = {
     "girl_R-hand08-01.png", "girl_R-hand08-02.png", "girl_R-hand08-03.png",
 };
+// clang-format on
 
 // Sparkling water at the pool of the garden (title, chooser, spa).
+// clang-format off
 inline constexpr const char* kGardenBackground[] = {
     "main_bg01.png", "main_bg02.png", "main_bg03.png", "main_bg04.png",
     "main_bg05.png", "main_bg05.png", "main_bg05.png", "main_bg05.png",
@@ -44,13 +47,16 @@ inline constexpr const char* kPoolBackground[] = {
     "bg-down04_02.png", "bg-down03_02.png", "bg-down02_02.png",
     "bg-down01_02.png", "bg-down01_02.png", "bg-down01_02.png", "bg-down01_02.png",
 };
+// clang-format on
 // On the way back the third frame is held twice and the second is skipped.
+// clang-format off
 inline constexpr const char* kPartyBackground[] = {
     "Phase3_bg01.png", "Phase3_bg02.png", "Phase3_bg03.png", "Phase3_bg04.png",
     "Phase3_bg05.png", "Phase3_bg05.png", "Phase3_bg05.png", "Phase3_bg05.png",
     "Phase3_bg04.png", "Phase3_bg03.png", "Phase3_bg03.png",
     "Phase3_bg01.png", "Phase3_bg01.png", "Phase3_bg01.png", "Phase3_bg01.png",
 };
+// clang-format on
 
 }  // namespace rig_frames
 

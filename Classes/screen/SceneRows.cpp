@@ -18,7 +18,8 @@ ActionPtr idleAction(const Idle& idle, Vec2 baseScale) {
         case Idle::Kind::Sway:
             return repeatForever(sequence(rotateTo(idle.seconds, idle.a), rotateTo(idle.seconds, idle.b)));
         case Idle::Kind::Pulse:
-            return repeatForever(sequence(scaleTo(idle.seconds, baseScale.x * idle.a), scaleTo(idle.seconds, baseScale.x)));
+            return repeatForever(
+                sequence(scaleTo(idle.seconds, baseScale.x * idle.a), scaleTo(idle.seconds, baseScale.x)));
         case Idle::Kind::PulseSway:
             return repeatForever(
                 sequence(spawn(scaleTo(idle.seconds, baseScale.x * idle.factor), rotateTo(idle.seconds, idle.a)),

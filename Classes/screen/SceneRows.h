@@ -20,8 +20,8 @@ constexpr Scale unscaled() { return {Scale::Kind::None, 1, 1}; }
 struct Idle {
     enum class Kind { None, Sway, Pulse, PulseSway };
     Kind kind = Kind::None;
-    float a = 0;  // sway: first angle; pulse: scale factor over the row's own scale
-    float b = 0;  // sway: second angle
+    float a = 0;        // sway: first angle; pulse: scale factor over the row's own scale
+    float b = 0;        // sway: second angle
     float seconds = 0;  // each half
     float factor = 1;   // pulse-sway: scale factor over the row's own scale
 };

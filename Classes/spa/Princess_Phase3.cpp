@@ -35,8 +35,8 @@ constexpr SpriteRow kTableDecoration{"usedBottomDeco1.png", {486, 69}, stretched
 constexpr Vec2 kHairShelfHome{875, 125};
 constexpr const char* kHairShelfPicture = "hairMaskPhase3_self.png";
 constexpr Vec2 kHairButtonHomes[] = {{788, 146}, {887, 151}, {984, 151}};
-constexpr const char* kHairButtonPictures[] = {
-    "hairMaskPhase3_button01.png", "hairMaskPhase3_button02.png", "hairMaskPhase3_button03.png"};
+constexpr const char* kHairButtonPictures[] = {"hairMaskPhase3_button01.png", "hairMaskPhase3_button02.png",
+                                               "hairMaskPhase3_button03.png"};
 constexpr SpriteRow kHairBrush{"hair-mask-brush.png", {275, 428}, kNothing, kCentre, 101};
 constexpr SpriteRow kHeadTarget{"Icon.png", {575, 501}};
 constexpr SpriteRow kClockFace{"clock.png", {824, 518}, fit()};
@@ -237,7 +237,8 @@ void Princess_Phase3::buildWashTools() {
 }
 
 void Princess_Phase3::buildBubbles() {
-    for (size_t i = 0; i < faceBubblePoints.size(); ++i) faceBubblePoints[i] = kFaceBubbleBase[i % std::size(kFaceBubbleBase)];
+    for (size_t i = 0; i < faceBubblePoints.size(); ++i)
+        faceBubblePoints[i] = kFaceBubbleBase[i % std::size(kFaceBubbleBase)];
     for (size_t i = 0; i < hairBubblePoints.size(); ++i) hairBubblePoints[i] = kHairBubblePoints[i];
     for (size_t i = 0; i < bubbleSprites.size(); ++i) {
         auto bubble = Sprite::create(kBubblePicture);

@@ -136,7 +136,7 @@ struct Princess_Phase3Sprites {
 class Princess_Phase3 : public ActivityScreen, private Princess_Phase3State, private Princess_Phase3Sprites {
 public:
     // Timings in seconds.
-    static constexpr float kFirstHintDelay = 2.5f;    // building → handIndicationView
+    static constexpr float kFirstHintDelay = 2.5f;  // building → handIndicationView
     static constexpr float kHintAfterTapOpen = 2.3f;
     static constexpr float kHairViewAfterClose = 1.0f;
     static constexpr float kTubFillSeconds = 2.0f;
@@ -248,8 +248,6 @@ public:
     Princess_Phase3State& stateForSetUp() { return *this; }
     // The r drawn by the latest start of the idle lines' timer, and its interval.
     float idleInterval() const { return idleInterval_; }
-
-
 
 private:
     void buildBackdrop();

@@ -60,7 +60,6 @@ void Princess_Phase3::nameDecorationPictures() {
     }
 }
 
-
 void Princess_Phase3::decorationView() {
     audio().stopAllEffects();
     audio().playEffect(kPanelChime);

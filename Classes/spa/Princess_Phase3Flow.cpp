@@ -137,7 +137,8 @@ void Princess_Phase3::handIndicationView() {
     hintHand->setVisible(true);
     // The prompt plays once per visit, with the first tap hint, and only
     // while the tub is still to be filled.
-    if (stepNo == SpaStep::Tub && fillVoiceId == 0 && !tapOpen && !tapDone) fillVoiceId = audio().playEffect(kFillPrompt);
+    if (stepNo == SpaStep::Tub && fillVoiceId == 0 && !tapOpen && !tapDone)
+        fillVoiceId = audio().playEffect(kFillPrompt);
     if (const HintRow* row = HintHand::find(kStepHints, stepNo)) hint_.point(*row);
     engine::log("STEP NO : %d", stepNo);
 }

@@ -73,7 +73,6 @@ void Princess_Phase3::nameFoodPictures() {
     lips->mayShow(kChewingFrames);
 }
 
-
 void Princess_Phase3::pickFoodPiece() {
     const Food* food = foodFor(foodChoice);
     if (!food) return;  // the plate shows only once a food is chosen
@@ -108,8 +107,8 @@ void Princess_Phase3::carryFoodPiece() {
         foodInHand = false;
         unschedule(&Princess_Phase3::eatingExpression);
         scheduleOnce(&Princess_Phase3::eatingExpression, kChewAfter);
-        foodPiece->runAction(sequence(delayTime(kSwallowAfter), spawn(scaleTo(kSwallowSeconds, 0),
-                                                                      moveTo(kSwallowSeconds, lips->position()))));
+        foodPiece->runAction(sequence(delayTime(kSwallowAfter),
+                                      spawn(scaleTo(kSwallowSeconds, 0), moveTo(kSwallowSeconds, lips->position()))));
         unschedule(&Princess_Phase3::soundFood);
         scheduleOnce(&Princess_Phase3::soundFood, kPraiseAfter);
         return;

@@ -25,7 +25,7 @@ constexpr const char* kHairMaskFormat = "hairMaskPhase3_mask0%d.png";
 constexpr const char* kFaceMaskFormat = "faceMaskPhase3_mask0%d.png";
 
 constexpr float kHintAfterStepStart = 2;
-constexpr float kArriveSeconds = 2;                     // the hair shelf and buttons bounce in
+constexpr float kArriveSeconds = 2;  // the hair shelf and buttons bounce in
 constexpr float kButtonPulse = 0.95f, kButtonPulseSeconds = 1;
 constexpr float kFaceButtonJumpHeight = 40, kFaceButtonJumpSeconds = 0.6f, kFaceButtonJumpStagger = 0.2f;
 constexpr float kPickedButtonScale = 1.05f, kPickedButtonSeconds = 0.2f;
@@ -128,9 +128,9 @@ void Princess_Phase3::faceView() {
         Sprite* button = faceButtons[k];
         button->setVisible(true);
         // One jump in place each, one after the other.
-        button->runAction(sequence(delayTime(kFaceButtonJumpStagger * float(k)),
-                                   easeBackOut(jumpTo(kFaceButtonJumpSeconds, button->position(),
-                                                      kFaceButtonJumpHeight, 1))));
+        button->runAction(
+            sequence(delayTime(kFaceButtonJumpStagger * float(k)),
+                     easeBackOut(jumpTo(kFaceButtonJumpSeconds, button->position(), kFaceButtonJumpHeight, 1))));
         button->runAction(buttonPulse());
     }
     stepNo = SpaStep::FaceMask;
@@ -195,8 +195,8 @@ void Princess_Phase3::putBackFaceBrush() {
     if (faceMaskChoice < 1 || faceMaskChoice > 3 || !brushInHand) return;
     brushInHand = false;
     faceBrush->stopAllActions();
-    faceBrush->runAction(brushBack(kPutBackShrinkSeconds, kPutBackMoveSeconds,
-                                   faceButtons[size_t(faceMaskChoice - 1)]->position()));
+    faceBrush->runAction(
+        brushBack(kPutBackShrinkSeconds, kPutBackMoveSeconds, faceButtons[size_t(faceMaskChoice - 1)]->position()));
 }
 
 void Princess_Phase3::putBackHairBrush() {
@@ -244,16 +244,16 @@ void Princess_Phase3::hairOnMaskRun() {
     hairMaskWipes.push_back(hairMaskBar);
 
     if (hairMaskChoice >= 1 && hairMaskChoice <= 3)
-        hairBrush->runAction(sequence(delayTime(kBrushBackAfter),
-                                      brushBack(kBrushShrinkSeconds, kBrushBackSeconds,
-                                                layout::pos(hairButtonHomes[size_t(hairMaskChoice - 1)]))));
+        hairBrush->runAction(
+            sequence(delayTime(kBrushBackAfter), brushBack(kBrushShrinkSeconds, kBrushBackSeconds,
+                                                           layout::pos(hairButtonHomes[size_t(hairMaskChoice - 1)]))));
 
     hairShelf->runAction(sequence(delayTime(kButtonsLeaveAfter),
                                   moveTo(kHairButtonsLeaveSeconds, layout::pos(hairShelfHome + Vec2{kOffScreen, 0}))));
     for (size_t k = 0; k < hairButtons.size(); ++k)
-        hairButtons[k]->runAction(sequence(delayTime(kButtonsLeaveAfter),
-                                           moveTo(kHairButtonsLeaveSeconds,
-                                                  layout::pos(hairButtonHomes[k] + Vec2{kOffScreen, 0}))));
+        hairButtons[k]->runAction(
+            sequence(delayTime(kButtonsLeaveAfter),
+                     moveTo(kHairButtonsLeaveSeconds, layout::pos(hairButtonHomes[k] + Vec2{kOffScreen, 0}))));
 
     scheduleOnce(&Princess_Phase3::towelHandIndi, kWashHintAfterApply);
     scheduleOnce(&Princess_Phase3::clockRun, kClockAfterApply);
@@ -277,14 +277,14 @@ void Princess_Phase3::faceOnMaskRun() {
 
     faceBrush->runAction(strokes(kFaceStrokes, kFaceStrokeSeconds));
     if (faceMaskChoice >= 1 && faceMaskChoice <= 3)
-        faceBrush->runAction(sequence(delayTime(kBrushBackAfter),
-                                      brushBack(kBrushShrinkSeconds, kBrushBackSeconds,
-                                                faceButtons[size_t(faceMaskChoice - 1)]->position())));
+        faceBrush->runAction(sequence(
+            delayTime(kBrushBackAfter),
+            brushBack(kBrushShrinkSeconds, kBrushBackSeconds, faceButtons[size_t(faceMaskChoice - 1)]->position())));
 
     for (Sprite* button : faceButtons)
-        button->runAction(sequence(delayTime(kButtonsLeaveAfter),
-                                   easeBackIn(moveTo(kFaceButtonsLeaveSeconds,
-                                                     {layout::dx(kFaceButtonsLeaveX), button->positionY()}))));
+        button->runAction(sequence(
+            delayTime(kButtonsLeaveAfter),
+            easeBackIn(moveTo(kFaceButtonsLeaveSeconds, {layout::dx(kFaceButtonsLeaveX), button->positionY()}))));
 
     scheduleOnce(&Princess_Phase3::clockRun, kClockAfterApply);
 }

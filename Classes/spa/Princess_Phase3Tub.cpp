@@ -34,7 +34,6 @@ constexpr float kFillFadeOutAfter = 1.2f, kFillFadeOutSeconds = 1;
 
 void Princess_Phase3::nameTubPictures() { tapButton->mayShow(std::array{kTapOpenPicture, kTapClosedPicture}); }
 
-
 void Princess_Phase3::touchTap() {
     if (!tapOpen && !tapDone)
         openTap();

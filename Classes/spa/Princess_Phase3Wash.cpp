@@ -20,9 +20,9 @@ constexpr const char* kTowelRubSound = "towel.mp3";
 
 // Bubble sizes (y scale over H/768).
 constexpr float kLatheredSize = 0.4f;
-constexpr float kShowerDoneSize = 0.35f;    // every bubble above: the shower has finished
-constexpr float kShowerPickBelow = 0.2f;    // bubble 0 below: the shower can be picked
-constexpr float kBubbleShownSize = 0.1f;    // at or above: lather the towel can wipe
+constexpr float kShowerDoneSize = 0.35f;  // every bubble above: the shower has finished
+constexpr float kShowerPickBelow = 0.2f;  // bubble 0 below: the shower can be picked
+constexpr float kBubbleShownSize = 0.1f;  // at or above: lather the towel can wipe
 constexpr float kLatherSeconds = 1.5f;
 constexpr float kMaskFadeSeconds = 2;
 constexpr float kWipeSeconds = 0.3f;
@@ -117,7 +117,8 @@ void Princess_Phase3::startWashing() {
     for (Sprite* bubble : bubbleSprites)
         bubble->runAction(scaleTo(kLatherSeconds, kLatheredSize * sx, kLatheredSize * sy));
     // Every wipe of the mask, earlier applications included.
-    for (ProgressBar* wipe : stepNo == SpaStep::HairMask ? hairMaskWipes : faceMaskWipes) wipe->runAction(fadeOut(kMaskFadeSeconds));
+    for (ProgressBar* wipe : stepNo == SpaStep::HairMask ? hairMaskWipes : faceMaskWipes)
+        wipe->runAction(fadeOut(kMaskFadeSeconds));
     calloffClock();
 }
 

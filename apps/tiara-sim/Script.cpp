@@ -80,14 +80,15 @@ struct NamedKind {
 };
 // Commands that take one point and, but for tap, an optional finger id.
 constexpr NamedKind kPointCommands[] = {{"down", Command::Kind::Down},
-                                       {"move", Command::Kind::Move},
-                                       {"up", Command::Kind::Up},
-                                       {"cancel", Command::Kind::Cancel},
-                                       {"tap", Command::Kind::Tap}};
+                                        {"move", Command::Kind::Move},
+                                        {"up", Command::Kind::Up},
+                                        {"cancel", Command::Kind::Cancel},
+                                        {"tap", Command::Kind::Tap}};
 // Commands that take nothing.
-constexpr NamedKind kBareCommands[] = {
-    {"back", Command::Kind::Back}, {"pause", Command::Kind::Pause}, {"resume", Command::Kind::Resume},
-    {"dump", Command::Kind::Dump}};
+constexpr NamedKind kBareCommands[] = {{"back", Command::Kind::Back},
+                                       {"pause", Command::Kind::Pause},
+                                       {"resume", Command::Kind::Resume},
+                                       {"dump", Command::Kind::Dump}};
 
 template <size_t N>
 const NamedKind* lookUp(const NamedKind (&table)[N], std::string_view name) {
@@ -153,7 +154,8 @@ ParsedLine parseLine(std::string_view line) {
         c.kind = point->kind;
         const bool takesFinger = c.kind != Command::Kind::Tap;
         const bool namesFinger = takesFinger && argc == 3;
-        if (!(error = expectNumbers(namesFinger ? 3 : 2, takesFinger ? "a point and a finger: X Y [FINGER]" : "a point: X Y"))
+        if (!(error = expectNumbers(namesFinger ? 3 : 2,
+                                    takesFinger ? "a point and a finger: X Y [FINGER]" : "a point: X Y"))
                  .empty())
             return fail(error);
         c.x1 = numbers[0];
@@ -174,8 +176,10 @@ ParsedLine parseLine(std::string_view line) {
         if (argc != 0) return fail(std::string(name) + " takes nothing after it");
     } else if (name == "host") {
         c.kind = Command::Kind::Host;
-        if (argc == 0) return fail("host needs a callback: isAdColonyAdAvailable, AdColonyVideoShown, "
-                                   "saveShareCallback or ScaleMyView TEXT");
+        if (argc == 0)
+            return fail(
+                "host needs a callback: isAdColonyAdAvailable, AdColonyVideoShown, "
+                "saveShareCallback or ScaleMyView TEXT");
         c.name = std::string(w[1]);
         if (c.name == "ScaleMyView") {
             c.text = std::string(restAfterFirstWord(restAfterFirstWord(line)));

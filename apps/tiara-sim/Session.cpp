@@ -158,25 +158,16 @@ void Session::run(const Command& c) {
             glue_.backKey();
             stepFrame();
             break;
-        case Kind::Pause:
-            glue_.pause();
-            break;
-        case Kind::Resume:
-            glue_.resume();
-            break;
+        case Kind::Pause: glue_.pause(); break;
+        case Kind::Resume: glue_.resume(); break;
         case Kind::Host:
             hostCallback(c.name, c.text);
             stepFrame();
             break;
-        case Kind::Dump:
-            trace_.writeDump(engine_.director().runningScene());
-            break;
-        case Kind::Shot:
-            shot(c.name);
-            break;
+        case Kind::Dump: trace_.writeDump(engine_.director().runningScene()); break;
+        case Kind::Shot: shot(c.name); break;
         case Kind::Seed:
-        case Kind::Frame:
-            break;
+        case Kind::Frame: break;
     }
     adoptRenderer();
 }

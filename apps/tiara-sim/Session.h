@@ -23,7 +23,7 @@ namespace sim {
 
 struct SessionOptions {
     std::string assetsDir;
-    float assetsScale = 0;  // pixels to a design point; 0: the art directory's scale file says
+    float assetsScale = 0;    // pixels to a design point; 0: the art directory's scale file says
     std::string writableDir;  // empty: a fresh temporary directory, removed at the end
     bool watchAssets = false;
     // A share saves the picture the activity shows (headless GL starts for

@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
     if (scriptPath != "-") {
         scriptFile.open(scriptPath);
         if (!scriptFile) {
-            std::fprintf(stderr, "tiara-sim: cannot read the script %s: %s\n", scriptPath.c_str(), std::strerror(errno));
+            std::fprintf(stderr, "tiara-sim: cannot read the script %s: %s\n", scriptPath.c_str(),
+                         std::strerror(errno));
             return kExitUsage;
         }
         script = &scriptFile;

@@ -9,7 +9,9 @@
 #include "platform/jni/JniHostChannel.h"
 
 // The page answers with a string allocated on the wasm heap (freed here), or
-// null when it could not answer.
+// null when it could not answer. The body is JavaScript: the formatter keeps
+// out of it.
+// clang-format off
 EM_JS(char*, tiara_host_request,
       (const char* role, const char* method, const char* instanceMethod, const char* const* args, int count), {
           const text = [];
@@ -22,6 +24,7 @@ EM_JS(char*, tiara_host_request,
           stringToUTF8(answer, out, size);
           return out;
       });
+// clang-format on
 
 namespace engine {
 
@@ -36,8 +39,8 @@ namespace web {
 std::optional<std::string> WebHostChannel::request(const engine::HostCall& call) {
     std::vector<const char*> args;
     for (const std::string& a : call.args) args.push_back(a.c_str());
-    char* answer = tiara_host_request(call.role.c_str(), call.method.c_str(), call.instanceMethod.c_str(),
-                                      args.data(), int(args.size()));
+    char* answer = tiara_host_request(call.role.c_str(), call.method.c_str(), call.instanceMethod.c_str(), args.data(),
+                                      int(args.size()));
     if (!answer) return std::nullopt;
     std::string text(answer);
     std::free(answer);

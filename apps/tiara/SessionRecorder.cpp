@@ -13,14 +13,10 @@ constexpr long long kMaxWaitFrames = static_cast<long long>(sim::kMaxSeconds) * 
 
 const char* phaseCommand(engine::TouchPhase phase) {
     switch (phase) {
-        case engine::TouchPhase::Began:
-            return "down";
-        case engine::TouchPhase::Moved:
-            return "move";
-        case engine::TouchPhase::Ended:
-            return "up";
-        case engine::TouchPhase::Cancelled:
-            return "cancel";
+        case engine::TouchPhase::Began: return "down";
+        case engine::TouchPhase::Moved: return "move";
+        case engine::TouchPhase::Ended: return "up";
+        case engine::TouchPhase::Cancelled: return "cancel";
     }
     return "cancel";
 }
@@ -52,8 +48,8 @@ void SessionRecorder::touch(engine::TouchPhase phase, int finger, engine::Vec2 d
     const std::string point = formatCoordinate(design.x) + " " + formatCoordinate(design.y);
     if (finger < 0 || finger > sim::kMaxFinger) {
         // Left out of the replay; its frame becomes part of the next wait.
-        line("# finger " + std::to_string(finger) + " is beyond what tiara-sim replays: " + phaseCommand(phase) +
-             " " + point);
+        line("# finger " + std::to_string(finger) + " is beyond what tiara-sim replays: " + phaseCommand(phase) + " " +
+             point);
         return;
     }
     line(std::string(phaseCommand(phase)) + " " + point + " " + std::to_string(finger));

@@ -254,11 +254,9 @@ class Player {
 public:
     Player(const Options& options, engine::SdlWindow& window, sim::TraceWriter* trace,
            player::SessionRecorder* recorder)
-        : options_(options),
-          window_(window),
-          trace_(trace),
-          recorder_(recorder),
-          glue_([] { return std::make_unique<GameApplication>(); }) {}
+        : options_(options), window_(window), trace_(trace), recorder_(recorder), glue_([] {
+              return std::make_unique<GameApplication>();
+          }) {}
 
     int run() {
         engine::Engine& engine = engine::Engine::current();
@@ -373,8 +371,7 @@ private:
         rgba.clear();
         if (width <= 0 || height <= 0) return;
         std::vector<uint8_t> bottomRowFirst(size_t(width) * size_t(height) * 4);
-        for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
-        }  // errors of earlier calls are not this read's
+        for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {}  // errors of earlier calls are not this read's
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomRowFirst.data());
@@ -431,9 +428,7 @@ private:
 
     void handle(const SDL_Event& e) {
         switch (e.type) {
-            case SDL_QUIT:
-                quit_ = true;
-                break;
+            case SDL_QUIT: quit_ = true; break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -448,15 +443,10 @@ private:
                         break;
                     }
                     case SDL_WINDOWEVENT_HIDDEN:
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                        setBackground(true);
-                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED: setBackground(true); break;
                     case SDL_WINDOWEVENT_SHOWN:
-                    case SDL_WINDOWEVENT_RESTORED:
-                        setBackground(false);
-                        break;
-                    default:
-                        break;
+                    case SDL_WINDOWEVENT_RESTORED: setBackground(false); break;
+                    default: break;
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -475,12 +465,8 @@ private:
                     mouse(engine::TouchPhase::Ended, e.button.x, e.button.y);
                 }
                 break;
-            case SDL_FINGERDOWN:
-                finger(engine::TouchPhase::Began, e.tfinger);
-                break;
-            case SDL_FINGERMOTION:
-                finger(engine::TouchPhase::Moved, e.tfinger);
-                break;
+            case SDL_FINGERDOWN: finger(engine::TouchPhase::Began, e.tfinger); break;
+            case SDL_FINGERMOTION: finger(engine::TouchPhase::Moved, e.tfinger); break;
             case SDL_FINGERUP:
                 finger(engine::TouchPhase::Ended, e.tfinger);
                 fingers_.release(e.tfinger.fingerId);
@@ -489,8 +475,7 @@ private:
                 if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE))
                     queue(HostInput::Kind::Back);
                 break;
-            default:
-                break;
+            default: break;
         }
     }
 

@@ -223,10 +223,10 @@ private:
         Action* action;  // owned; destroyed by the sweep
         Node* target;
         uint32_t at[kCopiedLeaves];  // the copied leaves' words in the tree
-        uint8_t copied;  // leaves copied below; 0: the tree steps itself
-        uint8_t lines;   // of its block that the tree's own step reads, from the first
-        uint8_t off;  // kRemoved, kHeld: not stepped
-        bool blends;  // the copies are blends of the target's geometry (actions/LeafStep.h)
+        uint8_t copied;              // leaves copied below; 0: the tree steps itself
+        uint8_t lines;               // of its block that the tree's own step reads, from the first
+        uint8_t off;                 // kRemoved, kHeld: not stepped
+        bool blends;                 // the copies are blends of the target's geometry (actions/LeafStep.h)
         LeafCopy leaves[kCopiedLeaves];
     };
     // Two lines; with 8-byte pointers the copies start at a fixed place.

@@ -145,8 +145,10 @@ void ActionManager::copyLeaves(Running& r) {
     for (unsigned k = 0; k < n; ++k) {
         const RecordHead& leaf = ActionRecords::head(action, running[k]);
         r.at[k] = running[k];
-        if (blends) copyBlend(leaf, *r.target, leaves::blendOf(r.leaves[k]));
-        else std::memcpy(r.leaves[k].bytes, &leaf, ActionRecords::wordsOf(leaf.kind) * ActionRecords::kWord);
+        if (blends)
+            copyBlend(leaf, *r.target, leaves::blendOf(r.leaves[k]));
+        else
+            std::memcpy(r.leaves[k].bytes, &leaf, ActionRecords::wordsOf(leaf.kind) * ActionRecords::kWord);
     }
     r.copied = uint8_t(n);
 }
@@ -165,9 +167,12 @@ void ActionManager::copyBlend(const RecordHead& leaf, Node& target, leaves::Blen
         case RecordKind::Scale:
         case RecordKind::Skew: {
             const auto& r = static_cast<const PairRecord&>(leaf);
-            if (leaf.kind == RecordKind::Move) b.at[0] = place(target.position_.x), b.at[1] = place(target.position_.y);
-            else if (leaf.kind == RecordKind::Scale) b.at[0] = place(target.scaleX_), b.at[1] = place(target.scaleY_);
-            else b.at[0] = place(target.skewX_), b.at[1] = place(target.skewY_);
+            if (leaf.kind == RecordKind::Move)
+                b.at[0] = place(target.position_.x), b.at[1] = place(target.position_.y);
+            else if (leaf.kind == RecordKind::Scale)
+                b.at[0] = place(target.scaleX_), b.at[1] = place(target.scaleY_);
+            else
+                b.at[0] = place(target.skewX_), b.at[1] = place(target.skewY_);
             b.from[0] = r.from.x;
             b.from[1] = r.from.y;
             b.delta[0] = r.to.x - r.from.x;
@@ -178,10 +183,10 @@ void ActionManager::copyBlend(const RecordHead& leaf, Node& target, leaves::Blen
         case RecordKind::RotateBy: {
             const bool to = leaf.kind == RecordKind::RotateTo;
             b.at[0] = b.at[1] = place(target.rotation_);
-            b.from[0] = b.from[1] = to ? static_cast<const RotateToRecord&>(leaf).from
-                                       : static_cast<const RotateByRecord&>(leaf).from;
-            b.delta[0] = b.delta[1] = to ? static_cast<const RotateToRecord&>(leaf).diff
-                                         : static_cast<const RotateByRecord&>(leaf).by;
+            b.from[0] = b.from[1] =
+                to ? static_cast<const RotateToRecord&>(leaf).from : static_cast<const RotateByRecord&>(leaf).from;
+            b.delta[0] = b.delta[1] =
+                to ? static_cast<const RotateToRecord&>(leaf).diff : static_cast<const RotateByRecord&>(leaf).by;
             break;
         }
         default: break;
@@ -202,8 +207,10 @@ void ActionManager::tick(float dt) {
     // more actions (appended, fresh, not reached) or stop any action, this
     // one included (marked, destroyed in the sweep).
     const size_t fresh = fresh_.beginTick(running_.size());
-    if (fresh >= kPrefetchFrom) pass<true>(fresh, dt);
-    else pass<false>(fresh, dt);
+    if (fresh >= kPrefetchFrom)
+        pass<true>(fresh, dt);
+    else
+        pass<false>(fresh, dt);
     if (retired_) sweep();
 }
 
@@ -250,8 +257,10 @@ void ActionManager::stepTree(size_t i, float dt) {
     action->step(dt);
     Running& r = running_[i];  // looked up again: the step may have run more actions
     if (r.off & kRemoved) return;
-    if (action->isDone()) retire(r);
-    else copyLeaves(r);
+    if (action->isDone())
+        retire(r);
+    else
+        copyLeaves(r);
 }
 
 void ActionManager::sweep() {

@@ -60,9 +60,7 @@ float applyCurve(Curve c, float p, float t) {
         case Curve::BackInOut: return ease::backInOut(t);
         case Curve::In: return std::pow(t, p);
         case Curve::Out: return std::pow(t, 1 / p);
-        case Curve::InOut:
-            t *= 2;
-            return t < 1 ? 0.5f * std::pow(t, p) : 1 - 0.5f * std::pow(2 - t, p);
+        case Curve::InOut: t *= 2; return t < 1 ? 0.5f * std::pow(t, p) : 1 - 0.5f * std::pow(2 - t, p);
     }
     return t;
 }
@@ -468,8 +466,10 @@ float stepTree(const Run& run, float dt) {
                         out = 0;
                         break;
                     }
-                    if (run.at(f.child).done()) f.left = std::min(f.left, out);
-                    else f.all = false;
+                    if (run.at(f.child).done())
+                        f.left = std::min(f.left, out);
+                    else
+                        f.all = false;
                     const uint32_t end = f.at + run.as<BoxRecord>(f.at).span;
                     uint32_t c = f.child + run.span(f.child);
                     while (c < end && run.at(c).done()) c += run.span(c);

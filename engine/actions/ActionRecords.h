@@ -26,11 +26,25 @@ class Sprite;
 
 enum class RecordKind : uint8_t {
     // Leaves with a clock, mapping their elapsed time to t in [0, 1].
-    Move, Scale, Skew, RotateTo, RotateBy, Jump, Fade, Tint, Progress, Delay, Animate,
+    Move,
+    Scale,
+    Skew,
+    RotateTo,
+    RotateBy,
+    Jump,
+    Fade,
+    Tint,
+    Progress,
+    Delay,
+    Animate,
     // A leaf that fires once.
     Instant,
     // Containers: the records of their children follow them.
-    Sequence, Spawn, Repeat, RepeatForever, Ease,
+    Sequence,
+    Spawn,
+    Repeat,
+    RepeatForever,
+    Ease,
 };
 
 enum : uint8_t {
@@ -153,9 +167,7 @@ struct ActionRecords {
     static ColdWord* cold(const Action& a) {
         return reinterpret_cast<ColdWord*>(records(a) + size_t(a.words_) * kWord);
     }
-    static ActionExtra* extras(const Action& a) {
-        return reinterpret_cast<ActionExtra*>(cold(a) + a.words_);
-    }
+    static ActionExtra* extras(const Action& a) { return reinterpret_cast<ActionExtra*>(cold(a) + a.words_); }
     static size_t blockSize(uint32_t words, uint32_t extras) {
         return kHeader + size_t(words) * 2 * kWord + size_t(extras) * sizeof(ActionExtra);
     }

@@ -41,8 +41,10 @@ inline uint8_t lerpChannel(uint8_t a, uint8_t b, float t) {
         }
         case RecordKind::Scale: {
             const auto& r = static_cast<const PairRecord&>(leaf);
-            if (t == 1) target->setScale(r.to.x, r.to.y);
-            else target->setScale(lerp(r.from.x, r.to.x, t), lerp(r.from.y, r.to.y, t));
+            if (t == 1)
+                target->setScale(r.to.x, r.to.y);
+            else
+                target->setScale(lerp(r.from.x, r.to.x, t), lerp(r.from.y, r.to.y, t));
             break;
         }
         case RecordKind::Skew: {
@@ -82,10 +84,11 @@ inline uint8_t lerpChannel(uint8_t a, uint8_t b, float t) {
         }
         case RecordKind::Tint: {
             const auto& r = static_cast<const TintRecord&>(leaf);
-            if (t == 1) target->setColor(r.to);
+            if (t == 1)
+                target->setColor(r.to);
             else
-                target->setColor(
-                    {lerpChannel(r.from.r, r.to.r, t), lerpChannel(r.from.g, r.to.g, t), lerpChannel(r.from.b, r.to.b, t)});
+                target->setColor({lerpChannel(r.from.r, r.to.r, t), lerpChannel(r.from.g, r.to.g, t),
+                                  lerpChannel(r.from.b, r.to.b, t)});
             break;
         }
         case RecordKind::Progress: {
@@ -116,7 +119,6 @@ inline uint8_t lerpChannel(uint8_t a, uint8_t b, float t) {
         default: break;
     }
 }
-
 
 // A copied leaf (see LeafCopy in actions/Action.h) read as its record.
 inline const RecordHead& headOf(const LeafCopy& leaf) { return *reinterpret_cast<const RecordHead*>(leaf.bytes); }

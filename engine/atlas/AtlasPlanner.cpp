@@ -40,7 +40,8 @@ void AtlasPlanner::onSceneRequested(const char*, float, Scene* destination) {
         untakenExpected_ = {};
     } else {
         untaken_ = true;
-        for (size_t i = 0; i < names.size(); ++i) (i < requestedCount ? untakenRequested_ : untakenExpected_).add(names[i]);
+        for (size_t i = 0; i < names.size(); ++i)
+            (i < requestedCount ? untakenRequested_ : untakenExpected_).add(names[i]);
     }
     latest_ = {made, std::move(expected)};
 }

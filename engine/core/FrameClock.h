@@ -15,8 +15,7 @@ public:
     // At most `maxSteps` frames per advance: after a stall (a debugger, a
     // dragged window, a very slow frame) the game goes on from where it was
     // instead of racing to catch up; the rest of the stall is dropped.
-    FrameClock(double interval, int maxSteps)
-        : framesPerSecond_(std::llround(1.0 / interval)), maxSteps_(maxSteps) {}
+    FrameClock(double interval, int maxSteps) : framesPerSecond_(std::llround(1.0 / interval)), maxSteps_(maxSteps) {}
 
     // Adds real time; returns the number of frames due now. Time that does not
     // make a whole frame is carried to the next advance; time that runs
@@ -52,7 +51,7 @@ private:
     static constexpr std::int64_t kSecond = 1'000'000'000;
     const std::int64_t framesPerSecond_;
     int maxSteps_;
-    std::int64_t pending_ = 0;                      // nanoseconds x frames per second
+    std::int64_t pending_ = 0;                            // nanoseconds x frames per second
     const std::int64_t slack_ = 1000 * framesPerSecond_;  // one microsecond
 };
 

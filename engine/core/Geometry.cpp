@@ -10,8 +10,8 @@ float Vec2::length() const { return std::sqrt(x * x + y * y); }
 float Vec2::distanceTo(Vec2 o) const { return (*this - o).length(); }
 
 Affine Affine::after(const Affine& f) const {
-    return {a * f.a + c * f.b,        b * f.a + d * f.b,        a * f.c + c * f.d,
-            b * f.c + d * f.d,        a * f.tx + c * f.ty + tx, b * f.tx + d * f.ty + ty};
+    return {a * f.a + c * f.b, b * f.a + d * f.b,        a * f.c + c * f.d,
+            b * f.c + d * f.d, a * f.tx + c * f.ty + tx, b * f.tx + d * f.ty + ty};
 }
 
 Affine Affine::inverted() const {

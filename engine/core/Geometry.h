@@ -17,8 +17,10 @@ struct Vec2 {
     constexpr Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
     constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
+    // clang-format off
     constexpr Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
     constexpr Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
+    // clang-format on
     constexpr bool operator==(const Vec2&) const = default;
 
     float length() const;

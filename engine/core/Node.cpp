@@ -310,7 +310,8 @@ Scheduler* Node::schedulerHoldingThis() {
 }
 
 void Node::scheduleTimer(TimerKey key, std::function<void()> fn, float delayOrInterval, bool repeat) {
-    if (Scheduler* scheduler = schedulerHoldingThis()) scheduler->schedule(this, key, std::move(fn), delayOrInterval, repeat);
+    if (Scheduler* scheduler = schedulerHoldingThis())
+        scheduler->schedule(this, key, std::move(fn), delayOrInterval, repeat);
 }
 
 void Node::unscheduleTimer(TimerKey key) {

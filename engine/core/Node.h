@@ -36,6 +36,7 @@ public:
     std::string className() const;
 
     // --- Geometry -----------------------------------------------------------
+    // clang-format off
     void setPosition(Vec2 p) { position_ = p; transformChanged(); }
     void setPosition(float x, float y) { position_ = {x, y}; transformChanged(); }
     Vec2 position() const { return position_; }
@@ -69,6 +70,7 @@ public:
     float rotation() const { return rotation_; }
     void setSkewX(float deg) { skewX_ = deg; transformChanged(); }
     void setSkewY(float deg) { skewY_ = deg; transformChanged(); }
+    // clang-format on
     float skewX() const { return skewX_; }
     float skewY() const { return skewY_; }
 
@@ -146,16 +148,22 @@ public:
     // is pending adds nothing; a running repeating timer only takes the new interval.
     template <class T>
     void scheduleOnce(void (T::*fn)(), float delay) {
-        scheduleTimer(TimerKey::of(fn), [this, fn] { (static_cast<T*>(this)->*fn)(); }, delay, false);
+        scheduleTimer(
+            TimerKey::of(fn), [this, fn] { (static_cast<T*>(this)->*fn)(); }, delay, false);
     }
     template <class T>
     void schedule(void (T::*fn)(), float interval) {
-        scheduleTimer(TimerKey::of(fn), [this, fn] { (static_cast<T*>(this)->*fn)(); }, interval, true);
+        scheduleTimer(
+            TimerKey::of(fn), [this, fn] { (static_cast<T*>(this)->*fn)(); }, interval, true);
     }
     template <class T>
-    void unschedule(void (T::*fn)()) { unscheduleTimer(TimerKey::of(fn)); }
+    void unschedule(void (T::*fn)()) {
+        unscheduleTimer(TimerKey::of(fn));
+    }
     template <class T>
-    bool isScheduled(void (T::*fn)()) const { return isTimerScheduled(TimerKey::of(fn)); }
+    bool isScheduled(void (T::*fn)()) const {
+        return isTimerScheduled(TimerKey::of(fn));
+    }
     void unscheduleAllTimers();
 
     // Per-frame update: update(dt) runs every frame while scheduled.

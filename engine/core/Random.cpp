@@ -25,7 +25,6 @@ uint32_t pcg32() {
     return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
 }
 
-
 #ifdef __EMSCRIPTEN__
 // The web's C library has no arc4random; getentropy reads the browser's
 // cryptographic random source.

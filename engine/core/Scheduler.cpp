@@ -64,8 +64,10 @@ void Scheduler::cancel(Timer* t) {
         if (target->timerCount_ == 1) target->timersIndexed_ = false;
     }
     --target->timerCount_;
-    if (t->previousOfTarget) t->previousOfTarget->nextOfTarget = t->nextOfTarget;
-    else t->target->firstTimer_ = t->nextOfTarget;
+    if (t->previousOfTarget)
+        t->previousOfTarget->nextOfTarget = t->nextOfTarget;
+    else
+        t->target->firstTimer_ = t->nextOfTarget;
     if (t->nextOfTarget) t->nextOfTarget->previousOfTarget = t->previousOfTarget;
     t->previousOfTarget = t->nextOfTarget = nullptr;
 }
@@ -101,8 +103,10 @@ void Scheduler::schedule(Node* target, TimerKey key, std::function<void()> fn, f
     if (target->firstTimer_) target->firstTimer_->previousOfTarget = timer;
     target->firstTimer_ = timer;
     ++target->timerCount_;
-    if (target->timersIndexed_) live_[{target, key}] = timer;
-    else if (target->timerCount_ > kListedTimers) index(target);
+    if (target->timersIndexed_)
+        live_[{target, key}] = timer;
+    else if (target->timerCount_ > kListedTimers)
+        index(target);
 }
 
 void Scheduler::unschedule(Node* target, TimerKey key) {
@@ -207,8 +211,10 @@ void Scheduler::fire(size_t i) {
 // A timer taken up again from its own callback stays.
 void Scheduler::destroyRetired() {
     for (Timer* t : retired_) {
-        if (t->cancelled) delete t;
-        else t->listedRetired = false;
+        if (t->cancelled)
+            delete t;
+        else
+            t->listedRetired = false;
     }
     retired_.clear();
 }

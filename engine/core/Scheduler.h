@@ -47,7 +47,7 @@ struct ScheduledTimer {
     size_t clock;  // its entry in the scheduler's clocks
     ScheduledTimer* previousOfTarget = nullptr;
     ScheduledTimer* nextOfTarget = nullptr;
-    bool cancelled = false;  // waits among the retired to be destroyed
+    bool cancelled = false;      // waits among the retired to be destroyed
     bool listedRetired = false;  // is in the retired list (once, if cancelled again)
 };
 
@@ -151,6 +151,5 @@ private:
     // The clock at i is due: runs its timer.
     [[gnu::noinline]] void fire(size_t i);
 };
-
 
 }  // namespace engine

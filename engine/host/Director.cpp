@@ -252,7 +252,8 @@ void TransitionScene::draw(RenderQueue& queue, const Affine& nodeToWorld, float)
         // The incoming scene shows through a rectangle that grows from the centre.
         if (out_) out_->visit(queue, nodeToWorld, 1.0f);
         const Size s = contentSize();
-        queue.pushClip(nodeToWorld.applyToRect({s.width * (1 - p) / 2, s.height * (1 - p) / 2, s.width * p, s.height * p}));
+        queue.pushClip(
+            nodeToWorld.applyToRect({s.width * (1 - p) / 2, s.height * (1 - p) / 2, s.width * p, s.height * p}));
         if (in_) in_->visit(queue, nodeToWorld, 1.0f);
         queue.popClip();
         return;

@@ -98,9 +98,7 @@ Engine& Engine::current() {
 
 bool Engine::exists() { return currentEngine != nullptr; }
 
-void Engine::setHost(std::unique_ptr<HostChannel> h) {
-    host_ = h ? std::move(h) : std::make_unique<NullHostChannel>();
-}
+void Engine::setHost(std::unique_ptr<HostChannel> h) { host_ = h ? std::move(h) : std::make_unique<NullHostChannel>(); }
 
 void Engine::callHost(const HostCall& call) {
     notify([&](EngineListener& l) { l.onHostCall(call); });

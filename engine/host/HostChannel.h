@@ -11,9 +11,9 @@
 namespace engine {
 
 struct HostCall {
-    std::string role;       // which host class, e.g. "activity", "bridge"
-    std::string method;     // static method name
-    std::string signature;  // JNI signature, e.g. "(Ljava/lang/String;)V"
+    std::string role;               // which host class, e.g. "activity", "bridge"
+    std::string method;             // static method name
+    std::string signature;          // JNI signature, e.g. "(Ljava/lang/String;)V"
     std::vector<std::string> args;  // string arguments, in order
     // When set: the static method returns an object on which this instance
     // method (no arguments) is then called.

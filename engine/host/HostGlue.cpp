@@ -171,12 +171,8 @@ bool HostGlue::motionEvent(int maskedAction, int actionIndex,
             return true;
         }
         case kUp:
-        case kPointerUp:
-            touches(TouchPhase::Ended, {pointers[size_t(actionIndex)]});
-            return true;
-        case kMove:
-            touches(TouchPhase::Moved, pointers);
-            return true;
+        case kPointerUp: touches(TouchPhase::Ended, {pointers[size_t(actionIndex)]}); return true;
+        case kMove: touches(TouchPhase::Moved, pointers); return true;
         default:  // kCancel
             touches(TouchPhase::Cancelled, pointers);
             return true;

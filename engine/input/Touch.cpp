@@ -29,8 +29,10 @@ void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* d, int priority
 
 void TouchDispatcher::add(Handler h) {
     if (isRegistered(h.delegate)) return;
-    if (dispatching_) pendingAdds_.push_back(std::move(h));
-    else insertSorted(std::move(h));
+    if (dispatching_)
+        pendingAdds_.push_back(std::move(h));
+    else
+        insertSorted(std::move(h));
 }
 
 void TouchDispatcher::insertSorted(Handler h) {
@@ -48,9 +50,9 @@ void TouchDispatcher::removeDelegate(const void* d) {
     if (!d) return;
     for (Handler& h : handlers_)
         if (h.belongsTo(d)) h.removed = true;
-    pendingAdds_.erase(std::remove_if(pendingAdds_.begin(), pendingAdds_.end(),
-                                      [d](const Handler& h) { return h.belongsTo(d); }),
-                       pendingAdds_.end());
+    pendingAdds_.erase(
+        std::remove_if(pendingAdds_.begin(), pendingAdds_.end(), [d](const Handler& h) { return h.belongsTo(d); }),
+        pendingAdds_.end());
     if (!dispatching_) applyPending();
 }
 
@@ -168,8 +170,10 @@ void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Touch*>& touc
                     d->touchMoved(t);
                 } else {
                     eraseTouch(handlers_[i].claimed, t);
-                    if (phase == TouchPhase::Ended) d->touchEnded(t);
-                    else d->touchCancelled(t);
+                    if (phase == TouchPhase::Ended)
+                        d->touchEnded(t);
+                    else
+                        d->touchCancelled(t);
                 }
             }
             if (claimed && handlers_[i].swallows) {

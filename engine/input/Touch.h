@@ -26,7 +26,9 @@ public:
     Vec2 location() const;
     Vec2 previousLocation() const;
     Vec2 startLocation() const;
+    // clang-format off
     void moveTo(Vec2 viewPoint) { previousView_ = view_; view_ = viewPoint; }
+    // clang-format on
 
 private:
     Vec2 toGL(Vec2 view) const { return stage_ ? stage_->convertToGL(view) : view; }

@@ -42,8 +42,10 @@ void Layer::setTouchEnabled(bool on) {
     if (on == touchEnabled_) return;
     touchEnabled_ = on;
     if (!isRunning() || !services()) return;
-    if (on) registerWithTouchDispatcher();
-    else unregisterTouches();
+    if (on)
+        registerWithTouchDispatcher();
+    else
+        unregisterTouches();
 }
 
 void Layer::registerWithTouchDispatcher() {
@@ -60,8 +62,10 @@ void Layer::setKeypadEnabled(bool on) {
     keypadEnabled_ = on;
     KeypadDispatcher* keypad = engineKeypad();
     if (!isRunning() || !keypad) return;
-    if (on) keypad->add(this);
-    else keypad->remove(this);
+    if (on)
+        keypad->add(this);
+    else
+        keypad->remove(this);
 }
 
 void Layer::onEnter() {

@@ -80,12 +80,11 @@ std::unique_ptr<Menu> Menu::create(std::vector<std::unique_ptr<MenuItem>> items)
     return menu;
 }
 
-MenuItem* Menu::addItem(std::unique_ptr<MenuItem> item, int z, int tag) {
-    return addChild(std::move(item), z, tag);
-}
+MenuItem* Menu::addItem(std::unique_ptr<MenuItem> item, int z, int tag) { return addChild(std::move(item), z, tag); }
 
 void Menu::registerWithTouchDispatcher() {
-    if (TouchDispatcher* touches = engineTouches()) touches->addTargetedDelegate(this, TouchDispatcher::kMenuPriority, true);
+    if (TouchDispatcher* touches = engineTouches())
+        touches->addTargetedDelegate(this, TouchDispatcher::kMenuPriority, true);
 }
 
 MenuItem* Menu::itemForTouch(Touch* touch) const {

@@ -38,7 +38,8 @@ class MenuItemImage : public MenuItem {
 public:
     MenuItemImage(const std::string& normal, const std::string& selected, Callback cb);
     // A missing selected picture keeps the normal one while pressed.
-    static std::unique_ptr<MenuItemImage> create(const std::string& normal, const std::string& selected, Callback cb = {});
+    static std::unique_ptr<MenuItemImage> create(const std::string& normal, const std::string& selected,
+                                                 Callback cb = {});
     template <class T>
     static std::unique_ptr<MenuItemImage> create(const std::string& normal, const std::string& selected, T* target,
                                                  void (T::*fn)(Node*)) {

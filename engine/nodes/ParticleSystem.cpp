@@ -52,7 +52,7 @@ Texture* ParticleSystem::listPicture(Services& engine, const std::string& file, 
     if (!config.textureImageData.empty())
         return cache.getFromMemory(file + "#" + picture, config.textureImageData.data(),
                                    config.textureImageData.size());
-    if (!toShow) return nullptr;  // the system made from it reports what is missing
+    if (!toShow) return nullptr;                      // the system made from it reports what is missing
     if (!picture.empty()) return cache.get(picture);  // logs the missing picture
     log("particle list %s names no picture", file.c_str());
     return nullptr;
@@ -100,9 +100,7 @@ void ParticleSystem::onEnter() {
     scheduleUpdate();  // scheduling it again on a later entry adds nothing
 }
 
-float ParticleSystem::random11() const {
-    return float(randomFraction() * 2.0 - 1.0);
-}
+float ParticleSystem::random11() const { return float(randomFraction() * 2.0 - 1.0); }
 
 void ParticleSystem::update(float dt) {
     if (autoRemoveOnFinish_ && !active_ && particles_.empty()) {
@@ -164,7 +162,8 @@ void ParticleSystem::emitOne() {
                     (endColor.b - startColor.b) * perSecond, (endColor.a - startColor.a) * perSecond};
 
     const float startSize = std::max(0.0f, c.startSize + c.startSizeVariance * random11());
-    const float endSize = c.finishSize < 0 ? startSize : std::max(0.0f, c.finishSize + c.finishSizeVariance * random11());
+    const float endSize =
+        c.finishSize < 0 ? startSize : std::max(0.0f, c.finishSize + c.finishSizeVariance * random11());
     p.size = startSize;
     p.deltaSize = (endSize - startSize) * perSecond;
 

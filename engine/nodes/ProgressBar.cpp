@@ -17,9 +17,7 @@ std::unique_ptr<ProgressBar> ProgressBar::create(std::unique_ptr<Sprite> sprite)
     return std::make_unique<ProgressBar>(std::move(sprite));
 }
 
-std::unique_ptr<ProgressBar> ProgressBar::create(const std::string& picture) {
-    return create(Sprite::create(picture));
-}
+std::unique_ptr<ProgressBar> ProgressBar::create(const std::string& picture) { return create(Sprite::create(picture)); }
 
 void ProgressBar::setPercentage(float p) {
     // NaN fails both comparisons and reads as empty.

@@ -27,8 +27,8 @@ void RenderTexture::render(const Node& root) {
     const Node* parent = root.parent();
     root.visit(queue, parent ? parent->nodeToWorldTransform() : Affine::identity(), 1.0f);
     Services* engine = services_ && services_->isOpen() ? services_ : nullptr;
-    if (!engine || !engine->renderer->drawOffscreen(queue, Size(float(width_), float(height_)), width_, height_,
-                                                     rgba_)) {
+    if (!engine ||
+        !engine->renderer->drawOffscreen(queue, Size(float(width_), float(height_)), width_, height_, rgba_)) {
         log("render texture: %d x %d could not be drawn", width_, height_);
         rgba_.assign(size_t(width_) * size_t(height_) * 4, 0);  // transparent, never last frame's
     }

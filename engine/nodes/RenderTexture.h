@@ -19,7 +19,9 @@ public:
     ~RenderTexture();
     RenderTexture(const RenderTexture&) = delete;
     RenderTexture& operator=(const RenderTexture&) = delete;
-    static std::unique_ptr<RenderTexture> create(int width, int height) { return std::make_unique<RenderTexture>(width, height); }
+    static std::unique_ptr<RenderTexture> create(int width, int height) {
+        return std::make_unique<RenderTexture>(width, height);
+    }
 
     // Draws the subtree with its world transform, as the frame would show it.
     void render(const Node& root);

@@ -74,8 +74,8 @@ public:
         state.onPage = q.texture && q.texture->page;
         for (int i = 0; i < 4; ++i) {
             const Vec2 uv = state.onPage ? pageCoordinate(*q.texture, q.uv[i]) : q.uv[i];
-            vertices_.push_back({q.corners[i].x, q.corners[i].y, uv.x, uv.y, q.color.r, q.color.g, q.color.b,
-                                 q.color.a});
+            vertices_.push_back(
+                {q.corners[i].x, q.corners[i].y, uv.x, uv.y, q.color.r, q.color.g, q.color.b, q.color.a});
         }
         states_.push_back(state);
     }

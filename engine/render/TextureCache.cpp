@@ -169,7 +169,8 @@ bool takeUnusedPlace(AtlasPage* page, Texture* t, Pinned isPinned) {
     const Footprint f = footprintOf(t);
     Texture* best = nullptr;
     for (Texture* other : page->members)
-        if (other->users == 0 && !isPinned(other) && other != t && other->roomWidth >= f.width && other->roomHeight >= f.height &&
+        if (other->users == 0 && !isPinned(other) && other != t && other->roomWidth >= f.width &&
+            other->roomHeight >= f.height &&
             (!best || long(other->roomWidth) * other->roomHeight < long(best->roomWidth) * best->roomHeight))
             best = other;
     if (!best) return false;
@@ -259,8 +260,8 @@ struct PagePixels {
     std::vector<uint8_t> single;         // a page of its own: the picture's pixels as decoded
     std::vector<std::string> names;      // the pictures assembled, in the order of their tasks
     std::unique_ptr<std::atomic<bool>[]> ok;
-    std::atomic<int> left{0};           // tasks, the half size's bands included
-    std::atomic<int> picturesLeft{0};   // the half size is made once none is
+    std::atomic<int> left{0};          // tasks, the half size's bands included
+    std::atomic<int> picturesLeft{0};  // the half size is made once none is
     std::mutex mutex;
     std::condition_variable done;
     bool finished = false;  // finishAssembly ran (engine thread only)
@@ -341,13 +342,14 @@ void TextureCache::assemble(AtlasPage* page, bool withHalfSize) {
     page->rowsUploaded = 0;
     page->halfRowsUploaded = 0;
     // The half size's bands, once the last picture is in place.
-    auto halve = [pool = &workers(), halfBands, width = page->width, height = page->height](const std::shared_ptr<PagePixels>& p) {
+    auto halve = [pool = &workers(), halfBands, width = page->width,
+                  height = page->height](const std::shared_ptr<PagePixels>& p) {
         for (int band = 0; band < halfBands; ++band)
             pool->post([p, band, halfBands, width, height] {
                 const int rows = height / 2;
                 if (p->halfReady())
                     makeHalfSize(p->pixels(), width, height, p->half->data(), rows * band / halfBands,
-                             rows * (band + 1) / halfBands);
+                                 rows * (band + 1) / halfBands);
                 p->taskDone();
             });
     };
@@ -366,8 +368,10 @@ void TextureCache::assemble(AtlasPage* page, bool withHalfSize) {
             int w = 0, h = 0;
             std::vector<uint8_t> rgba;
             const bool ok = decodePixels(source, w, h, rgba) && w == width && h == height;
-            if (ok && single) pixels->single = std::move(rgba);
-            else if (ok) copyFramed(rgba.data(), w, h, pixels->shared->data(), stride, x, y, border);
+            if (ok && single)
+                pixels->single = std::move(rgba);
+            else if (ok)
+                copyFramed(rgba.data(), w, h, pixels->shared->data(), stride, x, y, border);
             pixels->ok[i] = ok;
             if (pixels->picturesLeft.fetch_sub(1) == 1) halve(pixels);
             pixels->taskDone();
@@ -465,8 +469,10 @@ Texture* TextureCache::load(const std::string& picture) {
     } else if (engine::remember(missing_, picture)) {
         // Logged once per name, however often it is asked for again; a file
         // that is there but is no picture is still one to supply anew.
-        if (path.empty()) log("missing picture: %s", picture.c_str());
-        else log("unreadable picture: %s", picture.c_str());
+        if (path.empty())
+            log("missing picture: %s", picture.c_str());
+        else
+            log("unreadable picture: %s", picture.c_str());
     }
     Texture* raw = texture.get();
     textures_[picture] = std::move(texture);
@@ -480,8 +486,10 @@ void TextureCache::expect(const std::vector<std::string>& pictures, Texture* sho
         Texture* t = load(picture);
         auto known = std::find_if(expectedSinceMark_.begin(), expectedSinceMark_.end(),
                                   [&](const Expected& e) { return e.picture == t; });
-        if (known == expectedSinceMark_.end()) expectedSinceMark_.push_back({t, shownBy});
-        else if (!known->shownBy) known->shownBy = shownBy;
+        if (known == expectedSinceMark_.end())
+            expectedSinceMark_.push_back({t, shownBy});
+        else if (!known->shownBy)
+            known->shownBy = shownBy;
     }
 }
 
@@ -740,7 +748,8 @@ void TextureCache::reportUnplaced(const Texture* t) {
 
 AtlasPage* TextureCache::placeLate(Texture* t, AtlasPage* near) {
     if (!t || t->page || !t->hasPixels()) return nullptr;
-    if (fitsAPage(t) && near && (placeOnLastRow(near, t) || takeUnusedPlace(near, t, [&](const Texture* other) { return isPinned(other); })))
+    if (fitsAPage(t) && near &&
+        (placeOnLastRow(near, t) || takeUnusedPlace(near, t, [&](const Texture* other) { return isPinned(other); })))
         return nullptr;
     if (fitsAPage(t))
         for (auto it = pages_.rbegin(); it != pages_.rend(); ++it)

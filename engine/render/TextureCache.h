@@ -26,7 +26,7 @@ struct Texture {
     std::string name;
     std::string path;                     // empty when the file was not found (or could not be read)
     std::vector<unsigned char> embedded;  // a picture built in memory: its PNG bytes, to decode again
-    int width = 0;   // pixels
+    int width = 0;                        // pixels
     int height = 0;
     // Pixels per design point: the scale of the art it comes from (2 for art
     // drawn at twice the design size). What it shows as, in design points:
@@ -251,7 +251,8 @@ public:
 
 private:
     std::vector<AtlasPage*> placeInto(std::vector<std::unique_ptr<AtlasPage>>& into,
-                                      const std::vector<Texture*>& inDrawingOrder, const std::vector<Expected>& expected);
+                                      const std::vector<Texture*>& inDrawingOrder,
+                                      const std::vector<Expected>& expected);
     // What placeTogether places: the drawn pictures each followed by those
     // shown in its place, then the expected ones that follow none (`rest`).
     static std::vector<Texture*> placementItems(const std::vector<Texture*>& inDrawingOrder,

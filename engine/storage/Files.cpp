@@ -45,7 +45,8 @@ std::string FileSystem::nameInLog(const std::string& path) const {
     for (const std::string& dir : searchPaths_) {
         if (dir.empty()) continue;
         const std::string prefix = dir.back() == '/' ? dir : dir + "/";
-        if (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0) return path.substr(prefix.size());
+        if (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0)
+            return path.substr(prefix.size());
     }
     // Not under an asset directory: only the file's own name.
     const size_t slash = path.find_last_of('/');
@@ -115,8 +116,10 @@ float FileSystem::pictureScaleOf(const std::string& path) {
         std::string text, why;
         struct stat st {};
         // A scale file is a line or two; anything large is not one.
-        if (::stat(file.c_str(), &st) != 0 || st.st_size > 4096) why = "it is too large to be one";
-        else if (!readFile(file, text)) why = "it cannot be read";
+        if (::stat(file.c_str(), &st) != 0 || st.st_size > 4096)
+            why = "it is too large to be one";
+        else if (!readFile(file, text))
+            why = "it cannot be read";
         if (!why.empty() || !parseScaleFile(text, scale, why)) {
             scale = 1;
             log("damaged %s (%s): its pictures are shown at scale 1", kScaleFileName, why.c_str());

@@ -77,8 +77,7 @@ bool strtofParseFloatText(const char* first, const char* last, float& out) {
     if (first == last) return false;
     const std::string text(first, last);
     const char* body = text.c_str() + (text[0] == '-' ? 1 : 0);
-    if (!(std::isdigit((unsigned char)body[0]) || body[0] == '.' || std::isalpha((unsigned char)body[0])))
-        return false;
+    if (!(std::isdigit((unsigned char)body[0]) || body[0] == '.' || std::isalpha((unsigned char)body[0]))) return false;
     if (body[0] == '0' && (body[1] == 'x' || body[1] == 'X')) return false;
     char* end = nullptr;
     errno = 0;

@@ -28,10 +28,14 @@ namespace {
 std::string escapeKey(const std::string& key) {
     std::string out;
     for (char c : key) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else out += c;
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
     }
     return out;
 }
@@ -44,10 +48,14 @@ bool unescapeKey(const std::string& text, std::string& key) {
             continue;
         }
         if (++i == text.size()) return false;
-        if (text[i] == '\\') key += '\\';
-        else if (text[i] == 'n') key += '\n';
-        else if (text[i] == 'r') key += '\r';
-        else return false;
+        if (text[i] == '\\')
+            key += '\\';
+        else if (text[i] == 'n')
+            key += '\n';
+        else if (text[i] == 'r')
+            key += '\r';
+        else
+            return false;
     }
     return true;
 }
@@ -67,9 +75,12 @@ bool parseLine(const std::string& line, std::string& key, std::variant<bool, flo
     const std::string valueText = line.substr(last + 1);
     if (!unescapeKey(line.substr(first + 1, last - first - 1), key)) return false;
     if (type == "bool") {
-        if (valueText == "true") value = true;
-        else if (valueText == "false") value = false;
-        else return false;
+        if (valueText == "true")
+            value = true;
+        else if (valueText == "false")
+            value = false;
+        else
+            return false;
         return true;
     }
     if (type == "float") {

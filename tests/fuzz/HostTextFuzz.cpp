@@ -78,8 +78,8 @@ bool isValidUtf8(const std::string& s) {
 }
 
 TEST(JavaStringText, MutatedTextsConvertToValidTextBothWays) {
-    const std::vector<fuzz::Bytes> corpus = {"Image_Save.png", "h\xc3\xa9llo", "\xe2\x82\xac 5", "\xf0\x9f\x98\x80",
-                                             "\xed\xa0\x80", "\xc0\x80", ""};
+    const std::vector<fuzz::Bytes> corpus = {
+        "Image_Save.png", "h\xc3\xa9llo", "\xe2\x82\xac 5", "\xf0\x9f\x98\x80", "\xed\xa0\x80", "\xc0\x80", ""};
     fuzz::runMutations(corpus, 5000, 0x5eed0006, [&](const fuzz::Bytes& input) {
         const std::u16string utf16 = jni::utf8ToUtf16(input);
         ASSERT_LE(utf16.size(), input.size()) << fuzz::printable(input);

@@ -14,8 +14,9 @@ Bytes theLastInput;
 // Values that break length and count fields most often.
 constexpr uint32_t kBlownUpLengths[] = {0, 1, 0x7f, 0x80, 0xff, 0xffff, 0x10000, 0x7fffffff, 0x80000000, 0xffffffff};
 // Decimal texts that break number fields most often.
-const char* const kBlownUpNumbers[] = {"0", "-1", "4294967296", "99999999999999999999", "1e309", "-1e309",
-                                       "nan", "2147483648", "-2147483649", "1e-400", ""};
+const char* const kBlownUpNumbers[] = {"0",      "-1",  "4294967296", "99999999999999999999", "1e309",
+                                       "-1e309", "nan", "2147483648", "-2147483649",          "1e-400",
+                                       ""};
 
 void putBigEndian(Bytes& data, size_t at, uint32_t v) {
     for (int i = 0; i < 4 && at + size_t(i) < data.size(); ++i) data[at + size_t(i)] = char((v >> (24 - 8 * i)) & 0xff);

@@ -37,8 +37,7 @@ void expectUsable(const ParticleConfig& c, const fuzz::Bytes& input) {
     EXPECT_GE(c.maxParticles, 0) << fuzz::printable(input);
     EXPECT_LE(c.maxParticles, 10000) << fuzz::printable(input);
     for (float v : {c.duration, c.lifespan, c.lifespanVariance, c.angle, c.angleVariance, c.speed, c.speedVariance,
-                    c.gravity.x, c.gravity.y, c.startSize, c.finishSize, c.maxRadius, c.minRadius,
-                    c.rotatePerSecond})
+                    c.gravity.x, c.gravity.y, c.startSize, c.finishSize, c.maxRadius, c.minRadius, c.rotatePerSecond})
         EXPECT_TRUE(std::isfinite(v)) << fuzz::printable(input);
     EXPECT_TRUE(finite(c.startColor) && finite(c.finishColor)) << fuzz::printable(input);
 }
@@ -117,8 +116,8 @@ std::string base64(const std::string& bytes) {
     std::string out;
     size_t i = 0;
     for (; i + 2 < bytes.size(); i += 3) {
-        const uint32_t v = (uint32_t(uint8_t(bytes[i])) << 16) | (uint32_t(uint8_t(bytes[i + 1])) << 8) |
-                           uint8_t(bytes[i + 2]);
+        const uint32_t v =
+            (uint32_t(uint8_t(bytes[i])) << 16) | (uint32_t(uint8_t(bytes[i + 1])) << 8) | uint8_t(bytes[i + 2]);
         for (int k = 3; k >= 0; --k) out += kAlphabet[(v >> (6 * k)) & 63];
     }
     if (i < bytes.size()) {
@@ -174,8 +173,9 @@ TEST_F(ParticleList, DeeplyNestedListsAreRefusedWithoutExhaustingTheStack) {
         events().clear();
         ParticleConfig config;
         EXPECT_FALSE(parseParticleConfig(c.text, config));
-        EXPECT_EQ(events().logLines(),
-                  std::vector<std::string>{"damaged particle list: nested too deep or too many arrays and dictionaries"});
+        EXPECT_EQ(
+            events().logLines(),
+            std::vector<std::string>{"damaged particle list: nested too deep or too many arrays and dictionaries"});
     }
     // Shallow nesting still reaches the reader (and is then no dictionary).
     for (const std::string& shallow : {binaryNested(3), nested("<array>", "</array>", 8)}) {
@@ -260,8 +260,8 @@ TEST_F(ParticleList, ABinaryListClaimingHugeDataIsRefused) {
 
 TEST_F(ParticleList, NumbersPastAFloatsRangeKeepTheirDefaults) {
     const ParticleConfig defaults;
-    for (const char* value : {"<real>1e300</real>", "<real>-1e39</real>", "<string>1e400</string>",
-                              "<real>nan</real>", "<string>-inf</string>"}) {
+    for (const char* value : {"<real>1e300</real>", "<real>-1e39</real>", "<string>1e400</string>", "<real>nan</real>",
+                              "<string>-inf</string>"}) {
         SCOPED_TRACE(value);
         ParticleConfig config;
         ASSERT_TRUE(parseParticleConfig(withNumber("speed", value), config));

@@ -144,8 +144,8 @@ TEST_F(PictureFile, HostileHeadersGiveAnEmptyPictureAndALogLine) {
         EXPECT_FALSE(events().logLines().empty());
         int w = 0, h = 0;
         std::vector<uint8_t> rgba;
-        EXPECT_FALSE(decodePngMemory(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), w, h,
-                                     rgba));
+        EXPECT_FALSE(
+            decodePngMemory(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), w, h, rgba));
         EXPECT_TRUE(rgba.empty());
     }
 }

@@ -49,9 +49,8 @@ TEST(ScriptLineFuzz, MutatedLinesParseWithinLimitsOrAreRefused) {
     for (const fuzz::Bytes& script : seedCorpus())
         for (const std::string& line : linesOf(script)) corpus.push_back(line);
     ASSERT_FALSE(corpus.empty());
-    fuzz::runMutations(corpus, 20000, 0x5eed0007, [&](const fuzz::Bytes& line) {
-        expectWithinLimits(sim::parseLine(line), line);
-    });
+    fuzz::runMutations(corpus, 20000, 0x5eed0007,
+                       [&](const fuzz::Bytes& line) { expectWithinLimits(sim::parseLine(line), line); });
 }
 
 TEST(ScriptLineFuzz, HostileLinesAreRefusedOrBounded) {

@@ -51,12 +51,12 @@ inline engine::Engine& quietEngine() {
 }
 
 // A failed invariant is a finding: libFuzzer keeps the input that caused it.
-#define FUZZ_CHECK(condition)                                                          \
-    do {                                                                               \
-        if (!(condition)) {                                                            \
+#define FUZZ_CHECK(condition)                                                                        \
+    do {                                                                                             \
+        if (!(condition)) {                                                                          \
             std::fprintf(stderr, "fuzz check failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__); \
-            std::abort();                                                              \
-        }                                                                              \
+            std::abort();                                                                            \
+        }                                                                                            \
     } while (0)
 
 }  // namespace fuzz_target

@@ -54,7 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         sim::Command c;
         const uint8_t op = in.byte();
         switch (op % 16) {
-            case 0: case 1: case 2: case 3: {  // a touch phase of one finger
+            case 0:
+            case 1:
+            case 2:
+            case 3: {  // a touch phase of one finger
                 static const Kind phases[] = {Kind::Down, Kind::Move, Kind::Up, Kind::Cancel};
                 c.kind = phases[op % 4];
                 c.finger = in.byte() % 10;
@@ -62,20 +65,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 c.y1 = in.coordinate(768);
                 break;
             }
-            case 4: case 5: {  // a tap where a child goes
+            case 4:
+            case 5: {  // a tap where a child goes
                 const auto& place = kPlaces[in.byte() % std::size(kPlaces)];
                 c.kind = Kind::Tap;
                 c.x1 = place[0], c.y1 = place[1];
                 break;
             }
-            case 6: case 7:
+            case 6:
+            case 7:
                 c.kind = Kind::Wait;
                 c.seconds = in.byte() / 50.0;  // up to about 5 s
                 break;
             case 8: c.kind = Kind::Back; break;
             case 9: c.kind = Kind::Pause; break;
             case 10: c.kind = Kind::Resume; break;
-            case 11: case 12: {
+            case 11:
+            case 12: {
                 c.kind = Kind::Host;
                 static const char* const names[] = {"isAdColonyAdAvailable", "AdColonyVideoShown", "saveShareCallback",
                                                     "ScaleMyView"};
@@ -98,7 +104,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         session.run(c);
     }
     // Every finger lifts and the app is in the foreground: nothing may stay down.
-    session.run([] { sim::Command c; c.kind = Kind::Resume; return c; }());
+    session.run([] {
+        sim::Command c;
+        c.kind = Kind::Resume;
+        return c;
+    }());
     for (int f = 0; f < 10; ++f) {
         sim::Command up;
         up.kind = Kind::Up;

@@ -81,9 +81,7 @@ Recorded record(const std::vector<Step>& steps, int width = 1024, int height = 7
                 recorder.resume();
                 result.seenByPlayer.push_back(seen(frame, "resume"));
                 break;
-            case Step::Resize:
-                recorder.resized(800, 600);
-                break;
+            case Step::Resize: recorder.resized(800, 600); break;
         }
     }
     recorder.finish();
@@ -110,9 +108,7 @@ std::vector<std::string> replay(const std::string& script, uint64_t* seed = null
         const sim::Command& c = *parsed.command;
         using Kind = sim::Command::Kind;
         switch (c.kind) {
-            case Kind::Wait:
-                frame += sim::framesFor(c.seconds);
-                break;
+            case Kind::Wait: frame += sim::framesFor(c.seconds); break;
             case Kind::Down:
             case Kind::Move:
             case Kind::Up:
@@ -124,23 +120,14 @@ std::vector<std::string> replay(const std::string& script, uint64_t* seed = null
                 result.push_back(seen(frame++, describeTouch(phase, float(c.x1), float(c.y1), c.finger)));
                 break;
             }
-            case Kind::Back:
-                result.push_back(seen(frame++, "back"));
-                break;
-            case Kind::Pause:
-                result.push_back(seen(frame, "pause"));
-                break;
-            case Kind::Resume:
-                result.push_back(seen(frame, "resume"));
-                break;
+            case Kind::Back: result.push_back(seen(frame++, "back")); break;
+            case Kind::Pause: result.push_back(seen(frame, "pause")); break;
+            case Kind::Resume: result.push_back(seen(frame, "resume")); break;
             case Kind::Seed:
                 if (seed) *seed = c.seed;
                 break;
-            case Kind::Frame:
-                EXPECT_EQ(result.size(), 0u) << "frame comes first";
-                break;
-            default:
-                ADD_FAILURE() << "the recorder wrote " << line;
+            case Kind::Frame: EXPECT_EQ(result.size(), 0u) << "frame comes first"; break;
+            default: ADD_FAILURE() << "the recorder wrote " << line;
         }
     }
     result.push_back(seen(frame, "end"));
@@ -182,9 +169,8 @@ TEST(SessionRecorder, TheReplayMeetsEveryInputOnItsFrame) {
 }
 
 TEST(SessionRecorder, FingersTiaraSimCannotNameStayOutAndKeepTheFramesRight) {
-    const Recorded recorded =
-        record({touch(TouchPhase::Began, 5, 5, 1), touch(TouchPhase::Began, 6, 6, 12), frames(3),
-                touch(TouchPhase::Ended, 5, 5, 1)});
+    const Recorded recorded = record({touch(TouchPhase::Began, 5, 5, 1), touch(TouchPhase::Began, 6, 6, 12), frames(3),
+                                      touch(TouchPhase::Ended, 5, 5, 1)});
     EXPECT_NE(recorded.script.find("# finger 12"), std::string::npos) << recorded.script;
     // The player ran a frame after the finger left out; the replay runs it as a wait.
     EXPECT_EQ(replay(recorded.script),

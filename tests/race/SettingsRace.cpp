@@ -78,10 +78,14 @@ int main(int argc, char** argv) {
     std::string dir;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
-        else if (arg == "--kills" && i + 1 < argc) kills = std::atoi(argv[++i]);
-        else if (arg[0] != '-' && dir.empty()) dir = arg;
-        else dir.clear(), i = argc;
+        if (arg == "--seconds" && i + 1 < argc)
+            seconds = std::atof(argv[++i]);
+        else if (arg == "--kills" && i + 1 < argc)
+            kills = std::atoi(argv[++i]);
+        else if (arg[0] != '-' && dir.empty())
+            dir = arg;
+        else
+            dir.clear(), i = argc;
     }
     if (dir.empty() || seconds < 0 || kills < 0) {
         std::fputs("usage: tiara-settings-race [--seconds S] [--kills N] DIR\n", stderr);

@@ -21,10 +21,22 @@ TEST(TraceNumbers, PrintAtMostThreeDecimalsTheSameWayEveryTime) {
         double value;
         const char* text;
     } cases[] = {
-        {0, "0"},          {1, "1"},           {1.0f, "1"},          {0.3f, "0.3"},     {0.3, "0.3"},
-        {1.0 / 60, "0.017"}, {-2.5, "-2.5"},   {-0.0, "0"},          {-0.0004, "0"},    {0.0005, "0.001"},
-        {1024, "1024"},    {100000, "100000"}, {12.3456, "12.346"},  {0.1f + 0.2f, "0.3"},
-        {std::nan(""), "null"}, {std::numeric_limits<double>::infinity(), "null"},
+        {0, "0"},
+        {1, "1"},
+        {1.0f, "1"},
+        {0.3f, "0.3"},
+        {0.3, "0.3"},
+        {1.0 / 60, "0.017"},
+        {-2.5, "-2.5"},
+        {-0.0, "0"},
+        {-0.0004, "0"},
+        {0.0005, "0.001"},
+        {1024, "1024"},
+        {100000, "100000"},
+        {12.3456, "12.346"},
+        {0.1f + 0.2f, "0.3"},
+        {std::nan(""), "null"},
+        {std::numeric_limits<double>::infinity(), "null"},
     };
     for (const auto& c : cases) EXPECT_EQ(sim::formatNumber(c.value), c.text) << c.value;
 }
@@ -223,10 +235,8 @@ TEST(ScriptedTouches, ReachTheGameAtTheirDesignPointWhateverTheFrameSize) {
         const char* tap;
         float x, y;
     } cases[] = {
-        {"frame 1024 768", "tap 100 200", 100, 200},
-        {"frame 2048 1536", "tap 100 200", 100, 200},
-        {"frame 1920 1080", "tap 512 384", 512, 384},
-        {"frame 1280 720", "tap 1000 10", 1000, 10},
+        {"frame 1024 768", "tap 100 200", 100, 200},  {"frame 2048 1536", "tap 100 200", 100, 200},
+        {"frame 1920 1080", "tap 512 384", 512, 384}, {"frame 1280 720", "tap 1000 10", 1000, 10},
         {"frame 600 800", "tap 0 768", 0, 768},
     };
     std::FILE* sink = std::fopen("/dev/null", "w");

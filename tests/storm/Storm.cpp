@@ -24,9 +24,9 @@ namespace storm {
 
 const std::vector<ScreenInfo>& screens() {
     static const std::vector<ScreenInfo> all = {
-        {Screen::Title, "title", "HomeScreen", 0},    {Screen::Chooser, "chooser", "LevelSelection", 0},
-        {Screen::Bath, "bath", "BathView", 1},        {Screen::Pool, "pool", "Pool_View", 2},
-        {Screen::Spa, "spa", "Princess_Phase3", 3},   {Screen::Party, "party", "DancePartyView", 4},
+        {Screen::Title, "title", "HomeScreen", 0},  {Screen::Chooser, "chooser", "LevelSelection", 0},
+        {Screen::Bath, "bath", "BathView", 1},      {Screen::Pool, "pool", "Pool_View", 2},
+        {Screen::Spa, "spa", "Princess_Phase3", 3}, {Screen::Party, "party", "DancePartyView", 4},
     };
     return all;
 }
@@ -50,10 +50,24 @@ constexpr double kChooserCentre[2] = {512, 384};
 
 // What the host may send as the view-scale text: numbers in and out of
 // range, nothing, words, and letters from beyond ASCII.
-const char* const kHostileTexts[] = {"",     "94",         "99",       "-5",       "-2147483648",
-                                     "0",    "2147483648", "99999999999999999999", "abc",
-                                     "12abc", "1e9",       " 50 ",     "\xc3\xa9t\xc3\xa9", "\xe6\x97\xa5\xe6\x9c\xac",
-                                     "\xf0\x9f\x98\x80", "0x40", "+89", "--3"};
+const char* const kHostileTexts[] = {"",
+                                     "94",
+                                     "99",
+                                     "-5",
+                                     "-2147483648",
+                                     "0",
+                                     "2147483648",
+                                     "99999999999999999999",
+                                     "abc",
+                                     "12abc",
+                                     "1e9",
+                                     " 50 ",
+                                     "\xc3\xa9t\xc3\xa9",
+                                     "\xe6\x97\xa5\xe6\x9c\xac",
+                                     "\xf0\x9f\x98\x80",
+                                     "0x40",
+                                     "+89",
+                                     "--3"};
 const char* const kHostCallbacks[] = {"isAdColonyAdAvailable", "AdColonyVideoShown", "saveShareCallback",
                                       "ScaleMyView"};
 
@@ -153,8 +167,8 @@ std::string tapLine(const double p[2]) { return format("tap %.0f %.0f", p[0], p[
 // The chooser's page, where the chooser shows.
 int chooserPage(const Player& p) {
     const engine::Scene* scene = p.scene();
-    auto* chooser = scene && !scene->children().empty() ? dynamic_cast<LevelSelection*>(scene->children().front())
-                                                           : nullptr;
+    auto* chooser =
+        scene && !scene->children().empty() ? dynamic_cast<LevelSelection*>(scene->children().front()) : nullptr;
     return chooser && chooser->pager() ? chooser->pager()->currentPage() : 1;
 }
 
@@ -361,7 +375,8 @@ Session playSession(const ScreenInfo& target, uint64_t seed, int phases, const s
     const auto& frame = kFrames[rng.below(int(std::size(kFrames)))];
     Player p(assetsDir);
     p.play("seed " + std::to_string(seed));
-    if (frame[0] != 1024 || frame[1] != 768) p.play("frame " + std::to_string(frame[0]) + " " + std::to_string(frame[1]));
+    if (frame[0] != 1024 || frame[1] != 768)
+        p.play("frame " + std::to_string(frame[0]) + " " + std::to_string(frame[1]));
     p.play("wait 1.5");
 
     // Storms on the screen until the phases are played; whenever one leaves
@@ -371,7 +386,8 @@ Session playSession(const ScreenInfo& target, uint64_t seed, int phases, const s
     for (int segment = 0; result.phases < phases && result.fault.empty(); ++segment) {
         navigate(p, target);
         if (p.screen() != target.screenClass) {
-            result.fault = "the session did not reach " + std::string(target.screenClass) + " (" + p.screen() + " shows)";
+            result.fault =
+                "the session did not reach " + std::string(target.screenClass) + " (" + p.screen() + " shows)";
             break;
         }
         const size_t atStart = p.nodes();
@@ -407,7 +423,8 @@ Session playSession(const ScreenInfo& target, uint64_t seed, int phases, const s
                            target.screenClass + " after its rest";
         if (result.fault.empty()) result.fault = check(p);
     }
-    if (result.fault.empty() && !p.badLine.empty()) result.fault = "the storm wrote a line tiara-sim refuses: " + p.badLine;
+    if (result.fault.empty() && !p.badLine.empty())
+        result.fault = "the storm wrote a line tiara-sim refuses: " + p.badLine;
     result.script = std::move(p.script);
     return result;
 }
@@ -419,7 +436,8 @@ std::string usage() {
            "Plays seeded touch storms on a screen (title, chooser, bath, pool, spa, party, or all) until N\n"
            "touch phases were played on it (default " +
            std::to_string(kCampaignPhases) + "), sessions of --session phases (default " +
-           std::to_string(defaults.phasesPerSession) + ") with\n"
+           std::to_string(defaults.phasesPerSession) +
+           ") with\n"
            "seeds S, S+1, ... (default " +
            std::to_string(defaults.firstSeed) +
            "). Each failing session is written to DIR (default storm-failures) as a\n"

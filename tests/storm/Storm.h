@@ -33,10 +33,10 @@ inline constexpr size_t kRestSlack = 1;
 
 struct Options {
     std::string assetsDir;
-    long long phases = 1000;     // touch phases (down/move/up/cancel) to play on the screen
+    long long phases = 1000;      // touch phases (down/move/up/cancel) to play on the screen
     int phasesPerSession = 2000;  // one session: storms on the screen, each followed by a rest and the check
-    uint64_t firstSeed = 1;      // sessions use firstSeed, firstSeed + 1, ...
-    std::string failureDir;      // failing sessions are written here as scripts ("" keeps them in memory)
+    uint64_t firstSeed = 1;       // sessions use firstSeed, firstSeed + 1, ...
+    std::string failureDir;       // failing sessions are written here as scripts ("" keeps them in memory)
 };
 
 struct Session {
@@ -44,8 +44,8 @@ struct Session {
     std::vector<std::string> script;  // every line played, tiara-sim's language
     long long phases = 0;             // touch phases played on the screen
     size_t nodesAtStart = 0, nodesAtEnd = 0, nodesMax = 0;
-    size_t growthAfterRest = 0;       // most nodes a storm left behind once it rested on the screen
-    std::string fault;                // empty when the screen still answered
+    size_t growthAfterRest = 0;  // most nodes a storm left behind once it rested on the screen
+    std::string fault;           // empty when the screen still answered
 };
 
 struct Figures {

@@ -19,10 +19,11 @@ TEST_P(StormTest, TheScreenStillAnswersAfterEveryStormAndItsNodeCountStaysBounde
     options.phases = STORM_PHASES;
     options.failureDir = STORM_FAILURES;
     const storm::Figures f = storm::runStorm(GetParam(), options);
-    std::printf("%s: %lld phases in %lld sessions, %lld faults, nodes %zu at the start, %zu at the end, %zu at most, "
-                "%zu left after a rest\n",
-                GetParam().name, f.phases, f.sessions, f.faults, f.nodesAtStartFirst, f.nodesAtEndLast, f.nodesMax,
-                f.growthAfterRest);
+    std::printf(
+        "%s: %lld phases in %lld sessions, %lld faults, nodes %zu at the start, %zu at the end, %zu at most, "
+        "%zu left after a rest\n",
+        GetParam().name, f.phases, f.sessions, f.faults, f.nodesAtStartFirst, f.nodesAtEndLast, f.nodesMax,
+        f.growthAfterRest);
     EXPECT_GE(f.phases, options.phases);
     for (const std::string& failure : f.failures) ADD_FAILURE() << failure;
 }

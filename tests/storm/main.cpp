@@ -21,14 +21,22 @@ int main(int argc, char** argv) {
         if (arg == "--help" || arg == "-h") return std::fputs(kUsage, stdout), 0;
         if (!value) return std::fputs(kUsage, stderr), 1;
         ++i;
-        if (arg == "--assets") options.assetsDir = value;
-        else if (arg == "--screen") screen = value;
-        else if (arg == "--phases") options.phases = std::atoll(value);
-        else if (arg == "--session") options.phasesPerSession = std::atoi(value);
-        else if (arg == "--seed") options.firstSeed = std::strtoull(value, nullptr, 10);
-        else if (arg == "--out") options.failureDir = value;
-        else if (arg == "--print") printSeed = std::atoll(value);
-        else return std::fputs(kUsage, stderr), 1;
+        if (arg == "--assets")
+            options.assetsDir = value;
+        else if (arg == "--screen")
+            screen = value;
+        else if (arg == "--phases")
+            options.phases = std::atoll(value);
+        else if (arg == "--session")
+            options.phasesPerSession = std::atoi(value);
+        else if (arg == "--seed")
+            options.firstSeed = std::strtoull(value, nullptr, 10);
+        else if (arg == "--out")
+            options.failureDir = value;
+        else if (arg == "--print")
+            printSeed = std::atoll(value);
+        else
+            return std::fputs(kUsage, stderr), 1;
     }
     if (options.assetsDir.empty() || options.phases <= 0 || options.phasesPerSession <= 0)
         return std::fputs(kUsage, stderr), 1;
@@ -45,10 +53,11 @@ int main(int argc, char** argv) {
     for (const storm::ScreenInfo& s : storm::screens()) {
         if (screen != "all" && screen != s.name) continue;
         const storm::Figures f = storm::runStorm(s, options);
-        std::printf("%-8s phases %lld  sessions %lld (seeds %llu-%llu)  faults %lld  nodes at start %zu, at end %zu, "
-                    "at most %zu, left after a rest %zu\n",
-                    s.name, f.phases, f.sessions, (unsigned long long)options.firstSeed,
-                    (unsigned long long)f.lastSeed, f.faults, f.nodesAtStartFirst, f.nodesAtEndLast, f.nodesMax, f.growthAfterRest);
+        std::printf(
+            "%-8s phases %lld  sessions %lld (seeds %llu-%llu)  faults %lld  nodes at start %zu, at end %zu, "
+            "at most %zu, left after a rest %zu\n",
+            s.name, f.phases, f.sessions, (unsigned long long)options.firstSeed, (unsigned long long)f.lastSeed,
+            f.faults, f.nodesAtStartFirst, f.nodesAtEndLast, f.nodesMax, f.growthAfterRest);
         for (const std::string& failure : f.failures) std::printf("  %s\n", failure.c_str());
         std::fflush(stdout);
         faults += f.faults;

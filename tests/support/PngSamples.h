@@ -49,8 +49,7 @@ inline const char* colourName(int colourType) {
 inline std::string describe(const Sample& s) {
     static const char* const gammaNames[] = {"no gamma chunk", "gAMA 1.0", "gAMA 0.45455", "sRGB"};
     return std::string(colourName(s.kind.colourType)) + " " + std::to_string(s.kind.bitDepth) + "-bit" +
-           (s.kind.keyed ? " with tRNS" : "") + (s.interlaced ? ", interlaced, " : ", ") +
-           gammaNames[int(s.gamma)];
+           (s.kind.keyed ? " with tRNS" : "") + (s.interlaced ? ", interlaced, " : ", ") + gammaNames[int(s.gamma)];
 }
 
 // Every legal colour type and bit depth, with and without a transparency key
@@ -118,8 +117,7 @@ inline bool write(png_structp png, png_infop info, const Sample& s, int width, i
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), s.kind.bitDepth, s.kind.colourType,
                  s.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (s.kind.colourType == PNG_COLOR_TYPE_PALETTE)
-        png_set_PLTE(png, info, palette.data(), int(palette.size()));
+    if (s.kind.colourType == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, palette.data(), int(palette.size()));
     if (s.kind.keyed) {
         if (s.kind.colourType == PNG_COLOR_TYPE_PALETTE)
             png_set_tRNS(png, info, paletteAlpha.data(), int(paletteAlpha.size()), nullptr);

@@ -192,8 +192,9 @@ private:
     void releasePage(unsigned glName) override {
         auto it = glNames_.find(glName);
         if (it == glNames_.end()) return;
-        pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [&](const auto& p) { return p.first == glName; }),
-                       pending_.end());
+        pending_.erase(
+            std::remove_if(pending_.begin(), pending_.end(), [&](const auto& p) { return p.first == glName; }),
+            pending_.end());
         const AtlasPage* page = it->second;
         const bool hasStorage = !noStorage_.erase(glName);
         glNames_.erase(it);
@@ -255,11 +256,16 @@ private:
             // Corners come bottom-left, bottom-right, top-left, top-right.
             uint16_t base = uint16_t(q * 4);
             uint16_t* i = &indices[q * 6];
-            i[0] = base; i[1] = uint16_t(base + 1); i[2] = uint16_t(base + 2);
-            i[3] = uint16_t(base + 2); i[4] = uint16_t(base + 1); i[5] = uint16_t(base + 3);
+            i[0] = base;
+            i[1] = uint16_t(base + 1);
+            i[2] = uint16_t(base + 2);
+            i[3] = uint16_t(base + 2);
+            i[4] = uint16_t(base + 1);
+            i[5] = uint16_t(base + 3);
         }
         bindElementBuffer(indexBuffer_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(),
+                     GL_STATIC_DRAW);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 
         const uint8_t white[4] = {255, 255, 255, 255};
@@ -319,8 +325,10 @@ private:
     }
     void setScissor(bool on, const GLint* box = nullptr) {
         if (on != gl_.scissorOn) {
-            if (on) glEnable(GL_SCISSOR_TEST);
-            else glDisable(GL_SCISSOR_TEST);
+            if (on)
+                glEnable(GL_SCISSOR_TEST);
+            else
+                glDisable(GL_SCISSOR_TEST);
             gl_.scissorOn = on;
         }
         if (on && !std::equal(box, box + 4, gl_.scissor)) {
@@ -565,8 +573,9 @@ private:
             glGenerateMipmap(GL_TEXTURE_2D);  // from the whole page
         }
         cache.finishAssembly(page);
-        pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [&](const auto& p) { return p.second == page; }),
-                       pending_.end());
+        pending_.erase(
+            std::remove_if(pending_.begin(), pending_.end(), [&](const auto& p) { return p.second == page; }),
+            pending_.end());
         assembleAhead();
         return taken;
     }
@@ -631,8 +640,7 @@ private:
         std::vector<uint8_t> framed(size_t(w) * size_t(h) * 4);
         copyFramed(t->rgba.data(), t->width, t->height, framed.data(), w, border, border, border);
         bindTexture(page->glName);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, t->x - border, t->y - border, w, h, GL_RGBA,
-                        GL_UNSIGNED_BYTE, framed.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, t->x - border, t->y - border, w, h, GL_RGBA, GL_UNSIGNED_BYTE, framed.data());
         GLint filter = GL_LINEAR;
         glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
         if (filter != GL_LINEAR) glGenerateMipmap(GL_TEXTURE_2D);  // its half sizes follow
@@ -669,7 +677,8 @@ private:
         const bool placed = atlas_.placeUnplaced(queue);
         bool missing = false;
         for (const QuadState& q : queue.states())
-            if (q.texture && q.texture->hasPixels() && q.texture->page && (!q.texture->uploaded || !owns(q.texture->page)))
+            if (q.texture && q.texture->hasPixels() && q.texture->page &&
+                (!q.texture->uploaded || !owns(q.texture->page)))
                 missing = true;
         if (!placed && !missing) return;
         std::vector<AtlasPage*> pages;
@@ -692,7 +701,8 @@ private:
             if (!t || !t->page || !owns(t->page) || !isPending(t->page)) continue;
             // The outgoing screen swapping in a picture whose twin is on its
             // way draws the picture from its own page meanwhile.
-            if (Texture* earlier = cache.uploadedEarlierTwin(t); earlier && owns(earlier->page) && !isPending(earlier->page)) {
+            if (Texture* earlier = cache.uploadedEarlierTwin(t);
+                earlier && owns(earlier->page) && !isPending(earlier->page)) {
                 if (q.onPage) moveOnPage(queue.vertices(), i, *t, *earlier);
                 q.texture = earlier;
                 continue;
@@ -850,8 +860,7 @@ private:
             uint8_t* dst = &out[size_t(y) * rowBytes];
             for (int x = 0; x < width; ++x, src += 4, dst += 4) {
                 const unsigned a = src[3];
-                for (int c = 0; c < 3; ++c)
-                    dst[c] = a == 0 ? 0 : uint8_t(std::min(255u, (src[c] * 255u + a / 2) / a));
+                for (int c = 0; c < 3; ++c) dst[c] = a == 0 ? 0 : uint8_t(std::min(255u, (src[c] * 255u + a / 2) / a));
                 dst[3] = uint8_t(a);
             }
         }
@@ -893,7 +902,7 @@ private:
     std::unordered_map<unsigned, const AtlasPage*> glNames_;
     // Pages on their way to the GPU (GL name, page), in the order they were asked for.
     std::vector<std::pair<unsigned, AtlasPage*>> pending_;
-    std::unordered_set<unsigned> noStorage_;  // names whose storage is not made yet
+    std::unordered_set<unsigned> noStorage_;    // names whose storage is not made yet
     std::unordered_set<unsigned> halfStorage_;  // names whose half size's storage is made
     struct FreeTexture {
         GLuint name;

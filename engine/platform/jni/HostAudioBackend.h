@@ -17,7 +17,7 @@ public:
     // The engine whose host plays the sounds.
     explicit HostAudioBackend(Engine& engine) : engine_(engine) {}
 
-        // Stops the music (if it was started) and every effect: the library is
+    // Stops the music (if it was started) and every effect: the library is
     // going away. Destroying the backend calls nothing, since at the
     // process's exit the Java VM may already be gone.
     void stopEverything();

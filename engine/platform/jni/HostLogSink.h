@@ -13,7 +13,7 @@ public:
     // The host's messages class plays this role.
     static constexpr const char* kRole = "messages";
 
-        bool line(const std::string& text) override;
+    bool line(const std::string& text) override;
     bool messageBox(const std::string& title, const std::string& text) override;
 
 private:

@@ -25,7 +25,6 @@ public:
     // The engine whose host keeps the keys.
     explicit HostSettings(Engine& engine);
 
-    
     bool getBool(const std::string& key, bool fallback = false) const override;
     float getFloat(const std::string& key, float fallback = 0) const override;
     // Writes the host has not taken yet.
@@ -37,8 +36,7 @@ protected:
     bool write() override;
 
 private:
-    std::optional<std::string> ask(const char* method, const char* signature,
-                                   std::vector<std::string> args = {}) const;
+    std::optional<std::string> ask(const char* method, const char* signature, std::vector<std::string> args = {}) const;
     Engine& engine_;
     using Value = std::variant<bool, float>;
     void store(const std::string& key, const Value& value);

@@ -192,8 +192,7 @@ std::u16string utf8ToUtf16(std::string_view in) {
             continue;
         }
         int taken = 1;
-        while (taken < length && i + taken < in.size() &&
-               (static_cast<unsigned char>(in[i + taken]) & 0xC0) == 0x80) {
+        while (taken < length && i + taken < in.size() && (static_cast<unsigned char>(in[i + taken]) & 0xC0) == 0x80) {
             c = (c << 6) | (static_cast<unsigned char>(in[i + taken]) & 0x3F);
             ++taken;
         }

@@ -42,8 +42,7 @@ struct StaticMethodInfo {
 };
 // Finds a static method by class path, name and JNI signature. On failure
 // returns false with nothing to delete and no exception pending.
-bool getStaticMethodInfo(StaticMethodInfo& info, std::string_view classPath, const char* method,
-                         const char* signature);
+bool getStaticMethodInfo(StaticMethodInfo& info, std::string_view classPath, const char* method, const char* signature);
 
 // A new Java string from UTF-8 text (malformed bytes become U+FFFD), as a
 // local reference the caller deletes; null if the VM is out of memory.

@@ -58,7 +58,6 @@ bool primitiveArgument(char type, const std::string& text, jvalue& out) {
     return true;
 }
 
-
 // Calls a static method; its result as text ("" for void and for objects,
 // which come back in `object`).
 std::string callStatic(JNIEnv* env, jclass cls, jmethodID id, char returns, const jvalue* args, jobject* object) {
@@ -137,8 +136,8 @@ std::optional<std::string> JniHostChannel::request(const HostCall& call) {
                 std::lock_guard lock(mutex_);
                 if (!reported_.insert("class " + path).second) return std::nullopt;
             }
-            log("Host call %s %s%s: no class %s; this and every other call of the class are ignored",
-                call.role.c_str(), call.method.c_str(), call.signature.c_str(), path.c_str());
+            log("Host call %s %s%s: no class %s; this and every other call of the class are ignored", call.role.c_str(),
+                call.method.c_str(), call.signature.c_str(), path.c_str());
             return std::nullopt;
         }
         return refuse(call, "no such method");
@@ -170,7 +169,8 @@ std::optional<std::string> JniHostChannel::request(const HostCall& call) {
         answered = !threw;
         if (result && !threw && !call.instanceMethod.empty()) {
             jclass resultClass = env->GetObjectClass(result);
-            jmethodID instance = env->GetMethodID(resultClass, call.instanceMethod.c_str(), call.instanceSignature.c_str());
+            jmethodID instance =
+                env->GetMethodID(resultClass, call.instanceMethod.c_str(), call.instanceSignature.c_str());
             if (!instance) {
                 jni::clearPendingException(env);
                 reportOnce(call, "the returned object has no such instance method");

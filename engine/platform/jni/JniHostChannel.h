@@ -20,8 +20,7 @@ inline const char* hostBoolText(bool b) { return b ? "true" : "false"; }
 
 class JniHostChannel : public HostChannel {
 public:
-    explicit JniHostChannel(std::map<std::string, std::string> classPathByRole)
-        : paths_(std::move(classPathByRole)) {}
+    explicit JniHostChannel(std::map<std::string, std::string> classPathByRole) : paths_(std::move(classPathByRole)) {}
 
     // Points a role at another class ("" takes the role away).
     void setClassPath(const std::string& role, const std::string& javaPath);

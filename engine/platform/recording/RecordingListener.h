@@ -18,7 +18,7 @@ struct RecordedEvent {
     std::string text;  // setting value (JSON), log line, message text, host role
     unsigned id = 0;   // effect id
     bool loop = false;
-    float value = 0;   // volume, transition duration
+    float value = 0;              // volume, transition duration
     const void* scene = nullptr;  // for scene events: compare only, never dereference
 
     std::string toString() const;

@@ -44,7 +44,8 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() {
 
 void SdlMixerAudioBackend::logOnce(const std::string& path, const char* what) {
     if (failed_.insert(path).second)
-        log("audio: %s %s cannot be played: %s", what, (Engine::exists() ? files().nameInLog(path) : path).c_str(), Mix_GetError());
+        log("audio: %s %s cannot be played: %s", what, (Engine::exists() ? files().nameInLog(path) : path).c_str(),
+            Mix_GetError());
 }
 
 void SdlMixerAudioBackend::playMusic(const std::string& path, bool loop) {

@@ -104,7 +104,8 @@ const std::vector<Operation>& operations() {
          [](const std::string& a) { demoClass::ORBPromotion_ShowHomeScreenPopup(a == "true"); }},
         {"Show_Banner", [](const std::string&) { demoClass::Show_Banner(); }},
         {"Hide_Banner", [](const std::string&) { demoClass::Hide_Banner(); }},
-        {"My_LanguageCodeIs", [](const std::string& a) { demoClass::My_LanguageCodeIs(int(std::strtol(a.c_str(), nullptr, 10))); }},
+        {"My_LanguageCodeIs",
+         [](const std::string& a) { demoClass::My_LanguageCodeIs(int(std::strtol(a.c_str(), nullptr, 10))); }},
         {"setMultiTouchOn", [](const std::string& a) { demoClass::setMultiTouchOn(a == "true"); }},
         {"openURL", [](const std::string& a) { GameApplication::instance()->openURL(a); }},
         {"ShowFullScreenAd", [](const std::string&) { demoClass::ShowFullScreenAd(); }},
@@ -169,8 +170,7 @@ JNIEXPORT jobjectArray JNICALL Java_org_tiara_jvmtest_Probe_takeEvents(JNIEnv* e
 JNIEXPORT jfloatArray JNICALL Java_org_tiara_jvmtest_Probe_sceneState(JNIEnv* env, jclass) {
     Scene* scene = director().runningScene();
     if (!scene) return env->NewFloatArray(0);
-    const jfloat state[4] = {scene->anchorPoint().x, scene->anchorPoint().y, scene->scaleX(),
-                             scene->scaleY()};
+    const jfloat state[4] = {scene->anchorPoint().x, scene->anchorPoint().y, scene->scaleX(), scene->scaleY()};
     jfloatArray array = env->NewFloatArray(4);
     if (array) env->SetFloatArrayRegion(array, 0, 4, state);
     return array;
@@ -181,7 +181,7 @@ JNIEXPORT jlong JNICALL Java_org_tiara_jvmtest_Probe_runningSceneId(JNIEnv*, jcl
 }
 
 JNIEXPORT jboolean JNICALL Java_org_tiara_jvmtest_Probe_makeHeadlessContextCurrent(JNIEnv*, jclass, jint width,
-                                                                                  jint height) {
+                                                                                   jint height) {
     std::unique_ptr<HeadlessContext>& context = threadContext();
     context = HeadlessContext::create(int(width), int(height));
     return context && context->makeCurrent();
@@ -227,11 +227,16 @@ JNIEXPORT jboolean JNICALL Java_org_tiara_jvmtest_Probe_isAdcolonyAdAvailable(JN
 
 JNIEXPORT jdouble JNICALL Java_org_tiara_jvmtest_Probe_elapsedTime(JNIEnv*, jclass) { return director().elapsedTime(); }
 
-JNIEXPORT jlong JNICALL Java_org_tiara_jvmtest_Probe_frameCount(JNIEnv*, jclass) { return jlong(director().frameCount()); }
+JNIEXPORT jlong JNICALL Java_org_tiara_jvmtest_Probe_frameCount(JNIEnv*, jclass) {
+    return jlong(director().frameCount());
+}
 
-JNIEXPORT jboolean JNICALL Java_org_tiara_jvmtest_Probe_isAnimating(JNIEnv*, jclass) { return director().isAnimating(); }
+JNIEXPORT jboolean JNICALL Java_org_tiara_jvmtest_Probe_isAnimating(JNIEnv*, jclass) {
+    return director().isAnimating();
+}
 
-JNIEXPORT jboolean JNICALL Java_org_tiara_jvmtest_Probe_bridgeCall(JNIEnv* env, jclass, jstring name, jstring argument) {
+JNIEXPORT jboolean JNICALL Java_org_tiara_jvmtest_Probe_bridgeCall(JNIEnv* env, jclass, jstring name,
+                                                                   jstring argument) {
     const Operation* op = findOperation(text(env, name));
     if (!op) {
         std::fprintf(stderr, "Probe: no operation %s\n", text(env, name).c_str());
@@ -244,10 +249,11 @@ JNIEXPORT jboolean JNICALL Java_org_tiara_jvmtest_Probe_bridgeCall(JNIEnv* env, 
 // The host calls of the two recording operations, made on a thread of our own
 // straight through the engine's host channel.
 JNIEXPORT void JNICALL Java_org_tiara_jvmtest_Probe_bridgeCallFromNativeThread(JNIEnv* env, jclass, jstring name,
-                                                                             jstring argument) {
+                                                                               jstring argument) {
     const std::string op = text(env, name), arg = text(env, argument);
-    HostCall call = op == "StartRecording" ? HostCall{"bridge", "StartRecording", "(Ljava/lang/String;)V", {arg}, {}, {}}
-                                           : HostCall{"bridge", "StopRecording", "()V", {}, {}, {}};
+    HostCall call = op == "StartRecording"
+                        ? HostCall{"bridge", "StartRecording", "(Ljava/lang/String;)V", {arg}, {}, {}}
+                        : HostCall{"bridge", "StopRecording", "()V", {}, {}, {}};
     HostChannel& channel = Engine::current().host();
     std::thread([&channel, call] { channel.call(call); }).join();
 }

@@ -109,8 +109,8 @@ TEST_F(GameApplicationTest, BackgroundAndForegroundStepsRunInOrder) {
             return Engine::current().director().isAnimating() ? " (loop running)" : " (loop stopped)";
         }
         void onMusic(const char* op, const std::string&, bool, float value) override {
-            seen.push_back(std::string(op) + (std::string(op) == "volume" ? " " + std::to_string(int(value * 10)) : "") +
-                           loop());
+            seen.push_back(std::string(op) +
+                           (std::string(op) == "volume" ? " " + std::to_string(int(value * 10)) : "") + loop());
         }
         void onEffect(const char* op, const std::string&, bool, unsigned, float) override {
             seen.push_back("effects " + std::string(op) + loop());
@@ -167,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(SoundOnAndOff, BackgroundRoundTrip,
 TEST_F(GameApplicationTest, NothingRunsWhileInTheBackground) {
     launch();
     int fired = 0;
-    director().runningScene()->scheduleTimer(TimerKey::number(7), [&] { ++fired; }, 0.5f, false);
+    director().runningScene()->scheduleTimer(
+        TimerKey::number(7), [&] { ++fired; }, 0.5f, false);
     app.applicationDidEnterBackground();
     stepSeconds(2);
     EXPECT_EQ(fired, 0);

@@ -61,12 +61,9 @@ Build activity(int number) {
 }
 
 const ScreenCase kScreens[] = {
-    {"title", title, chooserScene, false},
-    {"chooser", chooserScene, title, true},
-    {"bath", activity(1), chooserScene, true},
-    {"pool", activity(2), chooserScene, true},
-    {"spa", activity(3), chooserScene, true},
-    {"party", activity(4), chooserScene, true},
+    {"title", title, chooserScene, false},     {"chooser", chooserScene, title, true},
+    {"bath", activity(1), chooserScene, true}, {"pool", activity(2), chooserScene, true},
+    {"spa", activity(3), chooserScene, true},  {"party", activity(4), chooserScene, true},
 };
 
 // The pictures with pixels that the node and what it holds draw, in drawing order.
@@ -104,7 +101,8 @@ TEST_P(ScreenPages, EveryPictureItShowsOrMaySwapInIsOnItsOwnPagesAndNoneWasDecod
     const std::vector<Texture*> shown = drawnBy(*scene);
     ASSERT_FALSE(shown.empty());
     for (const Texture* t : shown)
-        EXPECT_NE(std::find(pages.begin(), pages.end(), t->page), pages.end()) << t->name << " is not on the screen's pages";
+        EXPECT_NE(std::find(pages.begin(), pages.end(), t->page), pages.end())
+            << t->name << " is not on the screen's pages";
     for (const TextureCache::Expected& e : plan().expected) {
         if (!e.picture->hasPixels()) continue;
         EXPECT_NE(std::find(pages.begin(), pages.end(), e.picture->page), pages.end())
@@ -123,7 +121,8 @@ TEST_P(ScreenPages, WhatItMaySwapInFollowsThePictureItShowsInPlaceOf) {
         if (!e.shownBy || !e.picture->hasPixels()) continue;
         ++followers;
         // On its page, or (that one full) on a page opened after it.
-        EXPECT_GE(indexOf(e.picture->page), indexOf(e.shownBy->page)) << e.picture->name << " in place of " << e.shownBy->name;
+        EXPECT_GE(indexOf(e.picture->page), indexOf(e.shownBy->page))
+            << e.picture->name << " in place of " << e.shownBy->name;
     }
     EXPECT_GT(followers, 0) << "every screen swaps pictures in (frames, faces, switches)";
 }
@@ -176,7 +175,8 @@ TEST_P(ScreenNamedAhead, GetsThePagesPlannedForIt) {
     ASSERT_EQ(pages.handed.size(), 2u);
     EXPECT_EQ(pages.handed[1], plan().pages) << "the screen's pages go to the renderer when it is asked for";
     for (AtlasPage* page : ahead)
-        EXPECT_NE(std::find(plan().pages.begin(), plan().pages.end(), page), plan().pages.end()) << "a page planned ahead went";
+        EXPECT_NE(std::find(plan().pages.begin(), plan().pages.end(), page), plan().pages.end())
+            << "a page planned ahead went";
     int shownAsPlanned = 0;
     for (const Texture* t : drawnBy(*scene)) {
         auto at = planned.find(t->name);

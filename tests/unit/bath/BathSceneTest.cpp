@@ -372,7 +372,8 @@ TEST_P(BathFace, EachExpressionShowsItsLipsAndSmilesAgainAfterItsTime) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BathFace,
                          ::testing::Values(Face{"Sad", &BathView::charSadAnim, "P1_char1_lips_5.png", 1.5},
-                                           Face{"Irritated", &BathView::charIritateExpression, "P1_char1_lips_4.png", 1.0},
+                                           Face{"Irritated", &BathView::charIritateExpression, "P1_char1_lips_4.png",
+                                                1.0},
                                            Face{"Blissful", &BathView::charSoulExpression, "P1_char1_lips_3.png", 3.5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -398,4 +399,3 @@ TEST_F(BathTest, TheBlissfulFaceClosesHerEyesUntilTheBlinkAFullIntervalLater) {
     stepTo(7 + 0.75);
     EXPECT_EQ(bath->sprites().eyelids->picture(), "P1_char2_eye_ani_1.png");
 }
-

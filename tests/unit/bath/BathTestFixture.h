@@ -53,8 +53,6 @@ protected:
         return bath;
     }
 
-
-
     // The tap opened for the first time, the tub full, the tool panel in
     // place and touches open again; the tap still runs.
     BathView* buildWithFullTub() {
@@ -131,7 +129,4 @@ protected:
             if (c.op == "playEffect" && c.file == file) id = c.id;
         return id;
     }
-
-
 };
-

@@ -173,12 +173,11 @@ TEST_F(BathTest, ABottleThatOverlapsThePourZonePoursWhereverTheFingerIs) {
     // The bottle (56 x 116) is held 100 above the finger; the zone spans
     // (395, 631) to (535, 701).
     const Case cases[] = {
-        {{465, 560}, true},   // the bottle right over the zone
-        {{465, 480}, true},   // the finger well below the zone, the bottle's top in it
-        {{465, 470}, false},  // the bottle's top 3 units short
-        {{560, 600}, true},   // its left edge over the zone's right edge
-        {{570, 600}, false},
-        {{465, 660}, false},  // above it: the bottom edge at 702
+        {{465, 560}, true},                        // the bottle right over the zone
+        {{465, 480}, true},                        // the finger well below the zone, the bottle's top in it
+        {{465, 470}, false},                       // the bottle's top 3 units short
+        {{560, 600}, true},                        // its left edge over the zone's right edge
+        {{570, 600}, false}, {{465, 660}, false},  // above it: the bottom edge at 702
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.finger));
@@ -369,8 +368,7 @@ TEST_F(BathTest, SoapCountsOnlyWhereTheFingerIsOnHerBodyWhateverTheSoapCovers) {
     };
     // Body bubble 3 spans (282, 216) to (522, 496).
     const Case cases[] = {
-        {{300, 300}, {360, 300}, true},
-        {{300, 490}, {300, 420}, true},
+        {{300, 300}, {360, 300}, true},  {{300, 490}, {300, 420}, true},
         {{300, 500}, {360, 500}, false},  // the finger just above: the soap (70 higher) over her chest
         {{530, 300}, {590, 300}, false},  // right of her
         {{300, 300}, {340, 340}, false},  // 40 units each way: not a stroke
@@ -417,9 +415,9 @@ TEST_F(BathTest, RubbingTheSoapFillsFourLayersOfBubblesAndFinishesTheBody) {
     EXPECT_EQ(bath->bodyBubble(3)->opacity(), 255);
     EXPECT_EQ(bath->bodyBubble(4)->opacity(), 204);
     EXPECT_EQ(bath->state().bodyState, BodyState::Clean);
-    EXPECT_EQ(count("the soap is so nice.mp3") + count("this soap is awesome.mp3") +
-                  count("wow that's my favorite soap.mp3"),
-              1u)
+    EXPECT_EQ(
+        count("the soap is so nice.mp3") + count("this soap is awesome.mp3") + count("wow that's my favorite soap.mp3"),
+        1u)
         << "one soap line a wash";
 
     // The twentieth step finds the bar at 95 %: she is soaped.

@@ -240,7 +240,8 @@ TEST_P(BathBubbles, ABubbleColourShowsItsPicturesAndOnlyItsParticles) {
     const BubbleCase c = GetParam();
     BathView* bath = buildWithFullTub();
     // Another colour first: the later choice replaces it.
-    const BubbleCase& other = c.particles == 2 ? BubbleCase{"", kYellowBubbles, "", "", 3} : BubbleCase{"", kPinkBubbles, "", "", 2};
+    const BubbleCase& other =
+        c.particles == 2 ? BubbleCase{"", kYellowBubbles, "", "", 3} : BubbleCase{"", kPinkBubbles, "", "", 2};
     tap(other.at);
     wait(0.3);
     tap(c.at);
@@ -320,31 +321,31 @@ TEST_P(BathVoice, EachVoiceLineIsDrawnAtRandomAndKeepsTheNextOneWaitingForItsLen
     EXPECT_EQ(seen.size(), c.lines.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, BathVoice,
-    ::testing::Values(VoiceCase{"Bubbles",
-                                &BathView::soundBubbles,
-                                {{"wow this bubbles looks so cute.mp3", 3.3},
-                                 {"i love that color and fragrance.mp3", 2.3},
-                                 {"that's a great 1.mp3", 1.55}},
-                                modulo3},
-                      VoiceCase{"Flower",
-                                &BathView::soundFlower,
-                                {{"hey the fragrance of flowers are awesome.mp3", 2.8},
-                                 {"this flowers are very beautiful.mp3", 2.45},
-                                 {"good 1.mp3", 1.5}},
-                                modulo3},
-                      VoiceCase{"Soap",
-                                &BathView::soundSoap,
-                                {{"the soap is so nice.mp3", 2.05},
-                                 {"this soap is awesome.mp3", 1.95},
-                                 {"wow that's my favorite soap.mp3", 2.85}},
-                                modulo3},
-                      VoiceCase{"Shampoo",
-                                &BathView::soundShampoo,
-                                {{"hey i love that shampoo.mp3", 2.25}, {"the shampoo is very nice.mp3", 2.2}},
-                                lowestBitFirstIsZero}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lines, BathVoice,
+                         ::testing::Values(VoiceCase{"Bubbles",
+                                                     &BathView::soundBubbles,
+                                                     {{"wow this bubbles looks so cute.mp3", 3.3},
+                                                      {"i love that color and fragrance.mp3", 2.3},
+                                                      {"that's a great 1.mp3", 1.55}},
+                                                     modulo3},
+                                           VoiceCase{"Flower",
+                                                     &BathView::soundFlower,
+                                                     {{"hey the fragrance of flowers are awesome.mp3", 2.8},
+                                                      {"this flowers are very beautiful.mp3", 2.45},
+                                                      {"good 1.mp3", 1.5}},
+                                                     modulo3},
+                                           VoiceCase{"Soap",
+                                                     &BathView::soundSoap,
+                                                     {{"the soap is so nice.mp3", 2.05},
+                                                      {"this soap is awesome.mp3", 1.95},
+                                                      {"wow that's my favorite soap.mp3", 2.85}},
+                                                     modulo3},
+                                           VoiceCase{"Shampoo",
+                                                     &BathView::soundShampoo,
+                                                     {{"hey i love that shampoo.mp3", 2.25},
+                                                      {"the shampoo is very nice.mp3", 2.2}},
+                                                     lowestBitFirstIsZero}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- The hint hand ----------------------------------------------------------------------
 
@@ -386,13 +387,14 @@ TEST_P(BathHint, TheHandGoesToTheHintsPlaceWithItsPromptAndMovesThereForever) {
     EXPECT_TRUE(near(hand->position(), c.first, 0.01f)) << "and again";
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, BathHint,
-                         ::testing::Values(Hint{1, "fill the tub with water.mp3", {611, 348}, 180, {611, 338}, {611, 348}},
-                                           Hint{2, "", {422, 579}, -25, {422, 579}, {495, 592}},
-                                           Hint{3, "shower please.mp3", {309, 725}, 90, {289, 725}, {309, 725}},
-                                           Hint{4, "towel please.mp3", {864, 193}, 180, {864, 183}, {864, 193}},
-                                           Hint{6, "", {428, 354}, -25, {438, 479}, {428, 354}}),
-                         [](const auto& info) { return "Step" + std::to_string(info.param.step); });
+INSTANTIATE_TEST_SUITE_P(
+    Steps, BathHint,
+    ::testing::Values(Hint{1, "fill the tub with water.mp3", {611, 348}, 180, {611, 338}, {611, 348}},
+                      Hint{2, "", {422, 579}, -25, {422, 579}, {495, 592}},
+                      Hint{3, "shower please.mp3", {309, 725}, 90, {289, 725}, {309, 725}},
+                      Hint{4, "towel please.mp3", {864, 193}, 180, {864, 183}, {864, 193}},
+                      Hint{6, "", {428, 354}, -25, {438, 479}, {428, 354}}),
+    [](const auto& info) { return "Step" + std::to_string(info.param.step); });
 
 TEST_F(BathTest, HintStepsWithoutARowShowNothing) {
     BathView* bath = build();

@@ -204,17 +204,29 @@ TEST_F(HostGlueMotionTest, MalformedEventsAreRefusedAndEachKindIsLoggedOnce) {
         std::vector<std::pair<int, Vec2>> pointers;
         const char* logged;  // the start of its log line
     } cases[] = {
-        {"index past the pointers", kPointerDown, 2, {{0, {10, 20}}, {1, {5, 5}}},
+        {"index past the pointers",
+         kPointerDown,
+         2,
+         {{0, {10, 20}}, {1, {5, 5}}},
          "Motion event 5 refused: its action index 2 is not one of its 2 pointers"},
         {"negative index", kUp, -1, {{0, {10, 20}}}, "Motion event 1 refused: its action index -1"},
         {"NaN move", kMove, 0, {{0, {nan, 20}}}, "Motion event 2 refused: pointer 0 is at (nan, 20)"},
-        {"infinite pointer down", kPointerDown, 1, {{0, {10, 20}}, {1, {5, inf}}},
+        {"infinite pointer down",
+         kPointerDown,
+         1,
+         {{0, {10, 20}}, {1, {5, inf}}},
          "Motion event 5 refused: pointer 1 is at (5, inf)"},
         {"unknown action", 42, 0, {{0, {10, 20}}}, "Motion event refused: action 42 is not one of Android's"},
         {"negative action", -3, 0, {{0, {10, 20}}}, "Motion event refused: action -3 is not one of Android's"},
-        {"unmasked pointer up", 0x106, 1, {{0, {10, 20}}, {1, {5, 5}}},
+        {"unmasked pointer up",
+         0x106,
+         1,
+         {{0, {10, 20}}, {1, {5, 5}}},
          "Motion event refused: action 0x106 still carries a pointer index"},
-        {"duplicate ids", kMove, 0, {{0, {10, 20}}, {0, {11, 21}}},
+        {"duplicate ids",
+         kMove,
+         0,
+         {{0, {10, 20}}, {0, {11, 21}}},
          "Motion event 2 refused: pointer id 0 is given twice"},
     };
     std::vector<std::string> expectedLog;

@@ -123,8 +123,8 @@ TEST_F(ViewScaleTest, NumbersAreReadAsAtoiReadsThem) {
         int scalePixels;
         float ratio;
     } cases[] = {
-        {"0", 1, 0.01f},       {"  +49 pixels", 50, 0.5f}, {"\t\n 7", 8, 0.08f},
-        {"099", 100, 1.0f},    {"-0", 1, 0.01f},           {"74.9", 75, 0.75f},
+        {"0", 1, 0.01f},    {"  +49 pixels", 50, 0.5f}, {"\t\n 7", 8, 0.08f},
+        {"099", 100, 1.0f}, {"-0", 1, 0.01f},           {"74.9", 75, 0.75f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -140,8 +140,8 @@ TEST_F(ViewScaleTest, NumbersAreReadAsAtoiReadsThem) {
 // No text, no number, or a ratio outside (0, 1] would make the game vanish,
 // flip or grow past the screen: logged, and the view keeps its scale.
 TEST_F(ViewScaleTest, AnythingButAUsableNumberIsLoggedAndIgnored) {
-    const char* texts[] = {nullptr, "", "   ", "abc", "x5", "-", "+", "-1", "-5", "100", "4294967396",
-                           "99999999999999999999999999"};
+    const char* texts[] = {nullptr, "",   "   ", "abc", "x5",         "-",
+                           "+",     "-1", "-5",  "100", "4294967396", "99999999999999999999999999"};
     squeezeTo("79");
     for (const char* text : texts) {
         SCOPED_TRACE(text ? text : "(null)");

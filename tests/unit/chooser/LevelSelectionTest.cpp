@@ -32,7 +32,8 @@ protected:
 
     size_t hostCalls(const std::string& method) {
         const auto calls = events().ofKind("hostCall");
-        return size_t(std::count_if(calls.begin(), calls.end(), [&](const RecordedEvent& e) { return e.name == method; }));
+        return size_t(
+            std::count_if(calls.begin(), calls.end(), [&](const RecordedEvent& e) { return e.name == method; }));
     }
     std::vector<RecordedEvent> sceneRequests() { return events().ofKind("sceneRequested"); }
     size_t effectCount(const std::string& file) const {

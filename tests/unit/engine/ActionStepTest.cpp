@@ -52,23 +52,33 @@ const Case kCases[] = {
      },
      0x634dc101efd9e842ull, 0},
     {"leftover carried through a sequence",
-     [](Calls&, Node*) { return sequence(delayTime(0.01f), moveBy(1.0f, {600, 0}), moveTo(0.35f, {-3.3f, 7.7f})); }, 0x610e89e5d787b4a3ull, 82},
+     [](Calls&, Node*) {
+         return sequence(delayTime(0.01f), moveBy(1.0f, {600, 0}), moveTo(0.35f, {-3.3f, 7.7f}));
+     },
+     0x610e89e5d787b4a3ull, 82},
     {"zero-duration steps and an empty sequence",
      [](Calls&, Node*) {
          return sequence(delayTime(0), sequence(std::vector<ActionPtr>{}), scaleBy(0.2f, 2), delayTime(0));
      },
      0x2c466df893ac6e9bull, 12},
     {"a spawn of unequal lengths",
-     [](Calls&, Node*) { return spawn(fadeTo(0.7f, 10), rotateTo(0.25f, 370), moveBy(1.1f, {1, 2})); }, 0x823fbe5cbf9616f0ull, 66},
+     [](Calls&, Node*) {
+         return spawn(fadeTo(0.7f, 10), rotateTo(0.25f, 370), moveBy(1.1f, {1, 2}));
+     },
+     0x823fbe5cbf9616f0ull, 66},
     {"repeat with leftover",
-     [](Calls&, Node*) { return repeat(sequence(moveBy(0.05f, {1, 0}), fadeTo(0.03f, 200)), 7); }, 0x3d55d0d5414dfcabull, 34},
+     [](Calls&, Node*) {
+         return repeat(sequence(moveBy(0.05f, {1, 0}), fadeTo(0.03f, 200)), 7);
+     },
+     0x3d55d0d5414dfcabull, 34},
     {"repeat none and forever of nothing long",
      [](Calls&, Node*) {
          return spawn(repeat(moveBy(1, {5, 5}), 0), repeatForever(moveBy(0, {1, 0})), scaleTo(0.5f, 0.5f, 3));
      },
      0x38adb0d297b94981ull, 0},
     {"rotation the short way round",
-     [](Calls&, Node*) { return repeatForever(sequence(rotateTo(0.4f, 350), rotateTo(0.3f, -170))); }, 0xe1455ca18a252efbull, 0},
+     [](Calls&, Node*) { return repeatForever(sequence(rotateTo(0.4f, 350), rotateTo(0.3f, -170))); },
+     0xe1455ca18a252efbull, 0},
     {"every easing curve",
      [](Calls&, Node*) {
          return sequence(easeBounceIn(moveBy(0.3f, {20, 5})), easeBounceOut(scaleTo(0.25f, 1.5f)),
@@ -94,7 +104,9 @@ const Case kCases[] = {
      0x87f6f91a694f80bdull, 96},
     {"colour, opacity and the instant actions",
      [](Calls& calls, Node*) {
-         return sequence(fadeOut(0.3f), callWithNode([](Node* n) { n->setColor({1, 2, 3}); }),
+         return sequence(fadeOut(0.3f), callWithNode([](Node* n) {
+                             n->setColor({1, 2, 3});
+                         }),
                          tintTo(0.4f, {250, 128, 7}), fadeIn(0.2f), hide(), calls.mark(), delayTime(0.1f), show(),
                          place({77, 88}), flipX(true), rotateBy(0.2f, -33), flipX(false), calls.mark());
      },
@@ -110,8 +122,8 @@ const Case kCases[] = {
          Animation once;
          once.frames = {"f2.png", "f0.png"};
          once.delayPerFrame = 0.2f;
-         return sequence(animate(twoLoops()), calls.mark(), animate(once), spawn(animate(twoLoops()), moveBy(0.3f, {4, 4})),
-                         easeIn(animate(once), 2), calls.mark());
+         return sequence(animate(twoLoops()), calls.mark(), animate(once),
+                         spawn(animate(twoLoops()), moveBy(0.3f, {4, 4})), easeIn(animate(once), 2), calls.mark());
      },
      0x672935c623920447ull, 99},
     {"stopped from inside its own sequence",
@@ -122,13 +134,14 @@ const Case kCases[] = {
      0x59300c2e02ac8972ull, 12},
     {"a sequence that runs another and stops itself by tag",
      [](Calls& calls, Node* sprite) {
-         ActionPtr first = repeatForever(sequence(rotateBy(0.1f, 10), callFunc([sprite, &calls] {
-                                                      if (calls.frames.size() == 3) {
-                                                          sprite->stopActionByTag(5);
-                                                          sprite->runAction(sequence(moveBy(0.3f, {6, 6}), scaleTo(0.1f, 2)));
-                                                      }
-                                                  }),
-                                                  calls.mark()));
+         ActionPtr first =
+             repeatForever(sequence(rotateBy(0.1f, 10), callFunc([sprite, &calls] {
+                                        if (calls.frames.size() == 3) {
+                                            sprite->stopActionByTag(5);
+                                            sprite->runAction(sequence(moveBy(0.3f, {6, 6}), scaleTo(0.1f, 2)));
+                                        }
+                                    }),
+                                    calls.mark()));
          first->setTag(5);
          return first;
      },
@@ -172,7 +185,8 @@ TEST_P(ActionStepTest, StepsToTheRecordedValuesInEveryFrame) {
     for (int frame = 1; frame <= 400 && !ended; ++frame) {
         step();
         const Vec2 p = sprite->position();
-        for (float v : {p.x, p.y, sprite->scaleX(), sprite->scaleY(), sprite->rotation(), sprite->skewX(), sprite->skewY()})
+        for (float v :
+             {p.x, p.y, sprite->scaleX(), sprite->scaleY(), sprite->rotation(), sprite->skewX(), sprite->skewY()})
             fold.value(v);
         fold.value(sprite->opacity());
         fold.value(sprite->color());

@@ -112,8 +112,8 @@ TEST_F(ActionTest, PropertyActionsLandOnTheirEndValues) {
     Sprite* s = scene->addChild(std::move(sprite));
     s->setRotation(350);
     s->setOpacity(10);
-    s->runAction(spawn(scaleTo(1, 2, 3), rotateTo(1, 10), skewTo(1, 5, -5), fadeTo(1, 200),
-                       tintTo(1, {10, 20, 30}), jumpTo(1, {50, 60}, 40, 3)));
+    s->runAction(spawn(scaleTo(1, 2, 3), rotateTo(1, 10), skewTo(1, 5, -5), fadeTo(1, 200), tintTo(1, {10, 20, 30}),
+                       jumpTo(1, {50, 60}, 40, 3)));
     step(60);
     EXPECT_EQ(s->scaleX(), 2);
     EXPECT_EQ(s->scaleY(), 3);
@@ -209,10 +209,15 @@ TEST_F(ActionTest, InstantActionsShowHideAndFlip) {
 
 TEST_F(ActionTest, EasedActionsLandOnTheirEndValue) {
     using Wrap = ActionPtr (*)(ActionPtr);
-    const Wrap wraps[] = {
-        easeBounceIn, easeBounceOut, [](ActionPtr a) { return easeElasticOut(std::move(a)); }, easeBackIn,
-        easeBackOut,  easeBackInOut, [](ActionPtr a) { return easeIn(std::move(a), 2); },
-        [](ActionPtr a) { return easeOut(std::move(a), 3); }, [](ActionPtr a) { return easeInOut(std::move(a), 2); }};
+    const Wrap wraps[] = {easeBounceIn,
+                          easeBounceOut,
+                          [](ActionPtr a) { return easeElasticOut(std::move(a)); },
+                          easeBackIn,
+                          easeBackOut,
+                          easeBackInOut,
+                          [](ActionPtr a) { return easeIn(std::move(a), 2); },
+                          [](ActionPtr a) { return easeOut(std::move(a), 3); },
+                          [](ActionPtr a) { return easeInOut(std::move(a), 2); }};
     std::vector<Node*> nodes;
     for (Wrap wrap : wraps) {
         Node* n = scene->addChild(Node::create());
@@ -236,8 +241,10 @@ TEST_F(ActionTest, EasingCurvesFollowTheirFormulas) {
     const Point points[] = {
         {"bounceOut start", ease::bounceOut, 0, 0},
         {"bounceOut first piece", ease::bounceOut, 0.2f, 7.5625f * 0.04f},
-        {"bounceOut second piece", ease::bounceOut, 0.5f, 7.5625f * (0.5f - 1.5f / 2.75f) * (0.5f - 1.5f / 2.75f) + 0.75f},
-        {"bounceOut last piece", ease::bounceOut, 0.95f, 7.5625f * (0.95f - 2.625f / 2.75f) * (0.95f - 2.625f / 2.75f) + 0.984375f},
+        {"bounceOut second piece", ease::bounceOut, 0.5f,
+         7.5625f * (0.5f - 1.5f / 2.75f) * (0.5f - 1.5f / 2.75f) + 0.75f},
+        {"bounceOut last piece", ease::bounceOut, 0.95f,
+         7.5625f * (0.95f - 2.625f / 2.75f) * (0.95f - 2.625f / 2.75f) + 0.984375f},
         {"bounceOut end", ease::bounceOut, 1, 1},
         {"bounceIn mirrors bounceOut", ease::bounceIn, 0.3f, 1 - ease::bounceOut(0.7f)},
         {"backIn dips below 0", ease::backIn, 0.5f, 0.25f * (2.70158f * 0.5f - 1.70158f)},
@@ -258,8 +265,8 @@ TEST_F(ActionTest, EasingCurvesFollowTheirFormulas) {
 
 TEST_F(ActionTest, RemovingTheNodeFromItsOwnCallbackIsSafe) {
     bool later = false;
-    node->runAction(sequence(moveBy(0.1f, {1, 0}), callFunc([this] { node->removeFromParent(); }),
-                             delayTime(0.5f), callFunc([&] { later = true; })));
+    node->runAction(sequence(moveBy(0.1f, {1, 0}), callFunc([this] { node->removeFromParent(); }), delayTime(0.5f),
+                             callFunc([&] { later = true; })));
     node->runAction(repeatForever(rotateBy(1, 90)));
     step(6);
     EXPECT_EQ(scene->childrenCount(), 0u);
@@ -278,8 +285,8 @@ TEST_F(ActionTest, RemoveSelfTakesTheNodeOutAtTheEndOfItsSequence) {
 
 TEST_F(ActionTest, StoppingAllActionsFromACallbackEndsTheSequenceAtOnce) {
     int after = 0;
-    node->runAction(sequence(callFunc([this] { node->stopAllActions(); }), callFunc([&] { ++after; }),
-                             moveBy(1, {10, 0})));
+    node->runAction(
+        sequence(callFunc([this] { node->stopAllActions(); }), callFunc([&] { ++after; }), moveBy(1, {10, 0})));
     node->runAction(moveBy(1, {0, 10}));
     step(60);
     EXPECT_EQ(after, 0);
@@ -289,9 +296,9 @@ TEST_F(ActionTest, StoppingAllActionsFromACallbackEndsTheSequenceAtOnce) {
 
 TEST_F(ActionTest, AnActionCanStopItselfByTagAndStartAnother) {
     Action* a = node->runAction(repeatForever(sequence(delayTime(0.1f), callFunc([this] {
-        node->stopActionByTag(5);
-        node->runAction(moveBy(0.5f, {10, 0}));
-    }))));
+                                                           node->stopActionByTag(5);
+                                                           node->runAction(moveBy(0.5f, {10, 0}));
+                                                       }))));
     a->setTag(5);
     EXPECT_EQ(node->getActionByTag(5), a);
     step(6 + 30);
@@ -330,7 +337,8 @@ TEST_F(ActionTest, AMotionGoesOnExactlyWhileTheActionsAroundItComeAndGo) {
         std::function<void(Node* around)> disturb;  // every 40 frames, ahead of the motion in the pass
     } cases[] = {
         {"the actions run before it stopped", [](Node* around) { around->stopAllActions(); }},
-        {"many more run", [](Node* around) {
+        {"many more run",
+         [](Node* around) {
              for (int i = 0; i < 300; ++i) around->runAction(moveBy(5, {1, 0}));
          }},
         {"the actions before it paused and resumed",
@@ -373,7 +381,10 @@ TEST_F(ActionTest, ThePassGivesWhatEachTreesOwnStepGives) {
         const char* what;
         std::function<ActionPtr()> make;
     } cases[] = {
-        {"moves", [] { return sequence(moveBy(0.7f, {40.3f, -3.1f}), moveTo(0.4f, {-9.7f, 12.5f})); }},
+        {"moves",
+         [] {
+             return sequence(moveBy(0.7f, {40.3f, -3.1f}), moveTo(0.4f, {-9.7f, 12.5f}));
+         }},
         {"scales of two factors", [] { return sequence(scaleTo(0.5f, 1.3f, 0.7f), scaleBy(0.35f, 0.9f)); }},
         {"skews", [] { return sequence(skewBy(0.45f, 8.3f, -4.1f), skewTo(0.3f, -2, 6)); }},
         {"rotations", [] { return sequence(rotateTo(0.55f, 300), rotateBy(0.4f, -77.7f)); }},
@@ -383,8 +394,14 @@ TEST_F(ActionTest, ThePassGivesWhatEachTreesOwnStepGives) {
                                         sequence(scaleTo(0.45f, 1.3f), scaleTo(0.45f, 1.0f)),
                                         sequence(rotateTo(0.6f, 35), skewTo(0.6f, 3, 1))));
          }},
-        {"a move beside a fade", [] { return spawn(moveBy(0.8f, {13, 7}), fadeTo(0.5f, 30)); }},
-        {"a move longer than a minute", [] { return spawn(moveBy(70, {900, -300}), rotateBy(65, 1000)); }},
+        {"a move beside a fade",
+         [] {
+             return spawn(moveBy(0.8f, {13, 7}), fadeTo(0.5f, 30));
+         }},
+        {"a move longer than a minute",
+         [] {
+             return spawn(moveBy(70, {900, -300}), rotateBy(65, 1000));
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -474,9 +491,9 @@ TEST_F(AnimateTest, ShowsEachFrameForItsDelayAndTheFirstAtOnce) {
         step();
         seen.push_back(sprite->picture());
     }
-    const std::vector<std::string> expected = {
-        "f0.png", "f0.png", "f0.png", "f0.png", "f0.png", "f1.png", "f1.png", "f1.png", "f1.png",
-        "f1.png", "f1.png", "f2.png", "f2.png", "f2.png", "f2.png", "f2.png", "f2.png", "f2.png"};
+    const std::vector<std::string> expected = {"f0.png", "f0.png", "f0.png", "f0.png", "f0.png", "f1.png",
+                                               "f1.png", "f1.png", "f1.png", "f1.png", "f1.png", "f2.png",
+                                               "f2.png", "f2.png", "f2.png", "f2.png", "f2.png", "f2.png"};
     EXPECT_EQ(seen, expected);
 }
 

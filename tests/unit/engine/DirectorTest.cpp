@@ -38,8 +38,8 @@ TEST_F(DirectorTest, ReplaceWithoutTransitionSwapsScenesAtTheEndOfTheFrame) {
     EXPECT_EQ(*journal, (Journal{"A exit", "B enter", "B entered", "A destroyed"}));
     EXPECT_EQ(director().runningScene(), nextRaw);
     EXPECT_EQ(director().nextScene(), nullptr);
-    EXPECT_EQ(sceneEvents(), (std::vector<std::string>{"sceneRequested none \"JournalLayer\" 0",
-                                                       "sceneRunning \"JournalLayer\""}));
+    EXPECT_EQ(sceneEvents(),
+              (std::vector<std::string>{"sceneRequested none \"JournalLayer\" 0", "sceneRunning \"JournalLayer\""}));
 }
 
 struct TransitionKind {
@@ -58,8 +58,8 @@ TEST_P(TransitionLifecycle, BuiltBeforeEntersAtTheStartAndTheOldSceneIsReleasedA
     Scene* nextRaw = next.get();
     b->scheduleOnce(&JournalLayer::tick, 0);  // from its build: runs once it has entered
     (director().*kind.replace)(std::move(next), 1.0f);
-    EXPECT_EQ(sceneEvents(), (std::vector<std::string>{std::string("sceneRequested ") + kind.name +
-                                                       " \"JournalLayer\" 1"}));
+    EXPECT_EQ(sceneEvents(),
+              (std::vector<std::string>{std::string("sceneRequested ") + kind.name + " \"JournalLayer\" 1"}));
 
     step();  // the change is applied: the transition starts and B enters
     EXPECT_EQ(*journal, (Journal{"B enter"}));
@@ -114,8 +114,8 @@ TEST_F(DirectorTest, AChangeRequestedDuringATransitionEndsItFirst) {
     step(10);
     director().replaceScene(journalScene(journal, "C"));
     step();
-    EXPECT_EQ(*journal, (Journal{"B enter", "A exit", "B entered", "B exit", "C enter", "C entered",
-                                 "A destroyed", "B destroyed"}));
+    EXPECT_EQ(*journal, (Journal{"B enter", "A exit", "B entered", "B exit", "C enter", "C entered", "A destroyed",
+                                 "B destroyed"}));
     EXPECT_FALSE(director().isInTransition());
 }
 

@@ -22,11 +22,35 @@ std::string standardText(float v) {
 }
 
 TEST(FloatChars, PrintfTextIsTheStandardShortestText) {
-    const float table[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.3f, 0.2f, 0.5f, 0.75f, 1.0f / 3, 0.1f, 100.0f, 1e10f,
-                           123456789.0f, 1e-5f, 1.5e-5f, 0.0001f, 0.001f, 16777216.0f, 1e7f, 12345.678f,
-                           std::numeric_limits<float>::max(), std::numeric_limits<float>::min(),
-                           std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::infinity(),
-                           -std::numeric_limits<float>::infinity(), 1e21f, 1e-21f, 3.4e38f, 9.999999e-5f};
+    const float table[] = {0.0f,
+                           -0.0f,
+                           1.0f,
+                           -1.0f,
+                           0.3f,
+                           0.2f,
+                           0.5f,
+                           0.75f,
+                           1.0f / 3,
+                           0.1f,
+                           100.0f,
+                           1e10f,
+                           123456789.0f,
+                           1e-5f,
+                           1.5e-5f,
+                           0.0001f,
+                           0.001f,
+                           16777216.0f,
+                           1e7f,
+                           12345.678f,
+                           std::numeric_limits<float>::max(),
+                           std::numeric_limits<float>::min(),
+                           std::numeric_limits<float>::denorm_min(),
+                           std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity(),
+                           1e21f,
+                           1e-21f,
+                           3.4e38f,
+                           9.999999e-5f};
     for (float v : table) EXPECT_EQ(engine::printfShortestFloatText(v), standardText(v)) << v;
 
     std::mt19937 random(7);
@@ -42,8 +66,8 @@ TEST(FloatChars, PrintfTextIsTheStandardShortestText) {
 }
 
 TEST(FloatChars, StrtofReadsWhatFromCharsReads) {
-    const char* table[] = {"1",   "0.3",  "-2.5", "1e10", "1.5e-05", "inf", "-inf", "", " 1", "+1",
-                           "0x1p3", "1 ", "abc", "1e", "1e99", ".5",  "5.",   "-",  "nan", "1.0f"};
+    const char* table[] = {"1",     "0.3", "-2.5", "1e10", "1.5e-05", "inf", "-inf", "",  " 1",  "+1",
+                           "0x1p3", "1 ",  "abc",  "1e",   "1e99",    ".5",  "5.",   "-", "nan", "1.0f"};
     for (const char* text : table) {
         const char* end = text + std::strlen(text);
         float standard = -7, printf = -7;

@@ -62,8 +62,8 @@ TEST(FrameClock, KeepsToRealTimeAtEveryDisplayRate) {
             for (bool jitter : {false, true}) {
                 // Ten minutes of frames are ten minutes of game, give or take the frame being made.
                 const std::int64_t frames = framesAfter(600, hz, truncate, jitter);
-                EXPECT_NEAR(double(frames), 36000, 1) << hz << " Hz" << (truncate ? ", cut off" : "")
-                                                      << (jitter ? ", jittered" : "");
+                EXPECT_NEAR(double(frames), 36000, 1)
+                    << hz << " Hz" << (truncate ? ", cut off" : "") << (jitter ? ", jittered" : "");
             }
         }
     }

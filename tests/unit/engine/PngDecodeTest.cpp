@@ -19,8 +19,8 @@ TEST(PngDecode, EveryKindOfFileDecodesToTheValuesItStores) {
         ASSERT_FALSE(made.png.empty()) << "libpng could not write the sample";
         int w = 0, h = 0;
         std::vector<uint8_t> rgba;
-        ASSERT_TRUE(engine::decodePngMemory(reinterpret_cast<const unsigned char*>(made.png.data()),
-                                            made.png.size(), w, h, rgba));
+        ASSERT_TRUE(engine::decodePngMemory(reinterpret_cast<const unsigned char*>(made.png.data()), made.png.size(), w,
+                                            h, rgba));
         EXPECT_EQ(w, made.width);
         EXPECT_EQ(h, made.height);
         EXPECT_EQ(firstDifference(made, rgba), "");

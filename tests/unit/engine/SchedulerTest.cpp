@@ -48,47 +48,54 @@ TEST_P(TimerRule, FiresInTheExpectedFrames) {
 }
 
 const TimerCase kTimerCases[] = {
-    {"once after 1 s fires in the 60th frame",
-     {{0, [](Probe& p) { p.scheduleOnce(&Probe::tick, 1.0f); }}}, 120, {60}},
-    {"once after 1.3 s fires in frame 78",
-     {{0, [](Probe& p) { p.scheduleOnce(&Probe::tick, 1.3f); }}}, 120, {78}},
-    {"once with delay 0 fires in the next frame",
-     {{0, [](Probe& p) { p.scheduleOnce(&Probe::tick, 0); }}}, 5, {1}},
+    {"once after 1 s fires in the 60th frame", {{0, [](Probe& p) { p.scheduleOnce(&Probe::tick, 1.0f); }}}, 120, {60}},
+    {"once after 1.3 s fires in frame 78", {{0, [](Probe& p) { p.scheduleOnce(&Probe::tick, 1.3f); }}}, 120, {78}},
+    {"once with delay 0 fires in the next frame", {{0, [](Probe& p) { p.scheduleOnce(&Probe::tick, 0); }}}, 5, {1}},
     {"scheduled between frames 10 and 11 counts from frame 11",
-     {{10, [](Probe& p) { p.scheduleOnce(&Probe::tick, 0.5f); }}}, 60, {40}},
+     {{10, [](Probe& p) { p.scheduleOnce(&Probe::tick, 0.5f); }}},
+     60,
+     {40}},
     {"a pending one-shot scheduled again keeps its first time",
      {{0, [](Probe& p) { p.scheduleOnce(&Probe::tick, 1.0f); }},
       {30, [](Probe& p) { p.scheduleOnce(&Probe::tick, 1.0f); }}},
-     150, {60}},
+     150,
+     {60}},
     {"a pending one-shot is not turned into a repeating timer",
      {{0, [](Probe& p) { p.scheduleOnce(&Probe::tick, 0.5f); }},
       {10, [](Probe& p) { p.schedule(&Probe::tick, 0.25f); }}},
-     120, {30}},
+     120,
+     {30}},
     {"repeating every 0.5 s keeps its rhythm",
-     {{0, [](Probe& p) { p.schedule(&Probe::tick, 0.5f); }}}, 90, {30, 60, 90}},
+     {{0, [](Probe& p) { p.schedule(&Probe::tick, 0.5f); }}},
+     90,
+     {30, 60, 90}},
     {"a running repeating timer takes the new interval and keeps its elapsed time",
-     {{0, [](Probe& p) { p.schedule(&Probe::tick, 1.0f); }},
-      {30, [](Probe& p) { p.schedule(&Probe::tick, 0.5f); }}},
-     90, {31, 60, 90}},
+     {{0, [](Probe& p) { p.schedule(&Probe::tick, 1.0f); }}, {30, [](Probe& p) { p.schedule(&Probe::tick, 0.5f); }}},
+     90,
+     {31, 60, 90}},
     {"a repeating timer faster than the frame fires once a frame",
-     {{0, [](Probe& p) { p.schedule(&Probe::tick, 0.001f); }}}, 3, {1, 2, 3}},
-    {"interval 0 fires every frame",
-     {{0, [](Probe& p) { p.schedule(&Probe::tick, 0); }}}, 3, {1, 2, 3}},
+     {{0, [](Probe& p) { p.schedule(&Probe::tick, 0.001f); }}},
+     3,
+     {1, 2, 3}},
+    {"interval 0 fires every frame", {{0, [](Probe& p) { p.schedule(&Probe::tick, 0); }}}, 3, {1, 2, 3}},
     {"unscheduled before it is due never fires",
-     {{0, [](Probe& p) { p.scheduleOnce(&Probe::tick, 1.0f); }},
-      {59, [](Probe& p) { p.unschedule(&Probe::tick); }}},
-     120, {}},
+     {{0, [](Probe& p) { p.scheduleOnce(&Probe::tick, 1.0f); }}, {59, [](Probe& p) { p.unschedule(&Probe::tick); }}},
+     120,
+     {}},
     {"scheduled again after all of the node's timers were cancelled starts over",
      {{0, [](Probe& p) { p.schedule(&Probe::tick, 1.0f); }},
-      {30, [](Probe& p) {
+      {30,
+       [](Probe& p) {
            p.unscheduleAllTimers();
            p.scheduleOnce(&Probe::tick, 1.0f);
        }}},
-     150, {90}},
+     150,
+     {90}},
     {"scheduled again after it fired starts over",
      {{0, [](Probe& p) { p.scheduleOnce(&Probe::tick, 0.5f); }},
       {30, [](Probe& p) { p.scheduleOnce(&Probe::tick, 0.5f); }}},
-     90, {30, 60}},
+     90,
+     {30, 60}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scheduler, TimerRule, ::testing::ValuesIn(kTimerCases));
@@ -117,35 +124,48 @@ TEST_F(SchedulerTest, OneShotCanScheduleItselfAgainFromItsCallback) {
 TEST_F(SchedulerTest, AOneShotArmedAgainFromItsCallbackRunsWhatItWasLastGiven) {
     std::vector<std::string> calls;
     const TimerKey key = TimerKey::number(7);
-    auto note = [&](std::string what) {
-        calls.push_back(what + " " + std::to_string(director().frameCount()));
-    };
-    probe->scheduleTimer(key, [&] {
-        note("first");
-        probe->scheduleTimer(key, [&] { note("second"); }, 0.5f, false);
-    }, 0.5f, false);
+    auto note = [&](std::string what) { calls.push_back(what + " " + std::to_string(director().frameCount())); };
+    probe->scheduleTimer(
+        key,
+        [&] {
+            note("first");
+            probe->scheduleTimer(
+                key, [&] { note("second"); }, 0.5f, false);
+        },
+        0.5f, false);
     step(90);
     EXPECT_EQ(calls, (std::vector<std::string>{"first 30", "second 60"}));
 
     calls.clear();
-    probe->scheduleTimer(key, [&] {
-        note("armed then cancelled");
-        probe->scheduleTimer(key, [&] { note("never"); }, 0.1f, false);
-        probe->unscheduleTimer(key);
-    }, 0.1f, false);
+    probe->scheduleTimer(
+        key,
+        [&] {
+            note("armed then cancelled");
+            probe->scheduleTimer(
+                key, [&] { note("never"); }, 0.1f, false);
+            probe->unscheduleTimer(key);
+        },
+        0.1f, false);
     step(30);
     EXPECT_FALSE(probe->isTimerScheduled(key));
 
-    probe->scheduleTimer(key, [&] {
-        note("armed, cancelled, armed");
-        probe->scheduleTimer(key, [&] { note("never"); }, 0.1f, false);
-        probe->unscheduleTimer(key);
-        probe->scheduleTimer(key, [&] { note("third"); }, 0.1f, false);
-        probe->unscheduleAllTimers();
-        probe->scheduleTimer(key, [&] { note("fourth"); }, 0.1f, false);
-    }, 0.1f, false);
+    probe->scheduleTimer(
+        key,
+        [&] {
+            note("armed, cancelled, armed");
+            probe->scheduleTimer(
+                key, [&] { note("never"); }, 0.1f, false);
+            probe->unscheduleTimer(key);
+            probe->scheduleTimer(
+                key, [&] { note("third"); }, 0.1f, false);
+            probe->unscheduleAllTimers();
+            probe->scheduleTimer(
+                key, [&] { note("fourth"); }, 0.1f, false);
+        },
+        0.1f, false);
     step(30);
-    EXPECT_EQ(calls, (std::vector<std::string>{"armed then cancelled 96", "armed, cancelled, armed 126", "fourth 132"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"armed then cancelled 96", "armed, cancelled, armed 126", "fourth 132"}));
     EXPECT_EQ(engine().scheduler().timerCount(), 0u);
 }
 
@@ -232,7 +252,8 @@ TEST_F(SchedulerTest, ANodeThatRemovesItselfFromItsUpdateGoesAtTheEndOfTheFrame)
     int fired = 0;
     Effect* effect = director().runningScene()->addChild(std::make_unique<Effect>());
     effect->scheduleUpdate();
-    effect->scheduleTimer(TimerKey::number(1), [&fired] { ++fired; }, 1.0f / 60, false);
+    effect->scheduleTimer(
+        TimerKey::number(1), [&fired] { ++fired; }, 1.0f / 60, false);
     step();
     EXPECT_EQ(fired, 0);
     EXPECT_EQ(director().runningScene()->childrenCount(), 1u);  // the probe alone
@@ -243,8 +264,10 @@ TEST_F(SchedulerTest, ANodeThatRemovesItselfFromItsUpdateGoesAtTheEndOfTheFrame)
 
 TEST_F(SchedulerTest, KeysByNumberAreSeparateFromMemberFunctions) {
     int calls = 0;
-    probe->scheduleTimer(TimerKey::number(7), [&] { ++calls; }, 0.5f, false);
-    probe->scheduleTimer(TimerKey::number(7), [&] { calls += 100; }, 0.1f, false);  // pending: nothing added
+    probe->scheduleTimer(
+        TimerKey::number(7), [&] { ++calls; }, 0.5f, false);
+    probe->scheduleTimer(
+        TimerKey::number(7), [&] { calls += 100; }, 0.1f, false);  // pending: nothing added
     probe->scheduleOnce(&Probe::tick, 0.5f);
     EXPECT_TRUE(probe->isTimerScheduled(TimerKey::number(7)));
     EXPECT_FALSE(probe->isTimerScheduled(TimerKey::number(8)));
@@ -258,7 +281,8 @@ TEST_F(SchedulerTest, KeysByNumberAreSeparateFromMemberFunctions) {
 TEST_F(SchedulerTest, ANodeWithManyTimersKeepsOneTimerPerOperation) {
     std::vector<int> fired;
     auto arm = [&](int k, float delay) {
-        probe->scheduleTimer(TimerKey::number(k), [&fired, k] { fired.push_back(k); }, delay, false);
+        probe->scheduleTimer(
+            TimerKey::number(k), [&fired, k] { fired.push_back(k); }, delay, false);
     };
     for (int k = 0; k < 20; ++k) arm(k, 0.5f);
     arm(3, 0.1f);  // pending: its first time stays
@@ -292,7 +316,8 @@ TEST_F(SchedulerTest, TimersThatStayAfterManyAreCancelledKeepTheirOrderAndContro
     auto owner = [&](int k) { return k % 3 == 0 ? other : probe; };
     std::vector<int> fired;
     for (int k = 0; k < 300; ++k)
-        owner(k)->scheduleTimer(TimerKey::number(k), [&fired, k] { fired.push_back(k); }, 1.0f, false);
+        owner(k)->scheduleTimer(
+            TimerKey::number(k), [&fired, k] { fired.push_back(k); }, 1.0f, false);
     for (int k = 0; k < 200; ++k)
         if (k % 10) owner(k)->unscheduleTimer(TimerKey::number(k));
     step();  // closes them up
@@ -303,8 +328,10 @@ TEST_F(SchedulerTest, TimersThatStayAfterManyAreCancelledKeepTheirOrderAndContro
     std::vector<int> probeKept, otherKept;
     for (int k = 0; k < 300; ++k) {
         if (k < 200 && k % 10) continue;
-        if (owner(k) == other) otherKept.push_back(k);
-        else if (k < 250) probeKept.push_back(k);
+        if (owner(k) == other)
+            otherKept.push_back(k);
+        else if (k < 250)
+            probeKept.push_back(k);
     }
     EXPECT_EQ(engine().scheduler().timerCount(), probeKept.size() + otherKept.size());
     step(59);

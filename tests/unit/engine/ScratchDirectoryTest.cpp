@@ -20,8 +20,10 @@ public:
         ::setenv("TMPDIR", path.c_str(), 1);
     }
     ~TemporaryFolder() {
-        if (old_) ::setenv("TMPDIR", old_->c_str(), 1);
-        else ::unsetenv("TMPDIR");
+        if (old_)
+            ::setenv("TMPDIR", old_->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
     }
 
 private:

@@ -165,8 +165,14 @@ TEST_F(SettingsTest, AFolderThatCannotBeWrittenIsSaidOnceAndAgainWhenItCanBe) {
         const char* says;
     };
     const Flush flushes[] = {
-        {ENOSPC, 1, std::strerror(ENOSPC)}, {ENOSPC, 0, ""}, {ENOSPC, 0, ""}, {0, 1, "written again"}, {0, 0, ""},
-        {EROFS, 1, std::strerror(EROFS)},   {EACCES, 0, ""}, {0, 1, "written again"},
+        {ENOSPC, 1, std::strerror(ENOSPC)},
+        {ENOSPC, 0, ""},
+        {ENOSPC, 0, ""},
+        {0, 1, "written again"},
+        {0, 0, ""},
+        {EROFS, 1, std::strerror(EROFS)},
+        {EACCES, 0, ""},
+        {0, 1, "written again"},
     };
     float ratio = 1;
     for (const Flush& f : flushes) {
@@ -222,7 +228,7 @@ TEST_F(SettingsTest, ValuesStoredBeforeTheFileIsKnownAreKeptAndWritten) {
     s.setFloat("Scale_Ratio", 0.9f);
     EXPECT_TRUE(s.flush());  // nowhere to write yet
     s.setPath(path);
-    EXPECT_EQ(s.getFloat("Scale_Ratio"), 0.9f);  // newer than the file's
+    EXPECT_EQ(s.getFloat("Scale_Ratio"), 0.9f);   // newer than the file's
     EXPECT_TRUE(s.getBool("Ad_Gravity_Bottom"));  // the file's other values are read
     FileSettings reread(path);
     EXPECT_EQ(reread.getFloat("Scale_Ratio"), 0.9f);  // the flush asked for meanwhile reached the file
@@ -476,7 +482,8 @@ TEST(EngineLifetime, ANodeKeepsTheEngineItWasMadeIn) {
         Engine inner;
         inner.setLogToStderr(false);
         layer->runAction(moveTo(2.0f / 60, {10, 0}));
-        layer->scheduleTimer(TimerKey{}, [&fired] { ++fired; }, 1.0f / 60, false);
+        layer->scheduleTimer(
+            TimerKey{}, [&fired] { ++fired; }, 1.0f / 60, false);
         layer->setTouchEnabled(true);
         EXPECT_EQ(inner.actions().totalCount(), 0u);
         EXPECT_EQ(inner.touches().delegateCount(), 0u);

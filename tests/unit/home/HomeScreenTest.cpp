@@ -48,8 +48,8 @@ protected:
         return size_t(std::count(played.begin(), played.end(), effect));
     }
     size_t audioCalls(const std::string& op) {
-        return size_t(std::count_if(audio().calls.begin(), audio().calls.end(),
-                                    [&](const auto& c) { return c.op == op; }));
+        return size_t(
+            std::count_if(audio().calls.begin(), audio().calls.end(), [&](const auto& c) { return c.op == op; }));
     }
     std::vector<engine::HostCall> hostCalls(const std::string& method) const {
         std::vector<engine::HostCall> out;
@@ -300,7 +300,9 @@ TEST(MoreAppsURL, PublisherNameIsEncodedAsAQueryValue) {
              Case{"Tiara Games", "market://search?q=pub:Tiara%20Games"},
              Case{"A&B=C+D#E?", "market://search?q=pub:A%26B%3DC%2BD%23E%3F"},
              Case{"Jeux_Tiara-1.0~", "market://search?q=pub:Jeux_Tiara-1.0~"},
-             Case{"\xC3\x9C" "ber", "market://search?q=pub:%C3%9Cber"},
+             Case{"\xC3\x9C"
+                  "ber",
+                  "market://search?q=pub:%C3%9Cber"},
              Case{"", "market://search?q=pub:"},
          }) {
         EXPECT_EQ(HomeScreen::moreAppsURL(c.name), c.url) << c.name;
@@ -375,12 +377,12 @@ TEST_F(HomeScreenTest, DecorationsIdleInTheirOwnLoops) {
         float scaleA, angleA, scaleB, angleB;
     };
     constexpr Case kCases[] = {
-        {"image_flower.png", 3.5f, 1, 2, 1, 0},       {"M_obj01.png", 3.5f, 1.05f, 0, 1, 0},
-        {"L_obj02.png", 4.5f, 1, -5, 1, 5},           {"L_obj01.png", 3.5f, 1.2f, -5, 1, 5},
-        {"R_obj03.png", 4.5f, 1, 5, 1, -5},           {"R_obj02.png", 3.5f, 1, 0, 1, 0},  // still
-        {"R_obj01.png", 3.5f, 0.9f, 0.1f, 1, 0},      {"top_r_obj01.png", 5.5f, 1, -1, 1, 0},
-        {"top_r_obj02.png", 5.5f, 1, -5, 1, 0},       {"top_l_obj02.png", 5.5f, 1, -5, 1, 0},
-        {"top_l_obj01.png", 3.5f, 1, 2, 1, 0},        {"image_grass.png", 3.5f, 1, 2, 1, 0},
+        {"image_flower.png", 3.5f, 1, 2, 1, 0},  {"M_obj01.png", 3.5f, 1.05f, 0, 1, 0},
+        {"L_obj02.png", 4.5f, 1, -5, 1, 5},      {"L_obj01.png", 3.5f, 1.2f, -5, 1, 5},
+        {"R_obj03.png", 4.5f, 1, 5, 1, -5},      {"R_obj02.png", 3.5f, 1, 0, 1, 0},  // still
+        {"R_obj01.png", 3.5f, 0.9f, 0.1f, 1, 0}, {"top_r_obj01.png", 5.5f, 1, -1, 1, 0},
+        {"top_r_obj02.png", 5.5f, 1, -5, 1, 0},  {"top_l_obj02.png", 5.5f, 1, -5, 1, 0},
+        {"top_l_obj01.png", 3.5f, 1, 2, 1, 0},   {"image_grass.png", 3.5f, 1, 2, 1, 0},
     };
     struct Check {
         double at;
@@ -416,8 +418,8 @@ TEST_F(HomeScreenTest, ButtonsThrobOnceTheyAreIn) {
         float playScaleY;
     };
     constexpr Case kCases[] = {
-        {0.5, 1, 1}, {0.8, 1.1f, 1}, {1.0, 0.9f, 1}, {1.2, 1, 1},
-        {5.5, 1, 1}, {5.7, 1, 1.1f}, {5.9, 1, 1},    {6.1, 1, 1.1f}, {6.3, 1, 1}, {11.5, 1, 1.1f},
+        {0.5, 1, 1},    {0.8, 1.1f, 1}, {1.0, 0.9f, 1}, {1.2, 1, 1}, {5.5, 1, 1},
+        {5.7, 1, 1.1f}, {5.9, 1, 1},    {6.1, 1, 1.1f}, {6.3, 1, 1}, {11.5, 1, 1.1f},
     };
     HomeScreen* screen = build();
     for (const Case& c : kCases) {

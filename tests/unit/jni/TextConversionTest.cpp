@@ -11,8 +11,8 @@ using engine::jni::utf8ToUtf16;
 namespace {
 
 TEST(TextConversion, WellFormedTextRoundTrips) {
-    const char* texts[] = {"", "Image_Save.png", "tr\xC3\xA4umt", "\xE2\x9C\xA8 sparkle", "crown \xF0\x9F\x91\x91",
-                           "\xF4\x8F\xBF\xBF"};
+    const char* texts[] = {
+        "", "Image_Save.png", "tr\xC3\xA4umt", "\xE2\x9C\xA8 sparkle", "crown \xF0\x9F\x91\x91", "\xF4\x8F\xBF\xBF"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         EXPECT_EQ(utf16ToUtf8(utf8ToUtf16(text)), text);
@@ -26,14 +26,16 @@ TEST(TextConversion, MalformedBytesBecomeReplacementCharacters) {
         std::string_view utf8;
         std::u16string utf16;
     } cases[] = {
-        {"\x80", u"\uFFFD"},                      // a stray continuation byte
-        {"a\xC3", u"a\uFFFD"},                    // cut short at the end
-        {"\xC3(", u"\uFFFD("},                    // cut short by the next character
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},            // an overlong '/'
-        {"\xE0\x80\xAF", u"\uFFFD"},              // overlong in three bytes
-        {"\xED\xA0\x80", u"\uFFFD"},              // an encoded surrogate
-        {"\xF4\x90\x80\x80", u"\uFFFD"},          // past U+10FFFF
-        {"\xFF" "ok", u"\uFFFDok"},
+        {"\x80", u"\uFFFD"},              // a stray continuation byte
+        {"a\xC3", u"a\uFFFD"},            // cut short at the end
+        {"\xC3(", u"\uFFFD("},            // cut short by the next character
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},    // an overlong '/'
+        {"\xE0\x80\xAF", u"\uFFFD"},      // overlong in three bytes
+        {"\xED\xA0\x80", u"\uFFFD"},      // an encoded surrogate
+        {"\xF4\x90\x80\x80", u"\uFFFD"},  // past U+10FFFF
+        {"\xFF"
+         "ok",
+         u"\uFFFDok"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.utf8));

@@ -34,12 +34,13 @@ protected:
 
     // A system written for the test: a gravity emitter without any variance.
     ParticleSystem* startPlain(const std::string& extraKeys) {
-        const std::string xml = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
-                                "<key>maxParticles</key><real>10</real>"
-                                "<key>particleLifespan</key><real>1</real>"
-                                "<key>startParticleSize</key><real>4</real>"
-                                "<key>textureFileName</key><string>particle_dot.png</string>" +
-                                extraKeys + "</dict></plist>";
+        const std::string xml =
+            "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+            "<key>maxParticles</key><real>10</real>"
+            "<key>particleLifespan</key><real>1</real>"
+            "<key>startParticleSize</key><real>4</real>"
+            "<key>textureFileName</key><string>particle_dot.png</string>" +
+            extraKeys + "</dict></plist>";
         EXPECT_TRUE(FileSystem::writeFileAtomically(pictureDir() + "plain.plist", xml));
         return start("plain.plist");
     }
@@ -107,8 +108,9 @@ TEST_F(ParticleSystems, GravityPullsParticlesAlong) {
 }
 
 TEST_F(ParticleSystems, SpeedAndAngleSetTheDirection) {
-    ParticleSystem* system = startPlain("<key>angle</key><real>90</real><key>speed</key><real>60</real>"
-                                        "<key>maxParticles</key><real>1</real>");
+    ParticleSystem* system = startPlain(
+        "<key>angle</key><real>90</real><key>speed</key><real>60</real>"
+        "<key>maxParticles</key><real>1</real>");
     stepSeconds(0.5);
     const ParticleSystem::Particle& p = system->particles().front();
     EXPECT_NEAR(p.pos.x, 0, 1e-3);
@@ -181,9 +183,10 @@ TEST_F(ParticleSystems, AShownPictureSurvivesEmptyingTheCache) {
 }
 
 TEST_F(ParticleSystems, QuadsFollowTheNodeTransformTheFilesBlendAndTheOpacity) {
-    ParticleSystem* system = startPlain("<key>maxParticles</key><real>1</real>"
-                                        "<key>blendFuncSource</key><integer>1</integer>"
-                                        "<key>blendFuncDestination</key><integer>1</integer>");
+    ParticleSystem* system = startPlain(
+        "<key>maxParticles</key><real>1</real>"
+        "<key>blendFuncSource</key><integer>1</integer>"
+        "<key>blendFuncDestination</key><integer>1</integer>");
     system->setPosition(100, 50);
     system->setScale(2);
     system->setOpacity(128);

@@ -110,8 +110,7 @@ void expectRows(const Node* parent, const std::vector<Row>& rows, const char* wh
         const Row& row = rows[i];
         SCOPED_TRACE(std::string(where) + " child " + std::to_string(i) + " " + row.picture);
         EXPECT_EQ(pictureOf(node), row.picture);
-        EXPECT_TRUE(atRowPlace(node->position(), row.position))
-            << node->positionX() << ", " << node->positionY();
+        EXPECT_TRUE(atRowPlace(node->position(), row.position)) << node->positionX() << ", " << node->positionY();
         EXPECT_EQ(node->zOrder(), row.z);
         // One frame in, the pulsing props have just started to move.
         EXPECT_NEAR(node->scaleX(), row.scale.x, 0.01);
@@ -151,16 +150,16 @@ TEST_P(PartyDecorations, TheSceneStandsAsBuiltInItsOrderWithTheDecorationsChosen
     EXPECT_EQ(party->sprites().tableDecoration != nullptr, d.table != 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PartyDecorations,
-    ::testing::Values(Decorations{"NoneChosen", 0, 0, {}},
-                      Decorations{"TopTwoTableThree",
-                                  2,
-                                  3,
-                                  {{"usedTopDecoLight2.png", {508, 705}, 0}, {"usedBottomDeco3.png", {510, 80}, 1}}},
-                      Decorations{"TopOnly", 1, 0, {{"usedTopDecoLight1.png", {508, 705}, 0}}},
-                      Decorations{"TableOnly", 0, 1, {{"usedBottomDeco1.png", {510, 80}, 1}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PartyDecorations,
+                         ::testing::Values(Decorations{"NoneChosen", 0, 0, {}},
+                                           Decorations{"TopTwoTableThree",
+                                                       2,
+                                                       3,
+                                                       {{"usedTopDecoLight2.png", {508, 705}, 0},
+                                                        {"usedBottomDeco3.png", {510, 80}, 1}}},
+                                           Decorations{"TopOnly", 1, 0, {{"usedTopDecoLight1.png", {508, 705}, 0}}},
+                                           Decorations{"TableOnly", 0, 1, {{"usedBottomDeco1.png", {510, 80}, 1}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PartyTest, TheDecorationsAreDecidedOnceWhenThePartyIsBuilt) {
     DancePartyView* party = build(2, 3);
@@ -383,4 +382,3 @@ TEST_F(PartyTest, TheSunStillBouncesWhileAPartySceneLocksTheButtons) {
     stepSeconds(0.2);
     EXPECT_NEAR(party->sun()->scale(), 1.05, 1e-4);
 }
-

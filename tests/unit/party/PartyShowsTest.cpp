@@ -28,14 +28,54 @@ struct Show {
 };
 
 const Show kShows[] = {
-    {"Drink", kDrink, {"tap button.mp3", "let's drink something.mp3"}, "Cheers Glass.mp3", {60, 120, 180, 240}, 300,
-     "P4B_R-hand02-01.png", "P4G_R-hand02.png", 0.5, 0.5, 10, "P4G_R-hand01.png"},
-    {"Bugle", kBugle, {"tap button.mp3", "wow i love this bugal.mp3"}, "kids bugle.mp3", {60, 120, 180, 240}, 300,
-     "P4B_R-hand03.png", "P4G_R-hand04.png", 0.5, 0.5, 10, "P4G_R-hand01.png"},
-    {"Balloons", kBalloons, {"tap button.mp3", "ahha balloons.mp3"}, "balloon pop.mp3", {120, 180}, 246,
-     "P4B_R-hand05-01.png", "P4G_R-hand07-01.png", 1.0, 1.0, 4, "P4G_R-hand01.png"},
-    {"Radio", kRadio, {"tap button.mp3", "wonderful music.mp3", "last dancing light music track.mp3"}, nullptr, {},
-     360, "P4B_R-hand06-01.png", "P4G_R-hand08-01.png", 0.5, 0.25, 19, "P4G_R-hand01.png"},
+    {"Drink",
+     kDrink,
+     {"tap button.mp3", "let's drink something.mp3"},
+     "Cheers Glass.mp3",
+     {60, 120, 180, 240},
+     300,
+     "P4B_R-hand02-01.png",
+     "P4G_R-hand02.png",
+     0.5,
+     0.5,
+     10,
+     "P4G_R-hand01.png"},
+    {"Bugle",
+     kBugle,
+     {"tap button.mp3", "wow i love this bugal.mp3"},
+     "kids bugle.mp3",
+     {60, 120, 180, 240},
+     300,
+     "P4B_R-hand03.png",
+     "P4G_R-hand04.png",
+     0.5,
+     0.5,
+     10,
+     "P4G_R-hand01.png"},
+    {"Balloons",
+     kBalloons,
+     {"tap button.mp3", "ahha balloons.mp3"},
+     "balloon pop.mp3",
+     {120, 180},
+     246,
+     "P4B_R-hand05-01.png",
+     "P4G_R-hand07-01.png",
+     1.0,
+     1.0,
+     4,
+     "P4G_R-hand01.png"},
+    {"Radio",
+     kRadio,
+     {"tap button.mp3", "wonderful music.mp3", "last dancing light music track.mp3"},
+     nullptr,
+     {},
+     360,
+     "P4B_R-hand06-01.png",
+     "P4G_R-hand08-01.png",
+     0.5,
+     0.25,
+     19,
+     "P4G_R-hand01.png"},
 };
 
 void PrintTo(const Show& show, std::ostream* os) { *os << show.name; }
@@ -117,7 +157,8 @@ TEST_F(PartyTest, TheHandsRunThroughTheirWholeChoreographies) {
         girl.clear();
         for (int f = 0; f < frames; ++f) {
             step();
-            if (boy.empty() || boy.back() != party->sprites().boyHand->picture()) boy.push_back(party->sprites().boyHand->picture());
+            if (boy.empty() || boy.back() != party->sprites().boyHand->picture())
+                boy.push_back(party->sprites().boyHand->picture());
             if (girl.empty() || girl.back() != party->sprites().girlHand->picture())
                 girl.push_back(party->sprites().girlHand->picture());
         }
@@ -227,8 +268,8 @@ TEST_F(PartyTest, TheBalloonsAppearAtOnceAndPopTwoAtTwoSecondsAndOneAtThree) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(party->rope(i)->opacity(), 0) << "gone at 4.01 s";
 
     // Made whole again, unseen, for the next time.
-    for (auto [balloon, picture] : {std::pair{orange, "P4_orange.png"}, std::pair{pink, "P4_pink.png"},
-                                    std::pair{lavender, "P4_lovender.png"}}) {
+    for (auto [balloon, picture] :
+         {std::pair{orange, "P4_orange.png"}, std::pair{pink, "P4_pink.png"}, std::pair{lavender, "P4_lovender.png"}}) {
         EXPECT_EQ(balloon->picture(), picture);
         EXPECT_FLOAT_EQ(balloon->scale(), 1);
         EXPECT_EQ(balloon->numberOfRunningActions(), 0u);

@@ -35,7 +35,6 @@ protected:
         return buildScreen();
     }
 
-
     // Steps `frames` frames and returns the frames (1 = the first step) in
     // which `effect` was played, once per play.
     std::vector<int> stepAndHear(const std::string& effect, int frames) {
@@ -47,7 +46,4 @@ protected:
         }
         return heard;
     }
-
-
 };
-

@@ -16,11 +16,11 @@ using namespace pool_places;
 struct Swim {
     const char* name;
     Vec2 tapAt;
-    int toy;                 // swimToy while she swims
-    Vec2 target;             // where the body sprite swims to
-    const char* toyFrame;    // what the body shows while floating
-    Vec2 headOffset;         // the head layer while floating
-    Vec2 headSettles;        // where the floating breath takes it
+    int toy;               // swimToy while she swims
+    Vec2 target;           // where the body sprite swims to
+    const char* toyFrame;  // what the body shows while floating
+    Vec2 headOffset;       // the head layer while floating
+    Vec2 headSettles;      // where the floating breath takes it
 };
 void PrintTo(const Swim& c, std::ostream* os) { *os << c.name; }
 
@@ -149,8 +149,9 @@ TEST_F(PoolTest, ADrinkTapWhileSheFloatsFadesHerOutAndBringsHerBackToTheChairWit
     EXPECT_GT(pool->sprites().bodySprite->opacity(), 0);
     EXPECT_LT(pool->sprites().bodySprite->opacity(), 255);
     stepTo(tapAt + 0.4 + 1.0 / 60);
-    for (Sprite* part : {pool->sprites().bodySprite, pool->sprites().face, pool->sprites().hair, pool->sprites().lips, pool->sprites().eyelids,
-                         pool->sprites().eyeWhiteLeft, pool->sprites().eyeWhiteRight, pool->sprites().eyeballLeft, pool->sprites().eyeballRight})
+    for (Sprite* part : {pool->sprites().bodySprite, pool->sprites().face, pool->sprites().hair, pool->sprites().lips,
+                         pool->sprites().eyelids, pool->sprites().eyeWhiteLeft, pool->sprites().eyeWhiteRight,
+                         pool->sprites().eyeballLeft, pool->sprites().eyeballRight})
         EXPECT_EQ(part->opacity(), 0) << part->picture();
     EXPECT_EQ(count("GLARES.mp3"), 1u) << "only the arrival's so far";
 
@@ -176,8 +177,9 @@ TEST_F(PoolTest, ADrinkTapWhileSheFloatsFadesHerOutAndBringsHerBackToTheChairWit
     EXPECT_EQ(pool->sprites().tube->position(), Vec2(880, 215));
 
     stepTo(tapAt + 0.8 + 1.0 / 60);
-    for (Sprite* part : {pool->sprites().bodySprite, pool->sprites().face, pool->sprites().hair, pool->sprites().lips, pool->sprites().eyelids,
-                         pool->sprites().eyeWhiteLeft, pool->sprites().eyeWhiteRight, pool->sprites().eyeballLeft, pool->sprites().eyeballRight})
+    for (Sprite* part : {pool->sprites().bodySprite, pool->sprites().face, pool->sprites().hair, pool->sprites().lips,
+                         pool->sprites().eyelids, pool->sprites().eyeWhiteLeft, pool->sprites().eyeWhiteRight,
+                         pool->sprites().eyeballLeft, pool->sprites().eyeballRight})
         EXPECT_EQ(part->opacity(), 255) << part->picture();
     EXPECT_EQ(pool->sprites().bodySprite->picture(), "chair-body.png");
     // She breathes on the chair: the head settles 2 left and 3 up.
@@ -328,10 +330,12 @@ TEST_F(PoolTest, DraggingTheDrinkToHerMouthMakesHerDrinkForTwoAndAQuarterSeconds
 class PoolDrinkVoices : public PoolTest, public ::testing::WithParamInterface<unsigned> {};
 
 TEST_P(PoolDrinkVoices, AFinishedDrinkStartsTheChairLinesOverWithANewInterval) {
+    // clang-format off
     const std::set<std::string> chairLines = {
         "i feel like drinking something.mp3", "let me do some swimming.mp3", "i shall have fresh coconut.mp3",
         "let me play with the ball.mp3",      "wow this place is so good.mp3",
     };
+    // clang-format on
     Pool_View* pool = build(GetParam());
     stepTo(1.2);
     drinkOnce();

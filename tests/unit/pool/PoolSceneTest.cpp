@@ -224,12 +224,12 @@ struct Pose {
 
 struct IdleMotion {
     const char* picture;
-    char what;            // 'r' rotation, 'x' position x, 's' scale on both axes
-    double pause;         // before each motion: pause + randomPause * r
+    char what;     // 'r' rotation, 'x' position x, 's' scale on both axes
+    double pause;  // before each motion: pause + randomPause * r
     double randomPause;
-    int rhythmOf;         // where r comes from: prop 1..11, -1 the tube, 0 none
-    double length;        // the motion after the pause
-    float tolerance;      // one frame's worth of motion
+    int rhythmOf;     // where r comes from: prop 1..11, -1 the tube, 0 none
+    double length;    // the motion after the pause
+    float tolerance;  // one frame's worth of motion
     std::vector<Pose> poses;
 };
 void PrintTo(const IdleMotion& c, std::ostream* os) { *os << c.picture; }
@@ -419,6 +419,7 @@ TEST_F(PoolTest, EyesFollowTheFingerByAFewUnitsAndGlideBackInAFifthOfASecond) {
 // --- Voice lines ----------------------------------------------------------------
 
 namespace {
+// clang-format off
 const std::set<std::string> kChairLines = {
     "i feel like drinking something.mp3", "let me do some swimming.mp3", "i shall have fresh coconut.mp3",
     "let me play with the ball.mp3",      "wow this place is so good.mp3",
@@ -427,6 +428,7 @@ const std::set<std::string> kWaterLines = {
     "i had a great time.mp3",           "it's so much fun here.mp3", "the water is clean and nice.mp3",
     "let me have something to drink.mp3", "hehe i'm enjoying it.mp3",
 };
+// clang-format on
 }  // namespace
 
 class PoolVoiceSeed : public PoolTest, public ::testing::WithParamInterface<unsigned> {};
@@ -494,4 +496,3 @@ TEST_F(PoolTest, TheWaterLinesReplaceTheChairLinesInTheWaterAndBackOnTheChair) {
     EXPECT_TRUE(pool->isScheduled(&Pool_View::on_chair_sound));
     EXPECT_FALSE(pool->isScheduled(&Pool_View::in_water_sound));
 }
-

@@ -19,10 +19,10 @@ namespace pool_places {
 using engine::Vec2;
 
 constexpr Vec2 kDrink{807, 540};
-constexpr Vec2 kBall{700, 300};        // inside the ball's hit area only
-constexpr Vec2 kTube{900, 215};        // on the tube only
-constexpr Vec2 kBallAndTube{785, 250}; // where the ball's hit area and the tube overlap
-constexpr Vec2 kNothing{300, 380};     // grass: nothing to tap there
+constexpr Vec2 kBall{700, 300};         // inside the ball's hit area only
+constexpr Vec2 kTube{900, 215};         // on the tube only
+constexpr Vec2 kBallAndTube{785, 250};  // where the ball's hit area and the tube overlap
+constexpr Vec2 kNothing{300, 380};      // grass: nothing to tap there
 // With the finger here the drink hangs over her mouth.
 constexpr Vec2 kMouth{700, 580};
 // Near the table, the drink still clear of her mouth.
@@ -36,8 +36,6 @@ protected:
         engine::seedRandom(seed);
         return buildScreen();
     }
-
-
 
     // A child's swim to a toy, left until she floats with it.
     void swimAndArrive(engine::Vec2 toy) {
@@ -58,7 +56,4 @@ protected:
         touchUp(pool_places::kMouth);
         step(int(std::lround(Pool_View::kDrinkSeconds * 60)));
     }
-
-
 };
-

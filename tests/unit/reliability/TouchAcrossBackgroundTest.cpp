@@ -95,17 +95,16 @@ TEST_P(SettingsButtonAcrossBackground, StillUnfoldsTheRowAfterwards) {
     EXPECT_EQ(Menu_Open_Close, 2) << "the settings button answers again";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryActivityEitherLift, SettingsButtonAcrossBackground,
-    ::testing::Combine(::testing::Values(ActivityCase{"Pool", buildWith<Pool_View>},
-                                         ActivityCase{"Bath", buildWith<BathView>},
-                                         ActivityCase{"Spa", buildWith<Princess_Phase3>},
-                                         ActivityCase{"Party", buildWith<DancePartyView>}),
-                       ::testing::Values(TouchPhase::Ended, TouchPhase::Cancelled)),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) +
-               (std::get<1>(info.param) == TouchPhase::Ended ? "Lifted" : "Cancelled");
-    });
+INSTANTIATE_TEST_SUITE_P(EveryActivityEitherLift, SettingsButtonAcrossBackground,
+                         ::testing::Combine(::testing::Values(ActivityCase{"Pool", buildWith<Pool_View>},
+                                                              ActivityCase{"Bath", buildWith<BathView>},
+                                                              ActivityCase{"Spa", buildWith<Princess_Phase3>},
+                                                              ActivityCase{"Party", buildWith<DancePartyView>}),
+                                            ::testing::Values(TouchPhase::Ended, TouchPhase::Cancelled)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == TouchPhase::Ended ? "Lifted" : "Cancelled");
+                         });
 
 TEST_F(TouchAcrossBackgroundTest, TheChoosersCentredEntryCanStillBeChosen) {
     LevelSelection* chooser = show<LevelSelection>();

@@ -147,8 +147,9 @@ TEST_F(ContextLoss, AFrameInANewContextWithoutRendererInitLooksAsBefore) {
     std::vector<uint8_t> after;
     ASSERT_TRUE(second->readPixels(after));
     EXPECT_EQ(after, before);
-    EXPECT_EQ(events().logLines(),
-              std::vector<std::string>{"The GL context changed without a renderer init; every picture is uploaded again"});
+    EXPECT_EQ(
+        events().logLines(),
+        std::vector<std::string>{"The GL context changed without a renderer init; every picture is uploaded again"});
     glue.drawFrame();
     EXPECT_EQ(events().logLines().size(), 1u) << "noticed once";
     engine().setRenderer(makeNullRenderer());  // while its context is current

@@ -155,8 +155,7 @@ void everyScreenWithinTheBudget(const std::string& assets) {
             drawing = false;
             Worst& w = worst[shownScreen(engine.director())];
             const int calls = engine.renderer().drawCallsLastFrame();
-            if (calls > w.drawCalls)
-                w = {calls, name + ", frame " + std::to_string(frame)};
+            if (calls > w.drawCalls) w = {calls, name + ", frame " + std::to_string(frame)};
             ++frames;
         };
         sim::Session session(trace, options);
@@ -179,8 +178,8 @@ void everyScreenWithinTheBudget(const std::string& assets) {
                     l.first.c_str());
         ADD_FAILURE() << screen << " decoded " << picture << " while it showed (first: " << l.first << ")";
     }
-    for (const char* screen : {"HomeScreen", "LevelSelection", "Pool_View", "BathView", "Princess_Phase3",
-                               "DancePartyView"})
+    for (const char* screen :
+         {"HomeScreen", "LevelSelection", "Pool_View", "BathView", "Princess_Phase3", "DancePartyView"})
         EXPECT_TRUE(worst.count(screen)) << "no script reached " << screen;
 }
 

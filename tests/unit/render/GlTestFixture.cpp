@@ -30,7 +30,7 @@ std::vector<uint8_t> picture(int w, int h, const std::function<Rgba(int x, int r
 }
 
 void writeColouredPicture(const std::string& dir, const std::string& name, int w, int h,
-                  const std::function<Rgba(int, int)>& colour) {
+                          const std::function<Rgba(int, int)>& colour) {
     ASSERT_TRUE(engine::writePng(dir + name, w, h, picture(w, h, colour))) << name;
 }
 

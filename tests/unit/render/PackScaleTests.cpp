@@ -25,7 +25,8 @@ std::vector<uint8_t> pattern(int w, int h) {
     std::vector<uint8_t> rgba;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            rgba.insert(rgba.end(), {uint8_t(40 + 50 * x % 256), uint8_t(30 + 70 * y % 256), uint8_t((x * 13 + y * 29) % 256), 255});
+            rgba.insert(rgba.end(), {uint8_t(40 + 50 * x % 256), uint8_t(30 + 70 * y % 256),
+                                     uint8_t((x * 13 + y * 29) % 256), 255});
     return rgba;
 }
 
@@ -97,15 +98,15 @@ TEST(ScaleFile, OnlyOneSensibleNumberIsAScale) {
         float scale = -1;
         std::string why;
         EXPECT_EQ(parseScaleFile(c.text, scale, why), c.good) << '"' << c.text << '"';
-        if (c.good) EXPECT_FLOAT_EQ(scale, c.scale) << '"' << c.text << '"';
-        else EXPECT_FALSE(why.empty()) << '"' << c.text << '"';
+        if (c.good)
+            EXPECT_FLOAT_EQ(scale, c.scale) << '"' << c.text << '"';
+        else
+            EXPECT_FALSE(why.empty()) << '"' << c.text << '"';
     }
 }
 
 TEST_F(PackScale, SizesAndHitBoxesAreInDesignPointsWhateverTheArtsScale) {
-    const struct {
-        int w, h;
-    } sizes[] = {{16, 8}, {3, 5}, {1, 1}};
+    const struct { int w, h; } sizes[] = {{16, 8}, {3, 5}, {1, 1}};
     for (const auto& s : sizes) {
         const std::string name = std::to_string(s.w) + "x" + std::to_string(s.h) + ".png";
         writeBoth(name, s.w, s.h);
@@ -211,7 +212,8 @@ TEST_F(PackScale, APictureShownLateOnAPageOfArtAtScale2GetsItsHalfSizeToo) {
         shown[i].push_back(render(*later));
     }
     const Texture* first = engine().textures().get("2x first.png");
-    ASSERT_EQ(engine().textures().get("2x later.png")->page, first->page) << "the case needs a late picture on the first's page";
+    ASSERT_EQ(engine().textures().get("2x later.png")->page, first->page)
+        << "the case needs a late picture on the first's page";
     for (size_t k = 0; k < 2; ++k) {
         int differing = 0;
         for (size_t i = 0; i < shown[0][k].rgba.size(); ++i)

@@ -18,9 +18,9 @@ class PictureValuesDrawing : public GlTest {};
 
 TEST_F(PictureValuesDrawing, APictureAtScaleOneShowsItsStoredValues) {
     const Sample cases[] = {
-        {{PNG_COLOR_TYPE_RGB, 16, false}, true, Gamma::none},      // a paint program's 16-bit export
+        {{PNG_COLOR_TYPE_RGB, 16, false}, true, Gamma::none},  // a paint program's 16-bit export
         {{PNG_COLOR_TYPE_GRAY, 8, false}, false, Gamma::linear},
-        {{PNG_COLOR_TYPE_GRAY, 16, true}, true, Gamma::display},   // key: drawn pixels show nothing
+        {{PNG_COLOR_TYPE_GRAY, 16, true}, true, Gamma::display},  // key: drawn pixels show nothing
         {{PNG_COLOR_TYPE_GRAY, 2, false}, true, Gamma::linear},
         {{PNG_COLOR_TYPE_PALETTE, 4, false}, true, Gamma::srgb},
         {{PNG_COLOR_TYPE_RGB, 8, true}, false, Gamma::linear},

@@ -24,7 +24,7 @@ TEST_F(SpriteDrawing, SpritePixelsFillExactlyItsBoundingBox) {
         int x, y;
         Rgba expected;
     } cases[] = {
-        {12, 6, kRed},  {27, 6, kRed},   {12, 13, kRed},  {27, 13, kRed}, {20, 10, kRed},
+        {12, 6, kRed},    {27, 6, kRed},    {12, 13, kRed},  {27, 13, kRed},   {20, 10, kRed},
         {11, 10, kClear}, {28, 10, kClear}, {20, 5, kClear}, {20, 14, kClear},
     };
     for (const auto& c : cases) EXPECT_EQ(image.atDesign(c.x, c.y), c.expected) << "at " << c.x << ", " << c.y;

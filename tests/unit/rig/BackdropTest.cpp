@@ -44,14 +44,12 @@ struct CloudSample {
 TEST_F(RigTest, TitleCloudsCrossInTwelveSecondsAndWaitThreeSecondsMoreEachOneAfterTheOther) {
     RigTestScreen* screen = show(kHomeScreenRig, kTitlePlaces, kHomeScreenBackdrop);
     const CloudSample samples[] = {
-        {1.0 / 60, 2, -500},
-        {6.0, 0, 300},       {6.0, 2, -500},  // cloud 2 waits 6 s before it starts
-        {6.5, 2, -433.333f},
-        {12.0 - 1.0 / 60, 0, 1097.778f},
-        {12.0, 0, -500},     // across and back at once
-        {12.0, 2, 300},
-        {15.0, 1, -500},     {18.0, 0, 300},
-        {18.0, 2, -500},     // back, and waiting again
+        {1.0 / 60, 2, -500}, {6.0, 0, 300},
+        {6.0, 2, -500},  // cloud 2 waits 6 s before it starts
+        {6.5, 2, -433.333f}, {12.0 - 1.0 / 60, 0, 1097.778f},
+        {12.0, 0, -500},  // across and back at once
+        {12.0, 2, 300},      {15.0, 1, -500},
+        {18.0, 0, 300},      {18.0, 2, -500},  // back, and waiting again
         {24.0, 2, -500},     {24.5, 2, -433.333f},
         {30.0, 2, 300},      {36.0, 2, -500},
     };
@@ -102,11 +100,9 @@ TEST_F(RigTest, APoolBackdropHasOnlyItsBackground) {
 TEST_F(RigTest, DancePartyCloudsDriftFurtherAndPauseBrieflyAfterEachJumpBack) {
     RigTestScreen* screen = show(kHomeScreenRig, kTitlePlaces, kDancePartyViewBackdrop);
     const CloudSample samples[] = {
-        {6.0, 0, 400},  // half of 1800 in 6 of 12 s
-        {6.0, 1, -50},  // 3 s late
-        {12.0, 0, -500},
-        {12.0, 2, 400},
-        {12.5, 0, -426.5f},  // 0.49 s into its second crossing, not 0.5
+        {6.0, 0, 400},                                        // half of 1800 in 6 of 12 s
+        {6.0, 1, -50},                                        // 3 s late
+        {12.0, 0, -500}, {12.0, 2, 400}, {12.5, 0, -426.5f},  // 0.49 s into its second crossing, not 0.5
     };
     const float lanes[] = {725, 675, 700};
     for (const CloudSample& s : samples) {

@@ -28,10 +28,18 @@ struct FollowCase {
 
 TEST_F(RigTest, EyeballsMoveTheFollowFactorOfTheWayToTheFinger) {
     const FollowCase cases[] = {
-        {"title, at the left eye's rest: that eye stays", &kHomeScreenRig, &kTitlePlaces, {600, 423}, {600, 423},
+        {"title, at the left eye's rest: that eye stays",
+         &kHomeScreenRig,
+         &kTitlePlaces,
+         {600, 423},
+         {600, 423},
          {644.64f, 420.024f}},
         {"title, bottom-left corner", &kHomeScreenRig, &kTitlePlaces, {0, 0}, {595.2f, 419.616f}, {639.84f, 416.64f}},
-        {"title, top-right corner", &kHomeScreenRig, &kTitlePlaces, {1024, 768}, {603.392f, 425.76f},
+        {"title, top-right corner",
+         &kHomeScreenRig,
+         &kTitlePlaces,
+         {1024, 768},
+         {603.392f, 425.76f},
          {648.032f, 422.784f}},
         {"bath, bottom-left corner", &kBathViewRig, &kBathPlaces, {0, 0}, {399.2f, 573.85f}, {446.106f, 570.856f}},
     };
@@ -246,14 +254,13 @@ TEST_P(BathLipsTest, EachExpressionShowsItsLipsAndSmilesAgainAfterItsTime) {
     EXPECT_EQ(screen->lips->picture(), kBathSmile);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bath, BathLipsTest,
-                         ::testing::Values(ExpressionCase{"smile", &RigTestScreen::charSmileAnim, kBathSmile, 0},
-                                           ExpressionCase{"sad", &RigTestScreen::charSadAnim, "P1_char1_lips_5.png", 1.5},
-                                           ExpressionCase{"irritated", &RigTestScreen::charIritateExpression,
-                                                          "P1_char1_lips_4.png", 1.0},
-                                           ExpressionCase{"blissful", &RigTestScreen::charSoulExpression,
-                                                          "P1_char1_lips_3.png", 3.5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Bath, BathLipsTest,
+    ::testing::Values(ExpressionCase{"smile", &RigTestScreen::charSmileAnim, kBathSmile, 0},
+                      ExpressionCase{"sad", &RigTestScreen::charSadAnim, "P1_char1_lips_5.png", 1.5},
+                      ExpressionCase{"irritated", &RigTestScreen::charIritateExpression, "P1_char1_lips_4.png", 1.0},
+                      ExpressionCase{"blissful", &RigTestScreen::charSoulExpression, "P1_char1_lips_3.png", 3.5}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RigTest, TheBathSmilesAgainAfterTheLatestExpressionNotTheFirst) {
     RigTestScreen* screen = show(kBathViewRig, kBathPlaces);

@@ -27,11 +27,10 @@ struct CharacterPlaces {
     const char* lipsPicture;
 };
 
-inline constexpr CharacterPlaces kTitlePlaces{
-    {600, 423}, {645, 420}, {623, 423}, "P1_char2_eye_ani_1.png", {616, 283}, "girl_R-hand01.png", {622, 382},
-    "girl_lips_3_01.png"};
-inline constexpr CharacterPlaces kBathPlaces{
-    {400, 575}, {447, 572}, {423, 575}, "P1_char2_eye_ani_1.png", {0, 0}, nullptr, {424, 534}, "P1_char1_lips_1.png"};
+inline constexpr CharacterPlaces kTitlePlaces{{600, 423}, {645, 420},          {623, 423}, "P1_char2_eye_ani_1.png",
+                                              {616, 283}, "girl_R-hand01.png", {622, 382}, "girl_lips_3_01.png"};
+inline constexpr CharacterPlaces kBathPlaces{{400, 575}, {447, 572}, {423, 575}, "P1_char2_eye_ani_1.png",
+                                             {0, 0},     nullptr,    {424, 534}, "P1_char1_lips_1.png"};
 
 class RigTestScreen : public ScreenLayer {
 public:

@@ -179,8 +179,8 @@ TEST_F(SettingPanalTest, UnfoldedButtonsTakeTouchesOneSecondAfterTheTap) {
     EXPECT_TRUE(panel_->shareMenu()->isTouchEnabled());
 
     // Every button has ended its flip upright at the fit scale.
-    for (engine::MenuItemImage* button : {panel_->settingButton(), panel_->menuButton(), panel_->soundButton(),
-                                          panel_->shareButton()}) {
+    for (engine::MenuItemImage* button :
+         {panel_->settingButton(), panel_->menuButton(), panel_->soundButton(), panel_->shareButton()}) {
         EXPECT_FLOAT_EQ(button->scaleX(), 1);
         EXPECT_FLOAT_EQ(button->scaleY(), 1);
         EXPECT_FLOAT_EQ(button->rotation(), 0);
@@ -319,8 +319,8 @@ TEST_F(SettingPanalTest, SharedPictureShowsTheActivityWithoutThePanelsButtons) {
     EXPECT_NE(std::find(shown.begin(), shown.end(), "girl_body.png"), shown.end());
     for (const char* picture : kPanelPictures)
         EXPECT_EQ(std::find(shown.begin(), shown.end(), picture), shown.end()) << picture;
-    for (engine::MenuItemImage* button : {panel_->settingButton(), panel_->menuButton(), panel_->soundButton(),
-                                          panel_->shareButton()})
+    for (engine::MenuItemImage* button :
+         {panel_->settingButton(), panel_->menuButton(), panel_->soundButton(), panel_->shareButton()})
         EXPECT_TRUE(button->isVisible()) << "shown again after the capture";
 }
 

@@ -80,7 +80,9 @@ TEST_P(SpaChoiceTest, AChoiceShowsItsItemWithASparkleAndAVoice) {
     EXPECT_EQ(spa->state().stepNo, c.food ? 5 : 4);
     EXPECT_EQ(callsSince(mark), c.calls);
 
-    Sprite* shown = c.light ? spa->sprites().topLight : c.table ? spa->sprites().tableDecoration : spa->sprites().foodPlate;
+    Sprite* shown = c.light   ? spa->sprites().topLight
+                    : c.table ? spa->sprites().tableDecoration
+                              : spa->sprites().foodPlate;
     EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(shown->picture(), c.picture);
     EXPECT_TRUE(spa->sprites().decorationEffect->isActive());
@@ -98,34 +100,89 @@ TEST_P(SpaChoiceTest, AChoiceShowsItsItemWithASparkleAndAVoice) {
     EXPECT_GT(spa->sprites().decorationButtons[size_t(c.button)]->scaleX(), 1.05f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Buttons, SpaChoiceTest,
-    ::testing::Values(
-        ChoiceCase{"FirstLight", 0, 1, 0, 0, "usedTopDecoLight1.png", {508, 740},
-                   {"stopAllEffects", "playEffect tap button.mp3", "playEffect 1.sparcle for dangling light.mp3",
-                    "playEffect this decoration is beautiful.mp3"}},
-        ChoiceCase{"SecondLight", 1, 2, 0, 0, "usedTopDecoLight2.png", {508, 740},
-                   {"stopAllEffects", "playEffect tap button.mp3", "playEffect 2.sparcle for dangling light.mp3",
-                    "playEffect this decoration is beautiful.mp3"}},
-        ChoiceCase{"ThirdLight", 2, 3, 0, 0, "usedTopDecoLight3.png", {508, 740},
-                   {"stopAllEffects", "playEffect tap button.mp3", "playEffect 3.sparcle for dangling light.mp3",
-                    "playEffect this decoration is beautiful.mp3"}},
-        ChoiceCase{"FirstTable", 3, 0, 1, 0, "usedBottomDeco1.png", {486, 69},
-                   {"stopAllEffects", "playEffect 4.sparcle for tub design 1.mp3",
-                    "playEffect what a fantastic decoration.mp3"}},
-        ChoiceCase{"SecondTable", 4, 0, 2, 0, "usedBottomDeco2.png", {486, 69},
-                   {"stopAllEffects", "playEffect 4.sparcle for tub design 2.mp3",
-                    "playEffect what a fantastic decoration.mp3"}},
-        ChoiceCase{"ThirdTable", 5, 0, 3, 0, "usedBottomDeco3.png", {486, 69},
-                   {"stopAllEffects", "playEffect 4.sparcle for tub design 3.mp3",
-                    "playEffect what a fantastic decoration.mp3"}},
-        ChoiceCase{"FirstFood", 6, 0, 0, 1, "phase3_foodNw_M-side_01.png", {348, 170},
-                   {"stopAllEffects", "playEffect 4.sparcle for tub design 1.mp3"}},
-        ChoiceCase{"SecondFood", 7, 0, 0, 2, "phase3_foodNw_M-side_02.png", {348, 170},
-                   {"stopAllEffects", "playEffect 4.sparcle for tub design 1.mp3"}},
-        ChoiceCase{"ThirdFood", 8, 0, 0, 3, "phase3_foodNw_M-side_03.png", {348, 170},
-                   {"stopAllEffects", "playEffect 4.sparcle for tub design 1.mp3"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Buttons, SpaChoiceTest,
+                         ::testing::Values(ChoiceCase{"FirstLight",
+                                                      0,
+                                                      1,
+                                                      0,
+                                                      0,
+                                                      "usedTopDecoLight1.png",
+                                                      {508, 740},
+                                                      {"stopAllEffects", "playEffect tap button.mp3",
+                                                       "playEffect 1.sparcle for dangling light.mp3",
+                                                       "playEffect this decoration is beautiful.mp3"}},
+                                           ChoiceCase{"SecondLight",
+                                                      1,
+                                                      2,
+                                                      0,
+                                                      0,
+                                                      "usedTopDecoLight2.png",
+                                                      {508, 740},
+                                                      {"stopAllEffects", "playEffect tap button.mp3",
+                                                       "playEffect 2.sparcle for dangling light.mp3",
+                                                       "playEffect this decoration is beautiful.mp3"}},
+                                           ChoiceCase{"ThirdLight",
+                                                      2,
+                                                      3,
+                                                      0,
+                                                      0,
+                                                      "usedTopDecoLight3.png",
+                                                      {508, 740},
+                                                      {"stopAllEffects", "playEffect tap button.mp3",
+                                                       "playEffect 3.sparcle for dangling light.mp3",
+                                                       "playEffect this decoration is beautiful.mp3"}},
+                                           ChoiceCase{"FirstTable",
+                                                      3,
+                                                      0,
+                                                      1,
+                                                      0,
+                                                      "usedBottomDeco1.png",
+                                                      {486, 69},
+                                                      {"stopAllEffects", "playEffect 4.sparcle for tub design 1.mp3",
+                                                       "playEffect what a fantastic decoration.mp3"}},
+                                           ChoiceCase{"SecondTable",
+                                                      4,
+                                                      0,
+                                                      2,
+                                                      0,
+                                                      "usedBottomDeco2.png",
+                                                      {486, 69},
+                                                      {"stopAllEffects", "playEffect 4.sparcle for tub design 2.mp3",
+                                                       "playEffect what a fantastic decoration.mp3"}},
+                                           ChoiceCase{"ThirdTable",
+                                                      5,
+                                                      0,
+                                                      3,
+                                                      0,
+                                                      "usedBottomDeco3.png",
+                                                      {486, 69},
+                                                      {"stopAllEffects", "playEffect 4.sparcle for tub design 3.mp3",
+                                                       "playEffect what a fantastic decoration.mp3"}},
+                                           ChoiceCase{"FirstFood",
+                                                      6,
+                                                      0,
+                                                      0,
+                                                      1,
+                                                      "phase3_foodNw_M-side_01.png",
+                                                      {348, 170},
+                                                      {"stopAllEffects", "playEffect 4.sparcle for tub design 1.mp3"}},
+                                           ChoiceCase{"SecondFood",
+                                                      7,
+                                                      0,
+                                                      0,
+                                                      2,
+                                                      "phase3_foodNw_M-side_02.png",
+                                                      {348, 170},
+                                                      {"stopAllEffects", "playEffect 4.sparcle for tub design 1.mp3"}},
+                                           ChoiceCase{"ThirdFood",
+                                                      8,
+                                                      0,
+                                                      0,
+                                                      3,
+                                                      "phase3_foodNw_M-side_03.png",
+                                                      {348, 170},
+                                                      {"stopAllEffects", "playEffect 4.sparcle for tub design 1.mp3"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpaTeaPartyTest, ATapOnTheShelfBetweenTheButtonsChoosesNothing) {
     Princess_Phase3* spa = buildWithPanelHome();
@@ -142,7 +199,7 @@ TEST_F(SpaTeaPartyTest, ALaterChoiceOnALineReplacesTheEarlierOneAndLeavesTheOthe
     topLightNo = 2;  // from an earlier visit
     tableLightNo = 1;
     Princess_Phase3* spa = buildWithPanelHome();
-    choose(4);  // table 2
+    choose(4);                 // table 2
     EXPECT_EQ(topLightNo, 2);  // no light chosen this visit: the earlier one stays
     EXPECT_FALSE(spa->sprites().topLight->isVisible());
     choose(0);  // light 1
@@ -159,7 +216,7 @@ TEST_F(SpaTeaPartyTest, ALaterChoiceOnALineReplacesTheEarlierOneAndLeavesTheOthe
 
 TEST_F(SpaTeaPartyTest, AChoiceBeforeTheHandComesCallsTheHandOff) {
     Princess_Phase3* spa = buildAtDecorations();
-    wait(1.5);  // the panel is still bouncing in; its hint is due at 2 s
+    wait(1.5);                   // the panel is still bouncing in; its hint is due at 2 s
     tap(kDecorationButtons[0]);  // the first light, nearly home
     step();
     ASSERT_EQ(topLightNo, 1);

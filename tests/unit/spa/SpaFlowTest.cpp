@@ -42,13 +42,13 @@ struct HintCase {
     float scaleThere;
 };
 const HintCase kHintCases[] = {
-    {1, {810, 330}, 180, 0.7, {810, 310}, 1},    // taps down at the tap
+    {1, {810, 330}, 180, 0.7, {810, 310}, 1},  // taps down at the tap
     {1, {810, 330}, 180, 1.4, {810, 340}, 1},
-    {2, {915, 112}, 0, 1.0, {581, 469}, 1},      // from the hair buttons to the head
-    {2, {915, 112}, 0, 1.27, {915, 112}, 1},     // and jumps back
-    {3, {306, 77}, 0, 1.0, {551, 301}, 1},       // from the face buttons to the face
-    {5, {306, 77}, 0, 1.0, {551, 301}, 1},       // from the plate to the mouth
-    {4, {906, 276}, 0, 0.5, {906, 276}, 0.9f},   // pulses at the decoration panel
+    {2, {915, 112}, 0, 1.0, {581, 469}, 1},     // from the hair buttons to the head
+    {2, {915, 112}, 0, 1.27, {915, 112}, 1},    // and jumps back
+    {3, {306, 77}, 0, 1.0, {551, 301}, 1},      // from the face buttons to the face
+    {5, {306, 77}, 0, 1.0, {551, 301}, 1},      // from the plate to the mouth
+    {4, {906, 276}, 0, 0.5, {906, 276}, 0.9f},  // pulses at the decoration panel
 };
 
 TEST_F(SpaTest, TheHintHandShowsTheNextThingToDoForEachStep) {
@@ -223,7 +223,8 @@ TEST_F(SpaTest, TouchesOnTheShowerTowelAndHiddenButtonsDoNothingAtTheTub) {
     EXPECT_TRUE(effectsPlayed().empty());
     EXPECT_EQ(spa->state().stepNo, SpaStep::Tub);
     EXPECT_EQ(spa->state().toolZOrder, 10);
-    EXPECT_FALSE(spa->state().showerInHand || spa->state().towelInHand || spa->state().brushInHand || spa->state().foodInHand);
+    EXPECT_FALSE(spa->state().showerInHand || spa->state().towelInHand || spa->state().brushInHand ||
+                 spa->state().foodInHand);
     EXPECT_TRUE(near(spa->sprites().shower->position(), {212, 418}));
     EXPECT_TRUE(near(spa->sprites().towel->position(), {208, 417}));
 }

@@ -51,7 +51,8 @@ TEST_F(SpaFeedingTest, TakingAPieceShowsItAboveTheFingerAndCallsTheHandOff) {
     EXPECT_TRUE(near(spa->sprites().foodPiece->position(), kPlate + Vec2{0, 30}));
     EXPECT_FLOAT_EQ(spa->sprites().foodPiece->scaleX(), 0.6f);
     EXPECT_FLOAT_EQ(spa->sprites().foodPiece->scaleY(), 0.6f);
-    EXPECT_TRUE(spa->sprites().foodPiece->picture() == pieceOf(1, 1) || spa->sprites().foodPiece->picture() == pieceOf(1, 2))
+    EXPECT_TRUE(spa->sprites().foodPiece->picture() == pieceOf(1, 1) ||
+                spa->sprites().foodPiece->picture() == pieceOf(1, 2))
         << spa->sprites().foodPiece->picture();
     step(12);
     EXPECT_NEAR(spa->sprites().foodPlate->scaleX(), 1.01f, 0.002f);  // the plate gives a little
@@ -145,9 +146,10 @@ TEST_P(SpaEatingTest, APieceAtHerLipsIsChewedPraisedAndSwallowed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Foods, SpaEatingTest,
-    ::testing::Values(FeedCase{"Cake", 1, "eating.mp3", {"wow the cake is yummy.mp3", "wow it was tasty and yummy.mp3"}},
-                      FeedCase{"Fruits", 2, "eating.mp3", {"the food is delicious.mp3", "i just love the fresh fruits.mp3"}},
-                      FeedCase{"Juice", 3, "juice sip.mp3", {"wow it's so natural.mp3", "the juice is so cool.mp3"}}),
+    ::testing::Values(
+        FeedCase{"Cake", 1, "eating.mp3", {"wow the cake is yummy.mp3", "wow it was tasty and yummy.mp3"}},
+        FeedCase{"Fruits", 2, "eating.mp3", {"the food is delicious.mp3", "i just love the fresh fruits.mp3"}},
+        FeedCase{"Juice", 3, "juice sip.mp3", {"wow it's so natural.mp3", "the juice is so cool.mp3"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpaFeedingTest, WhileSheChewsTheScreenDoesNotListen) {

@@ -26,7 +26,8 @@ TEST_F(SpaMaskTest, ClosingTheTapBringsTheHairShelfInAndPointsFromItToTheHead) {
 
     wait(2.05);
     EXPECT_TRUE(near(spa->sprites().hairShelf->position(), spa->state().hairShelfHome));
-    for (size_t k = 0; k < 3; ++k) EXPECT_TRUE(near(spa->sprites().hairButtons[k]->position(), spa->state().hairButtonHomes[k])) << k;
+    for (size_t k = 0; k < 3; ++k)
+        EXPECT_TRUE(near(spa->sprites().hairButtons[k]->position(), spa->state().hairButtonHomes[k])) << k;
     EXPECT_TRUE(spa->sprites().hintHand->isVisible());
     EXPECT_EQ(events().ofKind("log").back().text, "STEP NO : 2");
 
@@ -165,19 +166,19 @@ TEST_F(SpaMaskTest, TheHairMaskIsPaintedOnWipedInFromTheTopAndSetsAfterTheClock)
 
     struct Moment {
         double at;
-        Vec2 brush;          // (-1, -1): not checked
+        Vec2 brush;  // (-1, -1): not checked
         float brushScale;
         bool clockShown;
         bool buttonsHome;
     };
     const Vec2 unchecked{-1, -1};
     const Moment moments[] = {
-        {2.25, {591, 338}, 1, false, true},     // the last stroke
+        {2.25, {591, 338}, 1, false, true},  // the last stroke
         {2.45, unchecked, 1, false, true},
-        {2.55, unchecked, -1, true, true},      // the clock shows; the brush starts back
-        {2.95, {887, 151}, 0, true, true},      // the brush is back at its button, shrunk
-        {4.05, unchecked, 0, true, false},      // the buttons have left
-        {6.05, unchecked, 0, false, false},     // the clock has gone: the mask has set
+        {2.55, unchecked, -1, true, true},   // the clock shows; the brush starts back
+        {2.95, {887, 151}, 0, true, true},   // the brush is back at its button, shrunk
+        {4.05, unchecked, 0, true, false},   // the buttons have left
+        {6.05, unchecked, 0, false, false},  // the clock has gone: the mask has set
     };
     for (const Moment& m : moments) {
         SCOPED_TRACE(m.at);
@@ -192,7 +193,8 @@ TEST_F(SpaMaskTest, TheHairMaskIsPaintedOnWipedInFromTheTopAndSetsAfterTheClock)
         EXPECT_EQ(spa->sprites().minuteHand->isVisible(), m.clockShown);
         EXPECT_EQ(spa->sprites().hourHand->isVisible(), m.clockShown);
         for (size_t k = 0; k < 3; ++k) {
-            const Vec2 where = m.buttonsHome ? spa->state().hairButtonHomes[k] : offScreen(spa->state().hairButtonHomes[k]);
+            const Vec2 where =
+                m.buttonsHome ? spa->state().hairButtonHomes[k] : offScreen(spa->state().hairButtonHomes[k]);
             EXPECT_TRUE(near(spa->sprites().hairButtons[k]->position(), where, 0.5f)) << k;
         }
         if (m.at >= 2.45) {
@@ -351,7 +353,8 @@ TEST_F(SpaMaskTest, TheFaceMaskGathersTheLatherOnTheFaceAndSetsAfterTheClock) {
     for (size_t i = 0; i < 20; ++i) {
         EXPECT_FLOAT_EQ(spa->sprites().bubbleSprites[i]->scaleX(), 0) << i;
         EXPECT_FLOAT_EQ(spa->sprites().bubbleSprites[i]->scaleY(), 0) << i;
-        EXPECT_TRUE(near(spa->sprites().bubbleSprites[i]->position(), spa->state().faceBubblePoints[i] + Vec2{48, -19})) << i;
+        EXPECT_TRUE(near(spa->sprites().bubbleSprites[i]->position(), spa->state().faceBubblePoints[i] + Vec2{48, -19}))
+            << i;
     }
     ProgressBar* mask = spa->state().faceMaskBar;
     ASSERT_NE(mask, nullptr);

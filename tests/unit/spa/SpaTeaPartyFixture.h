@@ -12,9 +12,7 @@ namespace spa_places {
 
 // The decoration buttons at home: line 1 lights, line 2 table decorations, line 3 foods.
 constexpr Vec2 kDecorationButtons[] = {
-    {812, 276}, {911, 291}, {985, 296},
-    {789, 204}, {863, 200}, {963, 204},
-    {789, 145}, {865, 138}, {967, 134},
+    {812, 276}, {911, 291}, {985, 296}, {789, 204}, {863, 200}, {963, 204}, {789, 145}, {865, 138}, {967, 134},
 };
 constexpr Vec2 kBetweenButtons{861, 240};  // on the shelf, between lines 1 and 2
 constexpr Vec2 kPlate{348, 170};

@@ -43,12 +43,8 @@ TEST_F(SpaTest, TheTubFillsOverTwoSecondsAsTheWaterTakesOverFromTheFillPicture) 
         int fillOpacity;
     };
     const Moment moments[] = {
-        {0.5, 0.25f, 0.6f, 0, 255},
-        {1.0, 0.5f, 0.6f, 0, 255},
-        {1.7, 0.85f, 0.6f, 255, 128},
-        {2.0, 1, 1, 255, 51},
-        {2.2, 1, 1, 255, 0},
-        {5.0, 1, 1, 255, 0},
+        {0.5, 0.25f, 0.6f, 0, 255}, {1.0, 0.5f, 0.6f, 0, 255}, {1.7, 0.85f, 0.6f, 255, 128},
+        {2.0, 1, 1, 255, 51},       {2.2, 1, 1, 255, 0},       {5.0, 1, 1, 255, 0},
     };
     Princess_Phase3* spa = build();
     stepTo(0.5);

@@ -300,7 +300,8 @@ TEST_F(SpaMaskTest, DryingTheFaceBringsTheDecorations) {
     wait(0.7);
     EXPECT_EQ(spa->state().faceMaskBar->opacity(), 0);
     for (size_t i = 0; i < 20; ++i)
-        EXPECT_TRUE(near(spa->sprites().bubbleSprites[i]->position(), spa->state().faceBubblePoints[i] + Vec2{48, -19})) << i;
+        EXPECT_TRUE(near(spa->sprites().bubbleSprites[i]->position(), spa->state().faceBubblePoints[i] + Vec2{48, -19}))
+            << i;
     clearRecords();
     dry();
     EXPECT_EQ(count("GLARES.mp3"), 1u);
