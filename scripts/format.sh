@@ -3,8 +3,9 @@
 # clang-format, installed when missing):
 #   scripts/format.sh            formats every tracked source in place
 #   scripts/format.sh --check    lists the sources that are not formatted
-# Lists whose line breaks carry meaning (frame lists grouped by rounds) and
-# runs of one-line accessors sit between "clang-format off" and "on".
+# Lists whose line breaks carry meaning (frame lists grouped by rounds), runs
+# of one-line accessors and JavaScript inside EM_JS sit between
+# "clang-format off" and "on".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh

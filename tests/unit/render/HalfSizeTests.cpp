@@ -1,9 +1,11 @@
 // The half sizes of a page made on the CPU are pixel for pixel the ones the
-// GPU's glGenerateMipmap makes: art at scale 2 shows from them exactly as art
-// at scale 1 shows.
+// GPU's glGenerateMipmap makes on x86-64 (where the shots were recorded): art
+// at scale 2 shows from them exactly as art at scale 1 shows.
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -57,10 +59,21 @@ TEST_F(HalfSize, IsTheGpusOwn) {
         std::vector<uint8_t> cpu(gpu.size());
         makeHalfSize(rgba.data(), c.width, c.height, cpu.data());
         size_t differ = 0, first = 0;
-        for (size_t i = 0; i < cpu.size(); ++i)
+        int most = 0;
+        for (size_t i = 0; i < cpu.size(); ++i) {
             if (cpu[i] != gpu[i] && differ++ == 0) first = i;
+            most = std::max(most, std::abs(int(cpu[i]) - int(gpu[i])));
+        }
+#if defined(__x86_64__)
+        // The shots were recorded with llvmpipe's own half sizes on x86-64.
         EXPECT_EQ(differ, 0u) << c.width << " x " << c.height << ": first at byte " << first << " (cpu "
                               << int(cpu[first]) << ", gpu " << int(gpu[first]) << ")";
+#else
+        // llvmpipe builds its filter for the CPU it runs on and rounds its own
+        // way on others (arm64: up to two levels apart); the half sizes made
+        // here are the same on every CPU, as the frames are.
+        EXPECT_LE(most, 2) << c.width << " x " << c.height << ": first difference at byte " << first;
+#endif
     }
 }
 
