@@ -20,6 +20,17 @@ std::vector<ActionPtr> withoutNulls(std::vector<ActionPtr> actions) {
     return actions;
 }
 
+// Forever (-1) when any part lasts forever, else the parts' durations combined.
+template <class Combine>
+float combinedDuration(const std::vector<ActionPtr>& parts, Combine combine) {
+    float d = 0;
+    for (const auto& part : parts) {
+        if (part->duration() < 0) return -1;
+        d = combine(d, part->duration());
+    }
+    return d;
+}
+
 }  // namespace
 
 // A composed action takes what it was given, the null results of failed
@@ -27,27 +38,13 @@ std::vector<ActionPtr> withoutNulls(std::vector<ActionPtr> actions) {
 // spawn as its longest part; either lasts forever if a part does.
 ActionPtr sequence(std::vector<ActionPtr> steps) {
     steps = withoutNulls(std::move(steps));
-    float total = 0;
-    for (const auto& s : steps) {
-        if (s->duration() < 0) {
-            total = -1;
-            break;
-        }
-        total += s->duration();
-    }
+    const float total = combinedDuration(steps, [](float sum, float d) { return sum + d; });
     return ActionRecords::box(Kind::Sequence, total, std::move(steps));
 }
 
 ActionPtr spawn(std::vector<ActionPtr> together) {
     together = withoutNulls(std::move(together));
-    float longest = 0;
-    for (const auto& a : together) {
-        if (a->duration() < 0) {
-            longest = -1;
-            break;
-        }
-        longest = std::max(longest, a->duration());
-    }
+    const float longest = combinedDuration(together, [](float most, float d) { return std::max(most, d); });
     return ActionRecords::box(Kind::Spawn, longest, std::move(together));
 }
 

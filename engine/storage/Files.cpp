@@ -49,6 +49,16 @@ std::string FileSystem::nameInLog(const std::string& path) const {
             return path.substr(prefix.size());
     }
     // Not under an asset directory: only the file's own name.
+    return fileNameOf(path);
+}
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string fileNameOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
@@ -168,9 +178,8 @@ std::string FileSystem::temporaryNameFor(const std::string& path) {
 }
 
 void FileSystem::removeLeftoverTemporaries(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp.";
+    const std::string folder = folderOf(path);
+    const std::string prefix = fileNameOf(path) + ".tmp.";
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();

@@ -22,6 +22,11 @@ bool parsePictureScale(const std::string& word, float& scale);
 // damaged or the number makes no sense as a scale.
 bool parseScaleFile(const std::string& text, float& scale, std::string& why);
 
+// The folder a file's path lies in ("." for a bare name, "/" at the root),
+// and the file's own name.
+std::string folderOf(const std::string& path);
+std::string fileNameOf(const std::string& path);
+
 class FileSystem {
 public:
     void setSearchPaths(std::vector<std::string> paths) { searchPaths_ = std::move(paths); }

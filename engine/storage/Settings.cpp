@@ -100,12 +100,6 @@ struct Descriptor {
     }
 };
 
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 int writeAll(int fd, const std::string& text) {
     size_t done = 0;
     while (done < text.size()) {
