@@ -95,7 +95,7 @@ const section = [
     `(${chromium}, SwiftShader's WebGL, headless; ${os.cpus().length} threads, load average ` +
     `${os.loadavg().map((l) => l.toFixed(2)).join(' ')} at the end; the machine is shared, so the figures are noisy). ` +
     'The page is built by scripts/web.sh (em++ -O3 of Debian\'s emscripten 3.1.6). ' +
-    'bench/run.sh writes this file anew without this section: run this after it.',
+    'bench/run.sh keeps this section as it stands.',
   '',
   ...lines,
   '',
