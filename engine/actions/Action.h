@@ -213,11 +213,14 @@ public:
     size_t totalCount() const { return live_; }
 
 private:
-    // What the pass reads of a running action: two lines, its target and,
-    // for an action whose running leaves can be stepped from copies
-    // (actions/LeafStep.h), those copies; so the pass streams through this
-    // array and the targets it writes, and reaches into a tree only when one
-    // of its leaves finishes (or the tree runs leaves that cannot be copied).
+    // What the pass reads of a running action: its target and, for an action
+    // whose running leaves can be stepped from copies (actions/LeafStep.h),
+    // those copies; so the pass streams through this array and the targets
+    // it writes, and reaches into a tree only when one of its leaves
+    // finishes (or the tree runs leaves that cannot be copied). Entries lie
+    // back to back, not each on lines of its own: the pass reads every one
+    // of them in order, so what counts is the bytes it streams, 104 an entry
+    // rather than 128.
     // A node starts on a line, so the target's address leaves six low bits
     // for the marks: how many leaves are copied, whether they blend, and
     // whether the action is off (removed, or its target on hold).
@@ -228,14 +231,14 @@ private:
     static constexpr uintptr_t kHeld = 16;  // its target is on hold
     static constexpr uintptr_t kOff = kRemoved | kHeld;
     static constexpr uintptr_t kMarks = 63;
-    struct alignas(64) Running {
+    struct Running {
         uintptr_t target;
         LeafCopy leaves[kCopiedLeaves];
         Node* node() const { return reinterpret_cast<Node*>(target & ~kMarks); }
         unsigned copied() const { return unsigned(target & kCopiedMask); }
         void mark(uintptr_t m, bool on) { target = on ? target | m : target & ~m; }
     };
-    static_assert(sizeof(Running) == 128);
+    static_assert(sizeof(Running) == 8 + kCopiedLeaves * sizeof(LeafCopy));
     static void hold(Running& r, bool on) { r.mark(kHeld, on); }
     std::vector<Running, LineAllocator<Running>> running_;
     // Beside each entry, what only a tree's own step and the sweep read: the

@@ -14,8 +14,6 @@ constexpr size_t kPrefetchAhead = 16;
 // Fewer running actions than this, with their targets, stay in a core's own
 // cache from frame to frame, and asking for them ahead only costs.
 constexpr size_t kPrefetchFrom = 2048;
-// An entry's first line holds its first copied leaf.
-constexpr unsigned kCopiesInFirstLine = 1;
 // The sweep reads the action of each entry it keeps or destroys.
 constexpr size_t kSweepAhead = 16;
 constexpr unsigned kCacheLine = 64;
@@ -221,18 +219,18 @@ template <bool kAskAhead>
 void ActionManager::pass(size_t fresh, float dt) {
     Running* entries = running_.data();
     for (size_t i = 0; i < fresh; ++i) {
-        // Asked for in two stages: an entry's first line further ahead, then
-        // for an entry nearer (its first line in memory by then) what its
-        // step reads beyond that line: the copies in its second line, the
-        // target it writes, and the first lines of its tree's block when the
-        // tree steps itself or its first copy finishes in this step; nothing
-        // beyond the first line of an entry on hold or removed.
-        if (kAskAhead && i + 2 * kPrefetchAhead < fresh) __builtin_prefetch(entries + i + 2 * kPrefetchAhead, 1);
+        // Asked for in two stages: an entry's lines further ahead, then for
+        // an entry nearer (its lines in memory by then) what its step reads
+        // beyond them: the target it writes, and the first lines of its
+        // tree's block when the tree steps itself or its first copy finishes
+        // in this step; nothing beyond the entry for one on hold or removed.
+        if (kAskAhead && i + 2 * kPrefetchAhead < fresh) {
+            __builtin_prefetch(entries + i + 2 * kPrefetchAhead, 1);
+            __builtin_prefetch(reinterpret_cast<const char*>(entries + i + 2 * kPrefetchAhead + 1) - 1, 1);
+        }
         if (kAskAhead && i + kPrefetchAhead < fresh && !(entries[i + kPrefetchAhead].target & kOff)) {
             const Running& ahead = entries[i + kPrefetchAhead];
             __builtin_prefetch(ahead.node(), 1);
-            if (ahead.copied() > kCopiesInFirstLine)
-                __builtin_prefetch(reinterpret_cast<const char*>(&ahead) + kCacheLine, 1);
             const LeafCopy& first = ahead.leaves[0];
             if (!ahead.copied() || leaves::finishes(leaves::headOf(first).duration, leaves::elapsedOf(first) + dt)) {
                 const Tree& tree = trees_[i + kPrefetchAhead];

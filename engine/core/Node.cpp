@@ -18,6 +18,11 @@
 #if defined(__SANITIZE_ADDRESS__)
 #define TIARA_NODES_FROM_HEAP 1
 #endif
+#ifdef TIARA_NODES_FROM_HEAP
+constexpr bool kNodesFromHeap = true;
+#else
+constexpr bool kNodesFromHeap = false;
+#endif
 
 namespace engine {
 
@@ -128,16 +133,13 @@ NodeCells& nodeCells() {
 }  // namespace
 
 void* Node::operator new(std::size_t size, std::align_val_t align) {
-#ifndef TIARA_NODES_FROM_HEAP
-    if (size_t(align) <= NodeCells::kLine && NodeCells::fits(size)) return nodeCells().take(size);
-#endif
+    if (!kNodesFromHeap && size_t(align) <= NodeCells::kLine && NodeCells::fits(size)) return nodeCells().take(size);
     return ::operator new(size, align);
 }
 
 void Node::operator delete(void* node, std::size_t size, std::align_val_t align) noexcept {
-#ifndef TIARA_NODES_FROM_HEAP
-    if (size_t(align) <= NodeCells::kLine && NodeCells::fits(size)) return nodeCells().give(node, size);
-#endif
+    if (!kNodesFromHeap && size_t(align) <= NodeCells::kLine && NodeCells::fits(size))
+        return nodeCells().give(node, size);
     ::operator delete(node, size, align);
 }
 
