@@ -213,38 +213,51 @@ public:
     size_t totalCount() const { return live_; }
 
 private:
-    // What the pass reads of a running action: one line, and for an action
+    // What the pass reads of a running action: its target and, for an action
     // whose running leaves can be stepped from copies (actions/LeafStep.h),
-    // those copies in the next, so the pass streams through this array and
-    // the targets it writes, and reaches into a tree only when one of its
-    // leaves finishes (or the tree runs leaves that cannot be copied).
+    // those copies; so the pass streams through this array and the targets
+    // it writes, and reaches into a tree only when one of its leaves
+    // finishes (or the tree runs leaves that cannot be copied). Entries lie
+    // back to back, not each on lines of its own: the pass reads every one
+    // of them in order, so what counts is the bytes it streams, 104 an entry
+    // rather than 128.
+    // A node starts on a line, so the target's address leaves six low bits
+    // for the marks: how many leaves are copied, whether they blend, and
+    // whether the action is off (removed, or its target on hold).
     static constexpr unsigned kCopiedLeaves = 3;
-    struct alignas(64) Running {
-        Action* action;  // owned; destroyed by the sweep
-        Node* target;
-        uint32_t at[kCopiedLeaves];  // the copied leaves' words in the tree
-        uint8_t copied;              // leaves copied below; 0: the tree steps itself
-        uint8_t lines;               // of its block that the tree's own step reads, from the first
-        uint8_t off;                 // kRemoved, kHeld: not stepped
-        bool blends;                 // the copies are blends of the target's geometry (actions/LeafStep.h)
+    static constexpr uintptr_t kCopiedMask = 3;  // 0: the tree steps itself
+    static constexpr uintptr_t kBlends = 4;      // the copies are blends of the target's geometry
+    static constexpr uintptr_t kRemoved = 8;
+    static constexpr uintptr_t kHeld = 16;  // its target is on hold
+    static constexpr uintptr_t kOff = kRemoved | kHeld;
+    static constexpr uintptr_t kMarks = 63;
+    struct Running {
+        uintptr_t target;
         LeafCopy leaves[kCopiedLeaves];
+        Node* node() const { return reinterpret_cast<Node*>(target & ~kMarks); }
+        unsigned copied() const { return unsigned(target & kCopiedMask); }
+        void mark(uintptr_t m, bool on) { target = on ? target | m : target & ~m; }
     };
-    // Two lines; with 8-byte pointers the copies start at a fixed place.
-    static_assert(sizeof(Running) == 128);
-    static_assert(sizeof(void*) != 8 || offsetof(Running, leaves) == 32);
-    static constexpr uint8_t kRemoved = 1;
-    static constexpr uint8_t kHeld = 2;  // its target is on hold
-    static void hold(Running& r, bool on) { r.off = uint8_t(on ? r.off | kHeld : r.off & ~kHeld); }
+    static_assert(sizeof(Running) == 8 + kCopiedLeaves * sizeof(LeafCopy));
+    static void hold(Running& r, bool on) { r.mark(kHeld, on); }
     std::vector<Running, LineAllocator<Running>> running_;
+    // Beside each entry, what only a tree's own step and the sweep read: the
+    // action (owned; destroyed by the sweep) and the lines of its block that
+    // its step reads, from the first.
+    struct Tree {
+        Action* action;
+        uint32_t lines;
+    };
+    std::vector<Tree> trees_;
     // Actions run during the frame being ticked first advance in the next.
     FreshFrom fresh_;
     size_t live_ = 0;
     size_t retired_ = 0;
-    void retire(Running& r, bool stop = true);
+    void retire(size_t i, bool stop = true);
     // Copies the leaves the action runs now into its entry, if they can be.
-    static void copyLeaves(Running& r);
+    static void copyLeaves(Running& r, Action& action);
     // Puts the copies' clocks back into the tree, before the tree is stepped.
-    static void returnLeaves(Running& r);
+    static void returnLeaves(Running& r, Action& action);
     static void copyBlend(const RecordHead& leaf, Node& target, leaves::BlendCopy& b);
     // Steps the actions before `fresh`, asking for what they read ahead or not.
     template <bool kAskAhead>

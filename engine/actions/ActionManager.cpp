@@ -14,8 +14,6 @@ constexpr size_t kPrefetchAhead = 16;
 // Fewer running actions than this, with their targets, stay in a core's own
 // cache from frame to frame, and asking for them ahead only costs.
 constexpr size_t kPrefetchFrom = 2048;
-// An entry's first line holds its first copied leaf.
-constexpr unsigned kCopiesInFirstLine = 1;
 // The sweep reads the action of each entry it keeps or destroys.
 constexpr size_t kSweepAhead = 16;
 constexpr unsigned kCacheLine = 64;
@@ -25,35 +23,38 @@ constexpr size_t kMostLinesAhead = 8;
 }  // namespace
 
 ActionManager::~ActionManager() {
-    for (Running& r : running_) delete r.action;
+    for (Tree& t : trees_) delete t.action;
 }
 
 Action* ActionManager::add(ActionPtr&& action, Node* target, bool paused) {
     if (!action || !target) return nullptr;
     Action* raw = action.release();
     if (paused) hold(target, true);
-    raw->slot_ = uint32_t(running_.size());
+    const size_t slot = running_.size();
+    raw->slot_ = uint32_t(slot);
     raw->nextOfTarget_ = nullptr;
     Action** last = &target->firstAction_;
     while (*last) last = &(*last)->nextOfTarget_;
     *last = raw;
     const auto lines = uint32_t(std::min<size_t>(kMostLinesAhead, (raw->steppedBytes() + kCacheLine - 1) / kCacheLine));
-    running_.push_back({raw, target, {}, 0, uint8_t(lines), uint8_t(target->actionsHeld_ ? kHeld : 0), false, {}});
+    running_.push_back({reinterpret_cast<uintptr_t>(target) | (target->actionsHeld_ ? kHeld : 0), {}});
+    trees_.push_back({raw, lines});
     ++live_;
     raw->start(target);
     // A callback cannot run in start, so the entry is still where it was put.
-    copyLeaves(running_[raw->slot_]);
+    copyLeaves(running_[slot], *raw);
     return raw;
 }
 
 // Stopped (unless its target is going away) and off its target's list now;
 // destroyed in the next tick's sweep.
-void ActionManager::retire(Running& r, bool stop) {
-    r.off |= kRemoved;
+void ActionManager::retire(size_t i, bool stop) {
+    Running& r = running_[i];
+    r.mark(kRemoved, true);
     --live_;
     ++retired_;
-    Action* action = r.action;
-    for (Action** link = &r.target->firstAction_; *link; link = &(*link)->nextOfTarget_) {
+    Action* action = trees_[i].action;
+    for (Action** link = &r.node()->firstAction_; *link; link = &(*link)->nextOfTarget_) {
         if (*link == action) {
             *link = action->nextOfTarget_;
             break;
@@ -69,21 +70,21 @@ void ActionManager::hold(Node* target, bool on) {
 }
 
 void ActionManager::removeAll(Node* target) {
-    while (Action* first = target->firstAction_) retire(running_[first->slot_]);
+    while (Action* first = target->firstAction_) retire(first->slot_);
 }
 
 // Nothing steps or reads these actions again before the sweep destroys them,
 // so they are not stopped one by one.
 void ActionManager::forgetTarget(const Node* target) {
     Node* node = const_cast<Node*>(target);
-    while (Action* first = node->firstAction_) retire(running_[first->slot_], false);
+    while (Action* first = node->firstAction_) retire(first->slot_, false);
     node->actionsHeld_ = false;
 }
 
 void ActionManager::remove(Action* action) {
-    for (auto& r : running_) {
-        if (r.action == action && !(r.off & kRemoved)) {
-            retire(r);
+    for (size_t i = 0; i < trees_.size(); ++i) {
+        if (trees_[i].action == action && !(running_[i].target & kRemoved)) {
+            retire(i);
             break;
         }
     }
@@ -92,7 +93,7 @@ void ActionManager::remove(Action* action) {
 void ActionManager::remove(Node* target, Action* action) {
     for (Action* a = target->firstAction_; a; a = a->nextOfTarget_) {
         if (a == action) {
-            retire(running_[a->slot_]);
+            retire(a->slot_);
             return;
         }
     }
@@ -101,7 +102,7 @@ void ActionManager::remove(Node* target, Action* action) {
 void ActionManager::removeByTag(Node* target, int tag) {
     for (Action* a = target->firstAction_; a; a = a->nextOfTarget_) {
         if (a->tag() == tag) {
-            retire(running_[a->slot_]);
+            retire(a->slot_);
             return;
         }
     }
@@ -123,10 +124,8 @@ void ActionManager::pauseTarget(Node* target) { hold(target, true); }
 
 void ActionManager::resumeTarget(Node* target) { hold(target, false); }
 
-void ActionManager::copyLeaves(Running& r) {
-    r.copied = 0;
-    r.blends = false;
-    Action& action = *r.action;
+void ActionManager::copyLeaves(Running& r, Action& action) {
+    r.target &= ~(kCopiedMask | kBlends);
     const unsigned n = ActionRecords::runningCount(action);
     static_assert(kCopiedLeaves == 3);  // stepCopies takes 1 to 3
     if (n == 0 || n > kCopiedLeaves) return;
@@ -141,16 +140,14 @@ void ActionManager::copyLeaves(Running& r) {
         const RecordHead& leaf = ActionRecords::head(action, running[k]);
         blends = blends && leaves::blends(leaf.kind) && leaf.duration < leaves::kBlendLongest;
     }
-    r.blends = blends;
     for (unsigned k = 0; k < n; ++k) {
         const RecordHead& leaf = ActionRecords::head(action, running[k]);
-        r.at[k] = running[k];
         if (blends)
-            copyBlend(leaf, *r.target, leaves::blendOf(r.leaves[k]));
+            copyBlend(leaf, *r.node(), leaves::blendOf(r.leaves[k]));
         else
             std::memcpy(r.leaves[k].bytes, &leaf, ActionRecords::wordsOf(leaf.kind) * ActionRecords::kWord);
     }
-    r.copied = uint8_t(n);
+    r.target |= n | (blends ? kBlends : 0);
 }
 
 // The blend of a move, scale, skew or rotation record: its values and where
@@ -193,11 +190,15 @@ void ActionManager::copyBlend(const RecordHead& leaf, Node& target, leaves::Blen
     }
 }
 
-void ActionManager::returnLeaves(Running& r) {
-    for (unsigned k = 0; k < r.copied; ++k)
-        ActionRecords::at<ClockRecord>(*r.action, r.at[k]).elapsed =
-            r.blends ? leaves::blendOf(r.leaves[k]).elapsed : leaves::elapsedOf(r.leaves[k]);
-    r.copied = 0;
+// The copies were made from the leaves the tree noted as running, and the
+// tree has not been stepped since.
+void ActionManager::returnLeaves(Running& r, Action& action) {
+    const uint32_t* running = ActionRecords::running(action);
+    const bool blends = r.target & kBlends;
+    for (unsigned k = 0; k < r.copied(); ++k)
+        ActionRecords::at<ClockRecord>(action, running[k]).elapsed =
+            blends ? leaves::blendOf(r.leaves[k]).elapsed : leaves::elapsedOf(r.leaves[k]);
+    r.target &= ~(kCopiedMask | kBlends);
 }
 
 void ActionManager::beginFrame() { fresh_.beginFrame(running_.size()); }
@@ -218,32 +219,36 @@ template <bool kAskAhead>
 void ActionManager::pass(size_t fresh, float dt) {
     Running* entries = running_.data();
     for (size_t i = 0; i < fresh; ++i) {
-        // Asked for in two stages: an entry's first line further ahead, then
-        // for an entry nearer (its first line in memory by then) what its
-        // step reads beyond that line: the copies in its second line, the
-        // target it writes, and the first lines of its tree's block when the
-        // tree steps itself or its first copy finishes in this step; nothing
-        // beyond the first line of an entry on hold or removed.
-        if (kAskAhead && i + 2 * kPrefetchAhead < fresh) __builtin_prefetch(entries + i + 2 * kPrefetchAhead, 1);
-        if (kAskAhead && i + kPrefetchAhead < fresh && !entries[i + kPrefetchAhead].off) {
+        // Asked for in two stages: an entry's lines further ahead, then for
+        // an entry nearer (its lines in memory by then) what its step reads
+        // beyond them: the target it writes, and the first lines of its
+        // tree's block when the tree steps itself or its first copy finishes
+        // in this step; nothing beyond the entry for one on hold or removed.
+        if (kAskAhead && i + 2 * kPrefetchAhead < fresh) {
+            __builtin_prefetch(entries + i + 2 * kPrefetchAhead, 1);
+            __builtin_prefetch(reinterpret_cast<const char*>(entries + i + 2 * kPrefetchAhead + 1) - 1, 1);
+        }
+        if (kAskAhead && i + kPrefetchAhead < fresh && !(entries[i + kPrefetchAhead].target & kOff)) {
             const Running& ahead = entries[i + kPrefetchAhead];
-            __builtin_prefetch(ahead.target, 1);
-            if (ahead.copied > kCopiesInFirstLine)
-                __builtin_prefetch(reinterpret_cast<const char*>(&ahead) + kCacheLine, 1);
+            __builtin_prefetch(ahead.node(), 1);
             const LeafCopy& first = ahead.leaves[0];
-            if (!ahead.copied || leaves::finishes(leaves::headOf(first).duration, leaves::elapsedOf(first) + dt)) {
-                const char* tree = reinterpret_cast<const char*>(ahead.action);
-                for (uint32_t line = 0; line < ahead.lines; ++line) __builtin_prefetch(tree + line * kCacheLine);
+            if (!ahead.copied() || leaves::finishes(leaves::headOf(first).duration, leaves::elapsedOf(first) + dt)) {
+                const Tree& tree = trees_[i + kPrefetchAhead];
+                const char* block = reinterpret_cast<const char*>(tree.action);
+                for (uint32_t line = 0; line < tree.lines; ++line) __builtin_prefetch(block + line * kCacheLine);
             }
         }
         Running& r = entries[i];
-        if (r.off) continue;
-        if (r.blends) {
-            if (leaves::stepBlends(r.leaves, r.copied, reinterpret_cast<std::byte*>(r.target), dt)) {
-                r.target->transformChanged();
+        const uintptr_t marks = r.target & kMarks;
+        if (marks & kOff) continue;
+        const unsigned copied = unsigned(marks & kCopiedMask);
+        if (marks & kBlends) {
+            Node* target = r.node();
+            if (leaves::stepBlends(r.leaves, copied, reinterpret_cast<std::byte*>(target), dt)) {
+                target->transformChanged();
                 continue;
             }
-        } else if (r.copied && leaves::stepCopies(r.leaves, r.copied, r.target, dt)) {
+        } else if (copied && leaves::stepCopies(r.leaves, copied, r.node(), dt)) {
             continue;
         }
         stepTree(i, dt);
@@ -252,32 +257,34 @@ void ActionManager::pass(size_t fresh, float dt) {
 }
 
 void ActionManager::stepTree(size_t i, float dt) {
-    returnLeaves(running_[i]);
-    Action* action = running_[i].action;
+    Action* action = trees_[i].action;
+    returnLeaves(running_[i], *action);
     action->step(dt);
     Running& r = running_[i];  // looked up again: the step may have run more actions
-    if (r.off & kRemoved) return;
+    if (r.target & kRemoved) return;
     if (action->isDone())
-        retire(r);
+        retire(i);
     else
-        copyLeaves(r);
+        copyLeaves(r, *action);
 }
 
 void ActionManager::sweep() {
     size_t kept = 0;
     for (size_t i = 0; i < running_.size(); ++i) {
-        if (i + kSweepAhead < running_.size()) __builtin_prefetch(running_[i + kSweepAhead].action);
-        if (running_[i].off & kRemoved) {
-            delete running_[i].action;
+        if (i + kSweepAhead < running_.size()) __builtin_prefetch(trees_[i + kSweepAhead].action);
+        if (running_[i].target & kRemoved) {
+            delete trees_[i].action;
             continue;
         }
         if (kept != i) {
             running_[kept] = running_[i];
-            running_[kept].action->slot_ = uint32_t(kept);
+            trees_[kept] = trees_[i];
+            trees_[kept].action->slot_ = uint32_t(kept);
         }
         ++kept;
     }
     running_.erase(running_.begin() + long(kept), running_.end());
+    trees_.erase(trees_.begin() + long(kept), trees_.end());
     retired_ = 0;
 }
 

@@ -6,8 +6,23 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <typeinfo>
 #include <unordered_set>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TIARA_NODES_FROM_HEAP 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define TIARA_NODES_FROM_HEAP 1
+#endif
+#ifdef TIARA_NODES_FROM_HEAP
+constexpr bool kNodesFromHeap = true;
+#else
+constexpr bool kNodesFromHeap = false;
+#endif
 
 namespace engine {
 
@@ -49,6 +64,83 @@ void Node::prefetchAhead(const std::vector<Node*>& nodes, size_t i) {
         __builtin_prefetch(soon->firstAction_);
         __builtin_prefetch(soon->firstTimer_);
     }
+}
+
+// Nodes by size in whole lines, up to kMostLines, each size from chunks of its
+// own: the sprites of a layer made one after the other lie one after the
+// other, whatever else is made between them (their actions, their timers,
+// the children's lists). A freed cell is the next one made of its size.
+// Chunks stay for the next nodes. Larger nodes come from the heap, and so do
+// all nodes under the address sanitizer, which then sees every node's use
+// after it is gone.
+namespace {
+class NodeCells {
+public:
+    static constexpr size_t kLine = 64;
+    static constexpr size_t kMostLines = 16;
+    static constexpr size_t kChunk = 64 * 1024;
+
+    static bool fits(size_t size) { return size <= kMostLines * kLine; }
+
+    void* take(size_t size) {
+        const size_t lines = linesOf(size);
+        std::lock_guard lock(mutex_);
+        Size& s = sizes_[lines - 1];
+        if (Cell* cell = s.free) {
+            s.free = cell->next;
+            return cell;
+        }
+        const size_t bytes = lines * kLine;
+        if (size_t(s.end - s.next) < bytes) {
+            auto* chunk = static_cast<std::byte*>(::operator new(kChunk, std::align_val_t(kLine)));
+            // Chunks are kept: the next chunk links to this one.
+            *reinterpret_cast<std::byte**>(chunk) = chunks_;
+            chunks_ = chunk;
+            s.next = chunk + kLine;
+            s.end = chunk + kChunk;
+        }
+        void* cell = s.next;
+        s.next += bytes;
+        return cell;
+    }
+
+    void give(void* p, size_t size) {
+        std::lock_guard lock(mutex_);
+        Size& s = sizes_[linesOf(size) - 1];
+        s.free = new (p) Cell{s.free};
+    }
+
+private:
+    struct Cell {
+        Cell* next;
+    };
+    struct Size {
+        Cell* free = nullptr;
+        std::byte* next = nullptr;
+        std::byte* end = nullptr;
+    };
+    static size_t linesOf(size_t size) { return std::max<size_t>(1, (size + kLine - 1) / kLine); }
+    std::mutex mutex_;
+    Size sizes_[kMostLines];
+    std::byte* chunks_ = nullptr;
+};
+
+// Never destroyed: nodes may outlive the statics.
+NodeCells& nodeCells() {
+    static NodeCells* cells = new NodeCells;
+    return *cells;
+}
+}  // namespace
+
+void* Node::operator new(std::size_t size, std::align_val_t align) {
+    if (!kNodesFromHeap && size_t(align) <= NodeCells::kLine && NodeCells::fits(size)) return nodeCells().take(size);
+    return ::operator new(size, align);
+}
+
+void Node::operator delete(void* node, std::size_t size, std::align_val_t align) noexcept {
+    if (!kNodesFromHeap && size_t(align) <= NodeCells::kLine && NodeCells::fits(size))
+        return nodeCells().give(node, size);
+    ::operator delete(node, size, align);
 }
 
 Node::Node() : services_(Services::holdCurrent()) {}

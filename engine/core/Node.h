@@ -3,8 +3,10 @@
 // actions, timers) holds plain non-owning pointers. A node that was created
 // and never added is owned by whoever holds its std::unique_ptr.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -22,10 +24,15 @@ inline constexpr int kNoTag = -1;
 
 // A node starts on a cache line, so that the geometry a tween writes each
 // frame (position, scale, rotation and their dirty marks) shares one line.
+// Nodes of one size are made side by side in chunks of their own (see
+// Node.cpp), so a frame that writes many nodes' geometry walks through a few
+// pages in order rather than across the whole heap.
 class alignas(64) Node {
 public:
     Node();
     virtual ~Node();
+    static void* operator new(std::size_t size, std::align_val_t align);
+    static void operator delete(void* node, std::size_t size, std::align_val_t align) noexcept;
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
 

@@ -1,10 +1,12 @@
 // The scene tree: placement, bounding boxes, drawing order, and ownership.
 #include "EngineTestFixture.h"
 #include "TestNodes.h"
+#include "actions/Action.h"
 #include "render/RenderQueue.h"
 #include "nodes/Sprite.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 
@@ -316,3 +318,75 @@ TEST_F(NodeTest, ChildrenByTagAndRemoveAll) {
 }
 
 }  // namespace
+
+// Nodes of many sizes, made and destroyed in a mixed order (each destroyed
+// cell is made again at once): every live node starts on a line, keeps its
+// own bytes, and none overlaps another, whatever size it was made as.
+template <size_t kBytes>
+struct Padded : Node {
+    unsigned char pad[kBytes];
+    explicit Padded(unsigned char fill) { std::memset(pad, fill, sizeof pad); }
+    bool intact(unsigned char fill) const {
+        return std::all_of(std::begin(pad), std::end(pad), [fill](unsigned char b) { return b == fill; });
+    }
+};
+
+TEST_F(NodeTest, NodesOfEverySizeStartOnALineAndNeverShareBytes) {
+    struct Live {
+        std::unique_ptr<Node> node;
+        size_t size;
+        unsigned char fill;
+        std::function<bool()> intact;
+    };
+    std::vector<Live> live;
+    auto make = [&live](int kind, unsigned char fill) {
+        auto add = [&](auto node) {
+            auto* raw = node.get();
+            const size_t size = sizeof(*raw);
+            live.push_back({std::move(node), size, fill, [raw, fill] { return raw->intact(fill); }});
+        };
+        switch (kind % 5) {
+            case 0: add(std::make_unique<Padded<1>>(fill)); break;
+            case 1: add(std::make_unique<Padded<100>>(fill)); break;
+            case 2: add(std::make_unique<Padded<700>>(fill)); break;
+            case 3: add(std::make_unique<Padded<1000>>(fill)); break;  // past the largest cells
+            default: add(std::make_unique<Padded<3000>>(fill)); break;
+        }
+    };
+    for (int i = 0; i < 600; ++i) {
+        make(i * 7 % 11, static_cast<unsigned char>(i));
+        if (i % 3 == 2) live.erase(live.begin() + (i * 13) % long(live.size()));
+    }
+    std::vector<const Live*> byAddress;
+    for (const Live& l : live) {
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(l.node.get()) % 64, 0u);
+        EXPECT_TRUE(l.intact()) << "a node of " << l.size << " bytes lost its own";
+        byAddress.push_back(&l);
+    }
+    std::sort(byAddress.begin(), byAddress.end(), [](auto* a, auto* b) { return a->node.get() < b->node.get(); });
+    for (size_t i = 1; i < byAddress.size(); ++i) {
+        const auto* end = reinterpret_cast<const char*>(byAddress[i - 1]->node.get()) + byAddress[i - 1]->size;
+        EXPECT_LE(end, reinterpret_cast<const char*>(byAddress[i]->node.get()));
+    }
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+TEST_F(NodeTest, NodesMadeOneAfterTheOtherLieSideBySide) {
+    // Whatever is made between them (here each one's action) goes elsewhere.
+    // Cells of their size that earlier tests freed are taken first.
+    struct Prop : Sprite {
+        Prop() : Sprite("prop.png") {}
+        char more[456];
+    };
+    std::vector<std::unique_ptr<Prop>> props;
+    for (int i = 0; i < 64; ++i) {
+        props.push_back(std::make_unique<Prop>());
+        props.back()->runAction(repeatForever(rotateBy(1, 90)));
+    }
+    const auto cell = std::ptrdiff_t((sizeof(Prop) + 63) / 64 * 64);
+    size_t adjacent = 0;
+    for (size_t i = 1; i < props.size(); ++i)
+        adjacent += reinterpret_cast<char*>(props[i].get()) - reinterpret_cast<char*>(props[i - 1].get()) == cell;
+    EXPECT_GE(adjacent, 48u);
+}
+#endif
