@@ -233,6 +233,9 @@ private:
     bool stopping_ = false;
 };
 
+// Pixels held on their way to the GPU, for the memory figures.
+std::atomic<size_t> pageBytesHeld{0}, decodedBytesHeld{0};
+
 // Page-sized pixels straight from the system, zeroed by it and handed back
 // whole when let go, so a page's 16 MiB never linger in the allocator.
 class PageBuffer {
@@ -240,9 +243,12 @@ public:
     explicit PageBuffer(size_t bytes) : size_(bytes) {
         void* p = bytes ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) : MAP_FAILED;
         data_ = p == MAP_FAILED ? nullptr : static_cast<uint8_t*>(p);
+        if (data_) pageBytesHeld += size_;
     }
     ~PageBuffer() {
-        if (data_) munmap(data_, size_);
+        if (!data_) return;
+        munmap(data_, size_);
+        pageBytesHeld -= size_;
     }
     PageBuffer(const PageBuffer&) = delete;
     PageBuffer& operator=(const PageBuffer&) = delete;
@@ -258,7 +264,8 @@ struct PagePixels {
     std::unique_ptr<PageBuffer> shared;  // a shared page: every picture framed into it
     std::unique_ptr<PageBuffer> half;    // its half size, when asked for
     std::vector<uint8_t> single;         // a page of its own: the picture's pixels as decoded
-    std::vector<std::string> names;      // the pictures assembled, in the order of their tasks
+    ~PagePixels() { pageBytesHeld -= single.size(); }
+    std::vector<std::string> names;  // the pictures assembled, in the order of their tasks
     std::unique_ptr<std::atomic<bool>[]> ok;
     std::atomic<int> left{0};          // tasks, the half size's bands included
     std::atomic<int> picturesLeft{0};  // the half size is made once none is
@@ -368,10 +375,16 @@ void TextureCache::assemble(AtlasPage* page, bool withHalfSize) {
             int w = 0, h = 0;
             std::vector<uint8_t> rgba;
             const bool ok = decodePixels(source, w, h, rgba) && w == width && h == height;
-            if (ok && single)
+            const size_t decoded = rgba.size();
+            decodedBytesHeld += decoded;
+            if (ok && single) {
+                pageBytesHeld += rgba.size();
                 pixels->single = std::move(rgba);
-            else if (ok)
+            } else if (ok) {
                 copyFramed(rgba.data(), w, h, pixels->shared->data(), stride, x, y, border);
+            }
+            std::vector<uint8_t>().swap(rgba);
+            decodedBytesHeld -= decoded;
             pixels->ok[i] = ok;
             if (pixels->picturesLeft.fetch_sub(1) == 1) halve(pixels);
             pixels->taskDone();
@@ -418,6 +431,8 @@ void TextureCache::finishAssembly(AtlasPage* page) {
         }
     }
 }
+
+TextureCache::PixelsHeld TextureCache::pixelsHeld() { return {pageBytesHeld.load(), decodedBytesHeld.load()}; }
 
 void TextureCache::returnFreedMemory() {
 #if defined(__GLIBC__)

@@ -231,6 +231,12 @@ public:
     // and those that could not be read are logged (once: never tried again).
     void finishAssembly(AtlasPage* page);
     void noteWaited(long pictures) { picturesWaitedFor_ += pictures; }
+    // Pixels on their way to the GPU, in bytes: pages being put together (and
+    // their half sizes), and pictures decoded but not framed into their page yet.
+    struct PixelsHeld {
+        size_t pages = 0, decoded = 0;
+    };
+    static PixelsHeld pixelsHeld();
     // Memory freed by the decoders' threads goes back to the system.
     static void returnFreedMemory();
     // Page-sized blocks (texture storage, decoded pictures) are mapped on

@@ -162,6 +162,7 @@ public:
         pending_.clear();
         noStorage_.clear();
         halfStorage_.clear();
+        storageBytes_.clear();
         free_.clear();
         freeBytes_ = 0;
         PreparationScope preparing(textures_);
@@ -179,6 +180,15 @@ public:
     void takePages(const std::vector<AtlasPage*>& pages) override {
         if (!ensureResources()) return;
         startUploads(pages);
+    }
+
+    TextureBytes textureBytes() const override {
+        TextureBytes bytes;
+        for (const auto& [name, size] : storageBytes_) {
+            auto page = glNames_.find(name);
+            (page != glNames_.end() ? bytes.live : bytes.kept) += size;
+        }
+        return bytes;
     }
 
 private:
@@ -210,6 +220,7 @@ private:
     void deleteTexture(GLuint name) {
         if (gl_.texture == name) gl_.texture = 0;
         halfStorage_.erase(name);
+        storageBytes_.erase(name);
         glDeleteTextures(1, &name);
     }
 
@@ -419,6 +430,15 @@ private:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, halfSizes > 0 ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
     }
 
+    // The bytes of a texture's storage with room for this many half sizes
+    // (on a GL without a highest level, all of them, down to one pixel).
+    size_t storageOf(int width, int height, int halfSizes) {
+        size_t level = size_t(width) * size_t(height) * 4, bytes = level;
+        const int levels = halfSizes > 0 && !mipmapSupport().maxLevel ? 32 : halfSizes;
+        for (int i = 0; i < levels && level > 4; ++i) bytes += level /= 4;
+        return bytes;
+    }
+
     // What this GL does with half sizes, asked once: GL ES 2 makes them only
     // for pages of power-of-two sides (without an extension) and makes them
     // all, down to one pixel; GL ES 3 can stop at the level the art needs.
@@ -513,7 +533,9 @@ private:
         GLuint name = page->glName;
         if (noStorage_.erase(name)) {
             gl_.texture = 0;
-            makeTexture(page->width, page->height, nullptr, &name, halfSizesFor(*page));
+            const int halfSizes = halfSizesFor(*page);
+            makeTexture(page->width, page->height, nullptr, &name, halfSizes);
+            storageBytes_[name] = storageOf(page->width, page->height, halfSizes);
             if (!halfSizeMadeAhead(*page)) return;
             // Its half size's storage with its own, in the same pass.
         }
@@ -902,8 +924,9 @@ private:
     std::unordered_map<unsigned, const AtlasPage*> glNames_;
     // Pages on their way to the GPU (GL name, page), in the order they were asked for.
     std::vector<std::pair<unsigned, AtlasPage*>> pending_;
-    std::unordered_set<unsigned> noStorage_;    // names whose storage is not made yet
-    std::unordered_set<unsigned> halfStorage_;  // names whose half size's storage is made
+    std::unordered_set<unsigned> noStorage_;             // names whose storage is not made yet
+    std::unordered_set<unsigned> halfStorage_;           // names whose half size's storage is made
+    std::unordered_map<unsigned, size_t> storageBytes_;  // names whose storage is made: its bytes, every level
     struct FreeTexture {
         GLuint name;
         int width, height;
