@@ -201,7 +201,7 @@ void ScreenChange(benchmark::State& state, const char* (*pack)()) {
     std::vector<double> frameMs;
     std::map<std::string, double> glPerScreen;
     std::vector<Change> changes;
-    long waits = 0;
+    long waits = 0, texturesMade = 0;
     double glPeak = 0;
     Resident peak;
     for (auto _ : state) {
@@ -234,7 +234,18 @@ void ScreenChange(benchmark::State& state, const char* (*pack)()) {
             // The GPU's own work is waited for outside the frame's time, and
             // the memory is looked at there too.
             glFinish();
-            if (residentMb() > peak.rss) peak = residentNow(engine, frame);
+            if (residentMb() > peak.rss) {
+                peak = residentNow(engine, frame);
+                if (std::getenv("SHOW_PEAK")) {
+                    std::printf("peak %.0f at frame %ld:", peak.rss, frame);
+                    for (const auto& page : engine.textures().pages())
+                        if (page->pending)
+                            std::printf(" [%dx%d rows %d/%d gl %u, %zu pictures from %s]", page->width, page->height,
+                                        page->rowsUploaded, page->height, page->glName, page->members.size(),
+                                        page->members.empty() ? "" : page->members.front()->name.c_str());
+                    std::printf("\n");
+                }
+            }
             last = threadCpuMs();
             if (!heard.list.empty() && heard.list.back().running + 3 == frame) {
                 engine::Scene* running = engine.director().runningScene();
@@ -247,6 +258,7 @@ void ScreenChange(benchmark::State& state, const char* (*pack)()) {
             for (const char* line : kTour)
                 if (auto command = sim::parseLine(line).command) session.run(*command);
             waits = engine::Engine::current().textures().picturesWaitedFor();
+            texturesMade = engine::Engine::current().renderer().textureBytes().made;
             engine::Engine::current().removeListener(&heard);
             gl->makeCurrent();
             engine::Engine::current().setRenderer(engine::makeNullRenderer());
@@ -272,6 +284,7 @@ void ScreenChange(benchmark::State& state, const char* (*pack)()) {
     }
     for (const auto& [screen, mb] : glPerScreen) state.counters["gl_mb/" + screen] = mb;
     state.counters["waits"] = double(waits);
+    state.counters["textures_made"] = double(texturesMade);
     state.counters["gl_peak_mb"] = glPeak;
     state.counters["peak_rss_mb"] = peakResidentMb();
     // The make-up of the highest resident memory seen at a frame's end.

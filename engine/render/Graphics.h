@@ -44,9 +44,12 @@ public:
     // A page was dropped: the GL texture it was on is free (for reuse or to go).
     virtual void releasePage(unsigned glName) { (void)glName; }
     // GL texture storage it holds, in bytes (each level counted): the pages'
-    // (`live`) and that of textures of pages gone, kept for reuse (`kept`).
+    // (`live`) and that of textures of pages gone, kept for reuse or on their
+    // way out (`kept`);
+    // and how many times it had storage made (a pass of the driver over it).
     struct TextureBytes {
         size_t live = 0, kept = 0;
+        long made = 0;
     };
     virtual TextureBytes textureBytes() const { return {}; }
 };
