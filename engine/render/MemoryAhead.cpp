@@ -50,11 +50,6 @@ void MemoryAhead::prepare(size_t bytes) {
 #endif
 }
 
-bool MemoryAhead::ready(size_t bytes) const {
-    // Waiting helps only for a block on its way that serves the allocation.
-    return !serves(bytes) || touched_.load();
-}
-
 bool MemoryAhead::handOver(size_t bytes) {
 #if defined(__GLIBC__)
     if (!block_) return false;
@@ -62,7 +57,7 @@ bool MemoryAhead::handOver(size_t bytes) {
         letGo();
         return false;
     }
-    if (toucher_.joinable()) toucher_.join();
+    if (toucher_.joinable()) toucher_.join();  // touched by now, as a rule: it started frames ago
     // Freed into the arena and kept there (not trimmed, not unmapped) for the
     // driver's allocation, which follows at once.
     mallopt(M_TRIM_THRESHOLD, 1 << 30);

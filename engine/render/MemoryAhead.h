@@ -31,11 +31,9 @@ public:
     // Starts faulting in `bytes` for the driver's next allocation, unless a
     // block that serves it is ready or on its way. Frame thread only.
     void prepare(size_t bytes);
-    // Nothing to wait for before an allocation of `bytes`: its block is
-    // faulted in, or none is on its way for it.
-    bool ready(size_t bytes) const;
     // Runs `allocate`, which has the driver allocate up to `bytes`, so that
-    // it takes the block faulted in ahead if there is one that serves it.
+    // it takes the block faulted in ahead if there is one that serves it
+    // (waited for if it is still being touched).
     template <class Allocate>
     void spend(size_t bytes, Allocate&& allocate) {
         const bool handedOver = handOver(bytes);

@@ -659,13 +659,10 @@ private:
     // Pages whose pixels are together go up, in the order they were asked
     // for, a frame's share at a time.
     void advanceUploads() {
-        // Textures are made in the order their pages were asked for, each on
-        // memory faulted in ahead, off this thread, while the frames before go on.
-        AtlasPage* nextMade = nullptr;
+        // The memory of the next texture to make is faulted in ahead, off this thread.
         for (const auto& entry : pending_)
             if (madeWithoutStorage(*entry.second)) {
-                nextMade = entry.second;
-                storageAhead_.prepare(storageFor(*nextMade));
+                storageAhead_.prepare(storageFor(*entry.second));
                 break;
             }
         size_t waiting = 0;
@@ -674,17 +671,22 @@ private:
         bool worked = retireOne();
         for (size_t i = 0; i < pending_.size() && budget > 0;) {
             AtlasPage* page = pending_[i].second;
+            // Storage is made in a frame that does nothing more (llvmpipe
+            // clears it: 2 to 3 ms for a 2048 x 2048 page with its half size
+            // on memory faulted in ahead, 15 ms on fresh memory), so it waits
+            // for a frame that has done nothing yet; pages get theirs in the
+            // order they were asked for, whether their pixels are together yet or not.
+            if (madeWithoutStorage(*page)) {
+                if (worked) break;
+                makeStorage(page);
+                return;
+            }
             if (!textures_.isAssembled(page)) {
                 ++i;
                 continue;
             }
-            // Storage is made in a frame that does nothing more (llvmpipe
-            // clears it: 2 to 3 ms for a 2048 x 2048 page with its half size
-            // on memory faulted in ahead, 15 ms on fresh memory), so it waits
-            // for a frame that has done nothing yet, and for its memory.
-            if (needsStorage(page)) {
-                if (worked ||
-                    (madeWithoutStorage(*page) && (page != nextMade || !storageAhead_.ready(storageFor(*page))))) {
+            if (needsStorage(page)) {  // its half size's
+                if (worked) {
                     ++i;
                     continue;
                 }
