@@ -1,6 +1,9 @@
 #include "platform/gles/GlesRenderer.h"
 
 #include <GLES2/gl2.h>
+#if !defined(__EMSCRIPTEN__)
+#include <EGL/egl.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -461,17 +464,32 @@ private:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, halfSizes > 0 ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
     }
 
-    // The bytes of a texture's storage with room for half sizes: every one
-    // of them, down to one pixel, whatever the highest level (llvmpipe makes
-    // room for the whole chain when a texture with half sizes is made).
-    static size_t storageOf(int width, int height, int halfSizes) {
-        size_t level = size_t(width) * size_t(height) * 4, bytes = level;
-        for (int w = width, h = height; halfSizes > 0 && (w > 1 || h > 1);) {
+    // The bytes of a texture's storage with room for half sizes: just its
+    // levels where they are made at once (makeLevels), else every one of
+    // them down to one pixel, whatever the highest level (llvmpipe makes room
+    // for the whole chain when a texture with half sizes is made).
+    size_t storageOf(int width, int height, int halfSizes) {
+        size_t bytes = size_t(width) * size_t(height) * 4;
+        for (int w = width, h = height, level = 0;
+             halfSizes > 0 && (w > 1 || h > 1) && (!texStorage() || level < halfSizes); ++level) {
             w = std::max(1, w / 2);
             h = std::max(1, h / 2);
             bytes += size_t(w) * size_t(h) * 4;
         }
         return bytes;
+    }
+
+    // GL ES 3's call that makes a texture's levels at once; null without it.
+    using TexStorage2D = void (*)(GLenum, GLsizei, GLenum, GLsizei, GLsizei);
+    TexStorage2D texStorage() {
+        if (!texStorageAsked_) {
+            texStorageAsked_ = true;
+#if !defined(__EMSCRIPTEN__)
+            if (mipmapSupport().maxLevel)
+                texStorage_ = reinterpret_cast<TexStorage2D>(eglGetProcAddress("glTexStorage2D"));
+#endif
+        }
+        return texStorage_;
     }
 
     // What this GL does with half sizes, asked once: GL ES 2 makes them only
@@ -571,6 +589,7 @@ private:
             const int halfSizes = halfSizesFor(*page);
             const size_t bytes = storageOf(page->width, page->height, halfSizes);
             storageAhead_.spend(bytes, [&] {
+                if (halfSizes > 0 && makeLevels(*page, halfSizes)) return;
                 makeTexture(page->width, page->height, nullptr, &name, halfSizes);
                 // Its half size's storage with its own, in the same pass.
                 if (halfSizeMadeAhead(*page)) makeHalfStorage(*page);
@@ -581,6 +600,23 @@ private:
             return;
         }
         makeHalfStorage(*page);
+    }
+    // On GL ES 3, a page with half sizes gets the storage of just its levels
+    // at once (glTexImage2D has llvmpipe make room for every level down to
+    // one pixel: a third more than the page's own pixels instead of a
+    // quarter). False where there is no such call.
+    bool makeLevels(const AtlasPage& page, int halfSizes) {
+        const TexStorage2D texStorage2D = texStorage();
+        if (!texStorage2D) return false;
+        constexpr GLenum kRgba8 = 0x8058;  // GL_RGBA8 of GL ES 3
+        bindTexture(page.glName);
+        setHalfSizes(halfSizes);
+        texStorage2D(GL_TEXTURE_2D, halfSizes + 1, kRgba8, page.width, page.height);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        halfStorage_.insert(page.glName);
+        return true;
     }
     void makeHalfStorage(const AtlasPage& page) {
         bindTexture(page.glName);
@@ -976,6 +1012,8 @@ private:
     GLuint vertexBuffer_ = 0, indexBuffer_ = 0, whiteTexture_ = 0;
     GLint maxTextureSide_ = 0;
     bool mipmapsAsked_ = false;
+    bool texStorageAsked_ = false;
+    TexStorage2D texStorage_ = nullptr;
     MipmapSupport mipmaps_;
     TextureTarget offscreen_;
     GlState gl_;
