@@ -16,8 +16,15 @@
 // showed), gl_mb/<screen> (GL texture bytes alive once the screen runs, each
 // page's own pixels; the half sizes of pages of art at scale 2 add a quarter) and
 // peak_rss_mb (the process's peak resident memory: run one benchmark a
-// process, as bench/run.sh does, for a figure of that pack alone).
-// SHOW_FRAMES=1 prints each frame over 16.7 ms and how far from its request.
+// process, as bench/run.sh does, for a figure of that pack alone),
+// textures_made (texture storage the renderer made anew), and at_peak/* with
+// the line "most resident at a frame's end": where the resident memory was at
+// the frame's end that held the most (the process's anonymous memory and its
+// mapped files; the renderer's texture storage alive and kept; pixels being
+// put together; the allocator's). SHOW_FRAMES=1 prints each frame over 16.7
+// ms and how far from its request; SHOW_PAGES=1 each screen's pages and how
+// full they are (2: and what is on them); SHOW_PEAK=1 the pages still on
+// their way at each new high of resident memory.
 
 #include <benchmark/benchmark.h>
 #include <GLES2/gl2.h>

@@ -713,7 +713,10 @@ private:
             // for a frame that has done nothing yet; pages get theirs in the
             // order they were asked for, whether their pixels are together yet or not.
             if (madeWithoutStorage(*page)) {
-                if (worked) break;
+                if (worked) {
+                    ++i;
+                    continue;
+                }
                 makeStorage(page);
                 return;
             }
