@@ -41,6 +41,9 @@ public:
         if (handedOver) restore();
     }
 
+    // No allocation is coming: a block made ready goes back to the system.
+    void release() { letGo(); }
+
     // Whether blocks are faulted in ahead on this system.
     static bool supported();
 

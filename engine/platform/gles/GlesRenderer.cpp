@@ -695,12 +695,14 @@ private:
     // Pages whose pixels are together go up, in the order they were asked
     // for, a frame's share at a time.
     void advanceUploads() {
-        // The memory of the next texture to make is faulted in ahead, off this thread.
-        for (const auto& entry : pending_)
-            if (madeWithoutStorage(*entry.second)) {
-                storageAhead_.prepare(storageFor(*entry.second));
-                break;
-            }
+        // The memory of the next texture to make is faulted in ahead, off this
+        // thread; with none to make (its page went first), it goes back.
+        auto next = std::find_if(pending_.begin(), pending_.end(),
+                                 [&](const auto& entry) { return madeWithoutStorage(*entry.second); });
+        if (next != pending_.end())
+            storageAhead_.prepare(storageFor(*next->second));
+        else
+            storageAhead_.release();
         size_t waiting = 0;
         for (const auto& entry : pending_) waiting += size_t(entry.second->width) * size_t(entry.second->height) * 4;
         size_t budget = std::clamp(waiting / kFramesToCatchUp, kUploadBytesPerFrame, kMostUploadBytesPerFrame);
