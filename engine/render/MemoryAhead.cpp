@@ -8,12 +8,14 @@
 namespace engine {
 
 namespace {
+// Room for the driver's alignment and padding of rows and levels.
+size_t blockFor(size_t bytes) { return bytes + bytes / 32 + (size_t(64) << 10); }
+#if defined(__GLIBC__)
 // glibc keeps a block in its arena up to this size when told to (larger ones
 // it maps on their own whatever it is told).
 constexpr size_t kMostInArena = size_t(32) << 20;
-// Room for the driver's alignment and padding of rows and levels.
-size_t blockFor(size_t bytes) { return bytes + bytes / 32 + (size_t(64) << 10); }
 constexpr size_t kPageBytes = 4096;
+#endif
 }  // namespace
 
 bool MemoryAhead::supported() {
