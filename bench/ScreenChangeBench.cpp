@@ -16,13 +16,24 @@
 // showed), gl_mb/<screen> (GL texture bytes alive once the screen runs, each
 // page's own pixels; the half sizes of pages of art at scale 2 add a quarter) and
 // peak_rss_mb (the process's peak resident memory: run one benchmark a
-// process, as bench/run.sh does, for a figure of that pack alone).
-// SHOW_FRAMES=1 prints each frame over 16.7 ms and how far from its request.
+// process, as bench/run.sh does, for a figure of that pack alone),
+// textures_made (texture storage the renderer made anew), and at_peak/* with
+// the line "most resident at a frame's end": where the resident memory was at
+// the frame's end that held the most (the process's anonymous memory and its
+// mapped files; the renderer's texture storage alive and kept; pixels being
+// put together; the allocator's). SHOW_FRAMES=1 prints each frame over 16.7
+// ms and how far from its request; SHOW_PAGES=1 each screen's pages and how
+// full they are (2: and what is on them); SHOW_PEAK=1 the pages still on
+// their way at each new high of resident memory.
 
 #include <benchmark/benchmark.h>
 #include <GLES2/gl2.h>
 
 #include <time.h>
+#include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -87,12 +98,73 @@ double peakResidentMb() {
     return 0;
 }
 
+// Where the resident memory is, at a frame's end.
+struct Resident {
+    double rss = 0, anonymous = 0, file = 0;  // the process's, from /proc/self/smaps_rollup
+    double heapUsed = 0, heapFree = 0;        // the allocator's arenas: in use, and free but held
+    double heapMapped = 0;                    // blocks malloc mapped on their own (llvmpipe's textures among them)
+    double glLive = 0, glKept = 0;            // the renderer's texture storage: pages', and kept for reuse
+    double pagesHeld = 0, decodedHeld = 0;    // pixels on their way to the GPU
+    long frame = 0;
+};
+
+double residentMb() {
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * double(sysconf(_SC_PAGESIZE)) / (1024 * 1024);
+}
+
+Resident residentNow(engine::Engine& engine, long frame) {
+    constexpr double kMb = 1024 * 1024;
+    Resident r;
+    r.frame = frame;
+    std::ifstream rollup("/proc/self/smaps_rollup");
+    std::string key;
+    double kb = 0;
+    while (rollup >> key) {
+        if (key == "Rss:" && rollup >> kb) r.rss = kb / 1024;
+        if (key == "Anonymous:" && rollup >> kb) r.anonymous = kb / 1024;
+        rollup.ignore(1 << 12, '\n');
+    }
+    r.file = r.rss - r.anonymous;
+#if defined(__GLIBC__)
+    const struct mallinfo2 heap = mallinfo2();
+    r.heapUsed = double(heap.uordblks) / kMb;
+    r.heapMapped = double(heap.hblkhd) / kMb;
+    r.heapFree = double(heap.fordblks) / kMb;
+#endif
+    const engine::Renderer::TextureBytes gl = engine.renderer().textureBytes();
+    r.glLive = double(gl.live) / kMb;
+    r.glKept = double(gl.kept) / kMb;
+    const engine::TextureCache::PixelsHeld held = engine::TextureCache::pixelsHeld();
+    r.pagesHeld = double(held.pages) / kMb;
+    r.decodedHeld = double(held.decoded) / kMb;
+    return r;
+}
+
 // GL texture bytes of the pages on the GPU.
 double glMegabytes(engine::TextureCache& cache) {
     double bytes = 0;
     for (const auto& page : cache.pages())
         if (page->glName) bytes += double(page->width) * page->height * 4;
     return bytes / (1024 * 1024);
+}
+
+// Each page on the GPU: its sides, and how much of it its pictures take.
+void showPages(const std::string& screen, engine::TextureCache& cache) {
+    std::printf("%s:", screen.c_str());
+    for (const auto& page : cache.pages()) {
+        if (!page->glName) continue;
+        double used = 0;
+        for (const engine::Texture* t : page->members) used += double(t->roomWidth) * t->roomHeight;
+        std::printf(" %dx%d %.0f%%", page->width, page->height,
+                    page->single ? 100.0 : 100 * used / (double(page->width) * page->height));
+        if (std::getenv("SHOW_PAGES")[0] == '2')
+            for (const engine::Texture* t : page->members)
+                std::printf("\n    %s %dx%d at %d,%d", t->name.c_str(), t->width, t->height, t->x, t->y);
+    }
+    std::printf("\n");
 }
 
 struct Change {
@@ -136,8 +208,9 @@ void ScreenChange(benchmark::State& state, const char* (*pack)()) {
     std::vector<double> frameMs;
     std::map<std::string, double> glPerScreen;
     std::vector<Change> changes;
-    long waits = 0;
+    long waits = 0, texturesMade = 0;
     double glPeak = 0;
+    Resident peak;
     for (auto _ : state) {
         std::FILE* sink = std::fopen("/dev/null", "w");
         sim::TraceWriter trace(sink);
@@ -165,12 +238,26 @@ void ScreenChange(benchmark::State& state, const char* (*pack)()) {
             frameMs.push_back(now - last);
             glPeak = std::max(glPeak, glMegabytes(engine.textures()));
             ++frame;
-            // The GPU's own work is waited for outside the frame's time.
+            // The GPU's own work is waited for outside the frame's time, and
+            // the memory is looked at there too.
             glFinish();
+            if (residentMb() > peak.rss) {
+                peak = residentNow(engine, frame);
+                if (std::getenv("SHOW_PEAK")) {
+                    std::printf("peak %.0f at frame %ld:", peak.rss, frame);
+                    for (const auto& page : engine.textures().pages())
+                        if (page->pending)
+                            std::printf(" [%dx%d rows %d/%d gl %u, %zu pictures from %s]", page->width, page->height,
+                                        page->rowsUploaded, page->height, page->glName, page->members.size(),
+                                        page->members.empty() ? "" : page->members.front()->name.c_str());
+                    std::printf("\n");
+                }
+            }
             last = threadCpuMs();
             if (!heard.list.empty() && heard.list.back().running + 3 == frame) {
                 engine::Scene* running = engine.director().runningScene();
                 glPerScreen[sim::screenClassOf(running)] = glMegabytes(engine.textures());
+                if (std::getenv("SHOW_PAGES")) showPages(sim::screenClassOf(running), engine.textures());
             }
         };
         {
@@ -178,6 +265,7 @@ void ScreenChange(benchmark::State& state, const char* (*pack)()) {
             for (const char* line : kTour)
                 if (auto command = sim::parseLine(line).command) session.run(*command);
             waits = engine::Engine::current().textures().picturesWaitedFor();
+            texturesMade = engine::Engine::current().renderer().textureBytes().made;
             engine::Engine::current().removeListener(&heard);
             gl->makeCurrent();
             engine::Engine::current().setRenderer(engine::makeNullRenderer());
@@ -203,8 +291,30 @@ void ScreenChange(benchmark::State& state, const char* (*pack)()) {
     }
     for (const auto& [screen, mb] : glPerScreen) state.counters["gl_mb/" + screen] = mb;
     state.counters["waits"] = double(waits);
+    state.counters["textures_made"] = double(texturesMade);
     state.counters["gl_peak_mb"] = glPeak;
     state.counters["peak_rss_mb"] = peakResidentMb();
+    // The make-up of the highest resident memory seen at a frame's end.
+    std::string near = "launch";
+    long from = 0;
+    for (const Change& c : changes)
+        if (c.requested - kBefore <= peak.frame) {
+            near = c.name;
+            from = peak.frame - c.requested;
+        }
+    std::printf(
+        "most resident at a frame's end: %.0f MB at frame %+ld from %s's request: anonymous %.0f "
+        "(GL pages %.0f, GL kept for reuse %.0f, pages being put together %.0f, decoded pictures %.0f, "
+        "heap in use %.0f, heap free %.0f, malloc's own mappings %.0f), files mapped %.0f\n",
+        peak.rss, from, near.c_str(), peak.anonymous, peak.glLive, peak.glKept, peak.pagesHeld, peak.decodedHeld,
+        peak.heapUsed, peak.heapFree, peak.heapMapped, peak.file);
+    state.counters["at_peak/rss_mb"] = peak.rss;
+    state.counters["at_peak/anonymous_mb"] = peak.anonymous;
+    state.counters["at_peak/files_mb"] = peak.file;
+    state.counters["at_peak/gl_pages_mb"] = peak.glLive;
+    state.counters["at_peak/gl_kept_mb"] = peak.glKept;
+    state.counters["at_peak/assembling_mb"] = peak.pagesHeld + peak.decodedHeld;
+    state.counters["at_peak/heap_free_mb"] = peak.heapFree;
 }
 
 const char* placeholderPack() { return packDir(); }

@@ -2,6 +2,7 @@
 // The graphics context behind the renderer: a GL ES 2 context from EGL
 // (headless) or SDL (window), or none (tests that only look at node states).
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -42,6 +43,15 @@ public:
     virtual void takePages(const std::vector<AtlasPage*>& pages) { (void)pages; }
     // A page was dropped: the GL texture it was on is free (for reuse or to go).
     virtual void releasePage(unsigned glName) { (void)glName; }
+    // GL texture storage it holds, in bytes (each level counted): the pages'
+    // (`live`) and that of textures of pages gone, kept for reuse or on their
+    // way out (`kept`);
+    // and how many times it had storage made (a pass of the driver over it).
+    struct TextureBytes {
+        size_t live = 0, kept = 0;
+        long made = 0;
+    };
+    virtual TextureBytes textureBytes() const { return {}; }
 };
 
 // A renderer that draws nothing; off-screen targets come back transparent.

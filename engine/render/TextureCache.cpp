@@ -1,6 +1,7 @@
 #include "render/TextureCache.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -18,6 +19,7 @@
 #include "storage/Files.h"
 #include "core/Log.h"
 #include "render/HalfSize.h"
+#include "render/MemoryAhead.h"
 
 namespace engine {
 
@@ -233,6 +235,9 @@ private:
     bool stopping_ = false;
 };
 
+// Pixels held on their way to the GPU, for the memory figures.
+std::atomic<size_t> pageBytesHeld{0}, decodedBytesHeld{0};
+
 // Page-sized pixels straight from the system, zeroed by it and handed back
 // whole when let go, so a page's 16 MiB never linger in the allocator.
 class PageBuffer {
@@ -240,13 +245,17 @@ public:
     explicit PageBuffer(size_t bytes) : size_(bytes) {
         void* p = bytes ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) : MAP_FAILED;
         data_ = p == MAP_FAILED ? nullptr : static_cast<uint8_t*>(p);
+        if (data_) pageBytesHeld += size_;
     }
     ~PageBuffer() {
-        if (data_) munmap(data_, size_);
+        if (!data_) return;
+        munmap(data_, size_);
+        pageBytesHeld -= size_;
     }
     PageBuffer(const PageBuffer&) = delete;
     PageBuffer& operator=(const PageBuffer&) = delete;
     uint8_t* data() const { return data_; }
+    size_t size() const { return size_; }
 
 private:
     uint8_t* data_ = nullptr;
@@ -258,13 +267,17 @@ struct PagePixels {
     std::unique_ptr<PageBuffer> shared;  // a shared page: every picture framed into it
     std::unique_ptr<PageBuffer> half;    // its half size, when asked for
     std::vector<uint8_t> single;         // a page of its own: the picture's pixels as decoded
-    std::vector<std::string> names;      // the pictures assembled, in the order of their tasks
+    ~PagePixels() { pageBytesHeld -= single.size(); }
+    std::vector<std::string> names;  // the pictures assembled, in the order of their tasks
     std::unique_ptr<std::atomic<bool>[]> ok;
     std::atomic<int> left{0};          // tasks, the half size's bands included
     std::atomic<int> picturesLeft{0};  // the half size is made once none is
     std::mutex mutex;
     std::condition_variable done;
     bool finished = false;  // finishAssembly ran (engine thread only)
+    // Rows (of the page, of its half size) on the GPU whose pixels were given
+    // back (engine thread only).
+    int rowsGone = 0, halfRowsGone = 0;
 
     const uint8_t* pixels() const { return shared ? shared->data() : single.data(); }
     // Its half size can be made (and, once the tasks are done, is there): a
@@ -281,6 +294,18 @@ struct PagePixels {
         done.wait(lock, [&] { return left.load() == 0; });
     }
 };
+
+namespace {
+// The whole memory pages within [from, to) of the block go back to the
+// system; reading them again gives zeros.
+void giveBack(uint8_t* data, size_t from, size_t to) {
+    if (!data) return;
+    static const uintptr_t pageSize = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t start = (uintptr_t(data) + from + pageSize - 1) & ~(pageSize - 1);
+    const uintptr_t end = (uintptr_t(data) + to) & ~(pageSize - 1);
+    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+}
+}  // namespace
 
 void copyFramed(const uint8_t* rgba, int width, int height, uint8_t* out, int stride, int x, int y, int border) {
     const size_t rowBytes = size_t(width) * 4;
@@ -313,7 +338,9 @@ PictureWorkers& TextureCache::workers() {
 constexpr int kHalfSizeBands = 4;
 
 void TextureCache::assemble(AtlasPage* page, bool withHalfSize) {
-    if (!page || page->pending) return;
+    // Pixels part given back (their rows went up) are put together anew
+    // when those rows are wanted again.
+    if (!page || hasPixelsFor(page)) return;
     auto pixels = std::make_shared<PagePixels>();
     std::vector<Texture*> work;
     for (Texture* t : page->members)
@@ -368,10 +395,16 @@ void TextureCache::assemble(AtlasPage* page, bool withHalfSize) {
             int w = 0, h = 0;
             std::vector<uint8_t> rgba;
             const bool ok = decodePixels(source, w, h, rgba) && w == width && h == height;
-            if (ok && single)
+            const size_t decoded = rgba.size();
+            decodedBytesHeld += decoded;
+            if (ok && single) {
+                pageBytesHeld += rgba.size();
                 pixels->single = std::move(rgba);
-            else if (ok)
+            } else if (ok) {
                 copyFramed(rgba.data(), w, h, pixels->shared->data(), stride, x, y, border);
+            }
+            std::vector<uint8_t>().swap(rgba);
+            decodedBytesHeld -= decoded;
             pixels->ok[i] = ok;
             if (pixels->picturesLeft.fetch_sub(1) == 1) halve(pixels);
             pixels->taskDone();
@@ -380,7 +413,7 @@ void TextureCache::assemble(AtlasPage* page, bool withHalfSize) {
 }
 
 bool TextureCache::isAssembled(const AtlasPage* page) const {
-    return page && page->pending && page->pending->left.load() == 0;
+    return hasPixelsFor(page) && page->pending->left.load() == 0;
 }
 
 void TextureCache::waitForAssembly() {
@@ -401,6 +434,26 @@ const uint8_t* TextureCache::assembledHalfSize(AtlasPage* page) {
     return page->pending->halfReady() ? page->pending->half->data() : nullptr;
 }
 
+void TextureCache::uploadedRows(AtlasPage* page, int rows, int halfRows) {
+    if (!page || !page->pending) return;
+    PagePixels& p = *page->pending;
+    p.wait();
+    const size_t rowBytes = size_t(page->width) * 4;
+    const size_t upTo = std::min(size_t(std::max(rows, 0)) * rowBytes, size_t(page->height) * rowBytes);
+    if (p.shared)
+        giveBack(p.shared->data(), 0, std::min(upTo, p.shared->size()));
+    else if (!p.single.empty())
+        giveBack(p.single.data(), 0, std::min(upTo, p.single.size()));
+    if (p.half) giveBack(p.half->data(), 0, std::min(size_t(std::max(halfRows, 0)) * (rowBytes / 2), p.half->size()));
+    p.rowsGone = std::max(p.rowsGone, rows);
+    p.halfRowsGone = std::max(p.halfRowsGone, halfRows);
+}
+
+bool TextureCache::hasPixelsFor(const AtlasPage* page) {
+    return page && page->pending && page->pending->rowsGone <= page->rowsUploaded &&
+           page->pending->halfRowsGone <= page->halfRowsUploaded;
+}
+
 void TextureCache::finishAssembly(AtlasPage* page) {
     if (!page || !page->pending) return;
     std::shared_ptr<PagePixels> pixels = std::move(page->pending);
@@ -419,6 +472,8 @@ void TextureCache::finishAssembly(AtlasPage* page) {
     }
 }
 
+TextureCache::PixelsHeld TextureCache::pixelsHeld() { return {pageBytesHeld.load(), decodedBytesHeld.load()}; }
+
 void TextureCache::returnFreedMemory() {
 #if defined(__GLIBC__)
     malloc_trim(0);
@@ -431,7 +486,7 @@ void TextureCache::keepLargeBlocksApart() {
     // freed) maps every block from 1 MiB up on its own, so texture storage
     // and decoded pictures go back to the system the moment they are freed
     // instead of lingering in the heap and the decoders' arenas.
-    static const bool once = mallopt(M_MMAP_THRESHOLD, 1 << 20) != 0;
+    static const bool once = mallopt(M_MMAP_THRESHOLD, int(kLargeBlockBytes)) != 0;
     (void)once;
 #endif
 }

@@ -227,10 +227,21 @@ public:
     // Its half size ((width / 2) x (height / 2)), waited for likewise; null
     // when it was not asked for (or there was no memory for it).
     const uint8_t* assembledHalfSize(AtlasPage* page);
+    // The page's first `rows` rows (and its half size's first `halfRows`) are
+    // on the GPU: their pixels go back to the system while the rest goes up.
+    // Asked for again (a new context, another renderer), the page is put
+    // together anew.
+    void uploadedRows(AtlasPage* page, int rows, int halfRows);
     // The page is on the GPU: its pixels go, its pictures count as uploaded,
     // and those that could not be read are logged (once: never tried again).
     void finishAssembly(AtlasPage* page);
     void noteWaited(long pictures) { picturesWaitedFor_ += pictures; }
+    // Pixels on their way to the GPU, in bytes: pages being put together (and
+    // their half sizes), and pictures decoded but not framed into their page yet.
+    struct PixelsHeld {
+        size_t pages = 0, decoded = 0;
+    };
+    static PixelsHeld pixelsHeld();
     // Memory freed by the decoders' threads goes back to the system.
     static void returnFreedMemory();
     // Page-sized blocks (texture storage, decoded pictures) are mapped on
@@ -259,6 +270,8 @@ private:
                                                 const std::vector<Expected>& expected, std::vector<Texture*>& rest);
     void dropAhead();
     PictureWorkers& workers();
+    // Its pixels are being put together, or are, from the rows still to go up on.
+    static bool hasPixelsFor(const AtlasPage* page);
     void unplace(Texture* t);
     void dropPage(AtlasPage* page);
     void remember(Texture* t);

@@ -1,6 +1,9 @@
 #include "platform/gles/GlesRenderer.h"
 
 #include <GLES2/gl2.h>
+#if !defined(__EMSCRIPTEN__)
+#include <EGL/egl.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +20,7 @@
 #include "core/Log.h"
 #include "core/Node.h"
 #include "atlas/AtlasPlanner.h"
+#include "render/MemoryAhead.h"
 #include "render/RenderQueue.h"
 #include "render/TextureCache.h"
 #include "platform/gles/TextureTarget.h"
@@ -65,8 +69,10 @@ constexpr size_t kFramesToCatchUp = 24;
 constexpr size_t kPagesAssembledAhead = 2;
 // Making a page's texture anew costs the driver a pass over all its memory
 // (llvmpipe clears it): it gets a frame of its own while frames go on. The
-// pages of a screen gone keep their textures for the next screen's, up to this many bytes.
-constexpr size_t kFreeTextureBytes = 48u << 20;
+// pages of a screen gone keep their textures for the next screen's pages of
+// their size, up to this many bytes (never more than the screen gone held,
+// and let go when the next screen's pages are taken).
+constexpr size_t kFreeTextureBytes = 96u << 20;
 
 GLuint compileShader(GLenum type, const char* source) {
     GLuint shader = glCreateShader(type);
@@ -162,8 +168,11 @@ public:
         pending_.clear();
         noStorage_.clear();
         halfStorage_.clear();
+        storageBytes_.clear();
+        levelsOf_.clear();
         free_.clear();
         freeBytes_ = 0;
+        retiring_.clear();
         PreparationScope preparing(textures_);
         std::vector<AtlasPage*> pages;
         for (const auto& page : textures_.pages()) {
@@ -179,6 +188,20 @@ public:
     void takePages(const std::vector<AtlasPage*>& pages) override {
         if (!ensureResources()) return;
         startUploads(pages);
+        // Textures kept for the next screen that its pages did not take wait
+        // for none now: until the screen going out lets its own go, both
+        // screens are on the GPU, and these would only add to that.
+        forgetFreeTextures();
+    }
+
+    TextureBytes textureBytes() const override {
+        TextureBytes bytes;
+        for (const auto& [name, size] : storageBytes_) {
+            auto page = glNames_.find(name);
+            (page != glNames_.end() ? bytes.live : bytes.kept) += size;
+        }
+        bytes.made = storageMade_;
+        return bytes;
     }
 
 private:
@@ -196,37 +219,38 @@ private:
             std::remove_if(pending_.begin(), pending_.end(), [&](const auto& p) { return p.first == glName; }),
             pending_.end());
         const AtlasPage* page = it->second;
-        const bool hasStorage = !noStorage_.erase(glName);
         glNames_.erase(it);
-        const size_t bytes = size_t(page->width) * size_t(page->height) * 4;
-        if (hasStorage && !page->single && freeBytes_ + bytes <= kFreeTextureBytes) {
-            free_.push_back({glName, page->width, page->height});
-            freeBytes_ += bytes;
+        auto storage = storageBytes_.find(glName);
+        if (storage != storageBytes_.end() && freeBytes_ + storage->second <= kFreeTextureBytes) {
+            free_.push_back({glName, page->width, page->height, levelsOf_[glName]});
+            freeBytes_ += storage->second;
+            noStorage_.erase(glName);
             return;
         }
-        deleteTexture(glName);
+        noStorage_.erase(glName);
+        retire(glName);
     }
 
     void deleteTexture(GLuint name) {
         if (gl_.texture == name) gl_.texture = 0;
         halfStorage_.erase(name);
+        storageBytes_.erase(name);
+        levelsOf_.erase(name);
         glDeleteTextures(1, &name);
     }
 
-    // A texture for the page: the least one a gone page left that holds it
-    // (the page takes its size: on power-of-two sides its pictures draw the
-    // same; a page of one picture is exactly its size), else a new name whose storage is made when its first rows go up.
+    // A texture for the page: one a gone page left of just its size and its
+    // half sizes (a larger one would hold more memory than the page needs
+    // while two screens are on the GPU), else a new name whose storage is
+    // made when its first rows go up.
     GLuint textureFor(AtlasPage& page) {
-        auto reuse = free_.end();
-        for (auto f = free_.begin(); f != free_.end() && !page.single; ++f)
-            if (f->width >= page.width && f->height >= page.height &&
-                (reuse == free_.end() || long(f->width) * f->height < long(reuse->width) * reuse->height))
-                reuse = f;
+        const int levels = halfSizesFor(page);
+        auto reuse = std::find_if(free_.begin(), free_.end(), [&](const FreeTexture& f) {
+            return f.width == page.width && f.height == page.height && f.levels == levels;
+        });
         if (reuse != free_.end()) {
             const GLuint name = reuse->name;
-            page.width = reuse->width;
-            page.height = reuse->height;
-            freeBytes_ -= size_t(reuse->width) * size_t(reuse->height) * 4;
+            freeBytes_ -= storageBytes_[name];
             free_.erase(reuse);
             return name;
         }
@@ -236,10 +260,31 @@ private:
         return name;
     }
 
+    // Textures kept for reuse go, in the frames to come.
     void forgetFreeTextures() {
-        for (const FreeTexture& f : free_) deleteTexture(f.name);
+        for (const FreeTexture& f : free_) retire(f.name);
         free_.clear();
         freeBytes_ = 0;
+    }
+    // A texture nobody draws goes in a frame that makes none (giving its
+    // memory back costs llvmpipe and the system about as much as making
+    // it: 6 to 16 ms for a screen's pages at once), one a frame.
+    void retire(GLuint name) {
+        if (!storageBytes_.count(name)) {
+            deleteTexture(name);  // no storage: nothing to give back
+            return;
+        }
+        retiring_.push_back(name);
+    }
+    // True when a texture went this frame.
+    bool retireOne() {
+        if (retiring_.empty()) return false;
+        const GLuint name = retiring_.front();
+        retiring_.erase(retiring_.begin());
+        deleteTexture(name);
+        // Storage made on memory faulted in ahead lies in the allocator's arena.
+        TextureCache::returnFreedMemory();
+        return true;
     }
 
     bool ensureResources() {
@@ -419,6 +464,34 @@ private:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, halfSizes > 0 ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
     }
 
+    // The bytes of a texture's storage with room for half sizes: just its
+    // levels where they are made at once (makeLevels), else every one of
+    // them down to one pixel, whatever the highest level (llvmpipe makes room
+    // for the whole chain when a texture with half sizes is made).
+    size_t storageOf(int width, int height, int halfSizes) {
+        size_t bytes = size_t(width) * size_t(height) * 4;
+        for (int w = width, h = height, level = 0;
+             halfSizes > 0 && (w > 1 || h > 1) && (!texStorage() || level < halfSizes); ++level) {
+            w = std::max(1, w / 2);
+            h = std::max(1, h / 2);
+            bytes += size_t(w) * size_t(h) * 4;
+        }
+        return bytes;
+    }
+
+    // GL ES 3's call that makes a texture's levels at once; null without it.
+    using TexStorage2D = void (*)(GLenum, GLsizei, GLenum, GLsizei, GLsizei);
+    TexStorage2D texStorage() {
+        if (!texStorageAsked_) {
+            texStorageAsked_ = true;
+#if !defined(__EMSCRIPTEN__)
+            if (mipmapSupport().maxLevel)
+                texStorage_ = reinterpret_cast<TexStorage2D>(eglGetProcAddress("glTexStorage2D"));
+#endif
+        }
+        return texStorage_;
+    }
+
     // What this GL does with half sizes, asked once: GL ES 2 makes them only
     // for pages of power-of-two sides (without an extension) and makes them
     // all, down to one pixel; GL ES 3 can stop at the level the art needs.
@@ -513,15 +586,46 @@ private:
         GLuint name = page->glName;
         if (noStorage_.erase(name)) {
             gl_.texture = 0;
-            makeTexture(page->width, page->height, nullptr, &name, halfSizesFor(*page));
-            if (!halfSizeMadeAhead(*page)) return;
-            // Its half size's storage with its own, in the same pass.
+            const int halfSizes = halfSizesFor(*page);
+            const size_t bytes = storageOf(page->width, page->height, halfSizes);
+            storageAhead_.spend(bytes, [&] {
+                if (halfSizes > 0 && makeLevels(*page, halfSizes)) return;
+                makeTexture(page->width, page->height, nullptr, &name, halfSizes);
+                // Its half size's storage with its own, in the same pass.
+                if (halfSizeMadeAhead(*page)) makeHalfStorage(*page);
+            });
+            storageBytes_[name] = bytes;
+            levelsOf_[name] = halfSizes;
+            ++storageMade_;
+            return;
         }
-        bindTexture(name);
-        glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA, page->width / 2, page->height / 2, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     nullptr);
-        halfStorage_.insert(name);
+        makeHalfStorage(*page);
     }
+    // On GL ES 3, a page with half sizes gets the storage of just its levels
+    // at once (glTexImage2D has llvmpipe make room for every level down to
+    // one pixel: a third more than the page's own pixels instead of a
+    // quarter). False where there is no such call.
+    bool makeLevels(const AtlasPage& page, int halfSizes) {
+        const TexStorage2D texStorage2D = texStorage();
+        if (!texStorage2D) return false;
+        constexpr GLenum kRgba8 = 0x8058;  // GL_RGBA8 of GL ES 3
+        bindTexture(page.glName);
+        setHalfSizes(halfSizes);
+        texStorage2D(GL_TEXTURE_2D, halfSizes + 1, kRgba8, page.width, page.height);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        halfStorage_.insert(page.glName);
+        return true;
+    }
+    void makeHalfStorage(const AtlasPage& page) {
+        bindTexture(page.glName);
+        glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA, page.width / 2, page.height / 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        halfStorage_.insert(page.glName);
+    }
+    // The storage the page's texture is made with, every level.
+    size_t storageFor(AtlasPage& page) { return storageOf(page.width, page.height, halfSizesFor(page)); }
+    bool madeWithoutStorage(const AtlasPage& page) const { return noStorage_.count(page.glName) > 0; }
 
     // Up to `budget` bytes of the page's rows (0: all of them), its half
     // size's after its own; returns the bytes taken up.
@@ -550,6 +654,7 @@ private:
             taken += size_t(rows) * rowBytes;
         }
         page->rowsUploaded = pixels ? page->rowsUploaded + std::max(rows, 0) : page->height;
+        cache.uploadedRows(page, page->rowsUploaded, page->halfRowsUploaded);
         if (page->rowsUploaded < page->height) return taken;
         if (const uint8_t* half = pixels ? cache.assembledHalfSize(page) : nullptr) {
             // Its storage is made in a frame of its own, unless the page is wanted now.
@@ -566,6 +671,7 @@ private:
                                 GL_UNSIGNED_BYTE, half + size_t(page->halfRowsUploaded) * halfRowBytes);
                 taken += size_t(halfRows) * halfRowBytes;
                 page->halfRowsUploaded += halfRows;
+                cache.uploadedRows(page, page->rowsUploaded, page->halfRowsUploaded);
             }
             if (page->halfRowsUploaded < halfHeight) return taken;
         } else if (pixels && halfSizesFor(*page) > 0) {
@@ -589,20 +695,38 @@ private:
     // Pages whose pixels are together go up, in the order they were asked
     // for, a frame's share at a time.
     void advanceUploads() {
+        // The memory of the next texture to make is faulted in ahead, off this
+        // thread; with none to make (its page went first), it goes back.
+        auto next = std::find_if(pending_.begin(), pending_.end(),
+                                 [&](const auto& entry) { return madeWithoutStorage(*entry.second); });
+        if (next != pending_.end())
+            storageAhead_.prepare(storageFor(*next->second));
+        else
+            storageAhead_.release();
         size_t waiting = 0;
         for (const auto& entry : pending_) waiting += size_t(entry.second->width) * size_t(entry.second->height) * 4;
         size_t budget = std::clamp(waiting / kFramesToCatchUp, kUploadBytesPerFrame, kMostUploadBytesPerFrame);
-        bool worked = false;
+        bool worked = retireOne();
         for (size_t i = 0; i < pending_.size() && budget > 0;) {
             AtlasPage* page = pending_[i].second;
+            // Storage is made in a frame that does nothing more (llvmpipe
+            // clears it: 2 to 3 ms for a 2048 x 2048 page with its half size
+            // on memory faulted in ahead, 15 ms on fresh memory), so it waits
+            // for a frame that has done nothing yet; pages get theirs in the
+            // order they were asked for, whether their pixels are together yet or not.
+            if (madeWithoutStorage(*page)) {
+                if (worked) {
+                    ++i;
+                    continue;
+                }
+                makeStorage(page);
+                return;
+            }
             if (!textures_.isAssembled(page)) {
                 ++i;
                 continue;
             }
-            // Storage is made in a frame that does nothing more (llvmpipe
-            // takes 8 to 16 ms for a page's), so it waits for a frame that
-            // has done nothing yet.
-            if (needsStorage(page)) {
+            if (needsStorage(page)) {  // its half size's
                 if (worked) {
                     ++i;
                     continue;
@@ -875,6 +999,8 @@ private:
         }
         glNames_.clear();
         forgetFreeTextures();
+        for (GLuint name : retiring_) glDeleteTextures(1, &name);
+        retiring_.clear();
         if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
         offscreen_.destroy();
         if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
@@ -891,6 +1017,8 @@ private:
     GLuint vertexBuffer_ = 0, indexBuffer_ = 0, whiteTexture_ = 0;
     GLint maxTextureSide_ = 0;
     bool mipmapsAsked_ = false;
+    bool texStorageAsked_ = false;
+    TexStorage2D texStorage_ = nullptr;
     MipmapSupport mipmaps_;
     TextureTarget offscreen_;
     GlState gl_;
@@ -902,14 +1030,19 @@ private:
     std::unordered_map<unsigned, const AtlasPage*> glNames_;
     // Pages on their way to the GPU (GL name, page), in the order they were asked for.
     std::vector<std::pair<unsigned, AtlasPage*>> pending_;
-    std::unordered_set<unsigned> noStorage_;    // names whose storage is not made yet
-    std::unordered_set<unsigned> halfStorage_;  // names whose half size's storage is made
+    std::unordered_set<unsigned> noStorage_;             // names whose storage is not made yet
+    std::unordered_set<unsigned> halfStorage_;           // names whose half size's storage is made
+    std::unordered_map<unsigned, size_t> storageBytes_;  // names whose storage is made: its bytes, every level
+    std::unordered_map<unsigned, int> levelsOf_;         // names whose storage is made: its half sizes
     struct FreeTexture {
         GLuint name;
-        int width, height;
+        int width, height, levels;
     };
     std::vector<FreeTexture> free_;  // textures of pages gone, for pages of their size
     size_t freeBytes_ = 0;
+    long storageMade_ = 0;
+    MemoryAhead storageAhead_;                  // the next texture's memory, faulted in ahead
+    std::vector<GLuint> retiring_;              // textures nobody draws, to go one a frame
     std::unordered_set<std::string> tooLarge_;  // logged once each
     std::vector<Batch> batches_;
 };

@@ -173,3 +173,45 @@ TEST_F(PrepareAhead, TheOutgoingScreensPagesGoOnceItsTransitionEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// Screens one after another, each of one picture: the textures a screen gone
+// leaves serve the next screens' pages of just their size, never a smaller
+// page (which would grow to the texture's size and hold memory it does not need).
+class TextureReuse : public PrepareAhead {
+protected:
+    static std::unique_ptr<Scene> screenOf(const char* picture) {
+        auto scene = Scene::create();
+        scene->addChild(Sprite::create(picture))->setPosition(32, 24);
+        return scene;
+    }
+    void show(const char* picture) {
+        director().replaceScene(screenOf(picture));
+        play(4);
+    }
+    const AtlasPage* pageOf(const char* picture) { return cache().find(picture)->page; }
+    long texturesMade() { return Engine::current().renderer().textureBytes().made; }
+};
+
+TEST_F(TextureReuse, ATextureOfAScreenGoneServesOnlyAPageOfItsSize) {
+    writePicture("large.png", 1500, 1500);   // a 2048 x 2048 page
+    writePicture("large2.png", 1400, 1600);  // another
+    writePicture("smaller.png", 900, 900);   // a 1024 x 1024 page
+    render(*runScene(screenOf("large.png")));
+    show("red.png");
+    show("smaller.png");
+    ASSERT_NE(pageOf("smaller.png"), nullptr);
+    EXPECT_EQ(pageOf("smaller.png")->width, 1024) << "took the large page's texture and its size";
+    EXPECT_EQ(pageOf("smaller.png")->height, 1024);
+
+    show("large.png");
+    show("red.png");
+    const long made = texturesMade();
+    show("large2.png");
+    EXPECT_EQ(texturesMade(), made) << "the large page's texture, kept, serves the next page of its size";
+    EXPECT_EQ(pageOf("large2.png")->width, 2048);
+    EXPECT_TRUE(near(render(*director().runningScene()).atDesign(32, 24), {128, 128, 128, 255}));
+}
+
+}  // namespace
