@@ -140,7 +140,8 @@ void* Node::operator new(std::size_t size, std::align_val_t align) {
 void Node::operator delete(void* node, std::size_t size, std::align_val_t align) noexcept {
     if (!kNodesFromHeap && size_t(align) <= NodeCells::kLine && NodeCells::fits(size))
         return nodeCells().give(node, size);
-    ::operator delete(node, size, align);
+    // The unsized form: clang before 19 declares no sized deallocation unless told to.
+    ::operator delete(node, align);
 }
 
 Node::Node() : services_(Services::holdCurrent()) {}
