@@ -345,4 +345,103 @@ TEST_F(SchedulerTest, TimersThatStayAfterManyAreCancelledKeepTheirOrderAndContro
     EXPECT_EQ(engine().scheduler().timerCount(), 0u);
 }
 
+// One-shots that arm themselves again from their callbacks, next to timers
+// scheduled before and after that, due in one frame: they fire in order of
+// scheduling, the re-armed one after those scheduled before it was armed
+// again. The same on a node with few timers and on one with enough to be
+// indexed; while its callback runs, its own operation is not scheduled.
+TEST_F(SchedulerTest, OneShotsArmedAgainFromTheirCallbacksFireInOrderOfScheduling) {
+    for (int padding : {0, 12}) {
+        SCOPED_TRACE(padding);
+        Probe* node = director().runningScene()->addChild(std::make_unique<Probe>());
+        for (int k = 0; k < padding; ++k)
+            node->scheduleTimer(
+                TimerKey::number(100 + k), [] {}, 60.0f, false);
+        Journal calls;
+        auto note = [&](const std::string& what) {
+            calls.push_back(what + " " + std::to_string(director().frameCount()));
+        };
+        std::function<void(int, int)> arm = [&](int name, int times) {
+            node->scheduleTimer(
+                TimerKey::number(unsigned(name)),
+                [&, name, times] {
+                    note(std::string(1, char('a' + name)));
+                    EXPECT_FALSE(node->isTimerScheduled(TimerKey::number(unsigned(name))));
+                    if (times > 1) arm(name, times - 1);
+                    EXPECT_EQ(node->isTimerScheduled(TimerKey::number(unsigned(name))), times > 1);
+                },
+                0.5f, false);
+        };
+        const unsigned long long start = director().frameCount();
+        arm(0, 3);            // a: due at +30, +60, +90
+        node->scheduleTimer(  // b: due at +60, scheduled before a's second arming
+            TimerKey::number(1), [&] { note("b"); }, 1.0f, false);
+        arm(2, 2);  // c: due at +30 and +60, armed again after a
+        step(30);
+        node->scheduleTimer(  // d: due at +60, scheduled after a and c armed again
+            TimerKey::number(3), [&] { note("d"); }, 29.5f / 60, false);
+        step(60);
+        auto at = [&](const char* name, unsigned long long frame) {
+            return std::string(name) + " " + std::to_string(start + frame);
+        };
+        EXPECT_EQ(calls,
+                  (Journal{at("a", 30), at("c", 30), at("b", 60), at("a", 60), at("c", 60), at("d", 60), at("a", 90)}));
+        EXPECT_EQ(engine().scheduler().timerCount(), size_t(padding));
+        node->unscheduleAllTimers();
+        node->removeFromParent();
+        step();
+    }
+}
+
+// A callback that holds or cancels timers due after its own in the same frame
+// stops them before they advance, however many are due together.
+TEST_F(SchedulerTest, ACallbackHoldsOrCancelsTimersDueAfterItsOwnBeforeTheyAdvance) {
+    Probe* held = director().runningScene()->addChild(std::make_unique<Probe>());
+    Journal calls;
+    auto note = [&](const std::string& what) { calls.push_back(what + " " + std::to_string(director().frameCount())); };
+    probe->scheduleTimer(
+        TimerKey::number(1),
+        [&] {
+            note("first");
+            held->pauseSchedulerAndActions();
+            probe->unscheduleTimer(TimerKey::number(3));
+            probe->scheduleTimer(
+                TimerKey::number(1), [&] { note("first again"); }, 0.5f, false);
+        },
+        0.5f, false);
+    held->scheduleTimer(
+        TimerKey::number(2), [&] { note("held"); }, 0.5f, true);
+    probe->scheduleTimer(
+        TimerKey::number(3), [&] { note("cancelled"); }, 0.5f, false);
+    probe->scheduleTimer(
+        TimerKey::number(4), [&] { note("last"); }, 0.5f, false);
+    step(40);
+    held->resumeSchedulerAndActions();
+    step(31);
+    // The held one had 29 frames of its 30 when it was held, and nothing over
+    // when it fired.
+    EXPECT_EQ(calls, (Journal{"first 30", "last 30", "held 41", "first again 60", "held 71"}));
+}
+
+// A callback may destroy the node of the timer that runs it.
+TEST_F(SchedulerTest, AOneShotsCallbackMayDestroyItsOwnNode) {
+    Probe* doomed = director().runningScene()->addChild(std::make_unique<Probe>());
+    std::unique_ptr<Node> taken;
+    int fired = 0;
+    doomed->scheduleTimer(
+        TimerKey::number(2), [] {}, 5.0f, false);
+    doomed->scheduleTimer(
+        TimerKey::number(1),
+        [&] {
+            ++fired;
+            taken = doomed->detachFromParent();
+            taken.reset();
+        },
+        0.5f, false);
+    step(40);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(engine().scheduler().timerCount(), 0u);
+    step(400);
+}
+
 }  // namespace
