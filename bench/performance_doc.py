@@ -166,7 +166,7 @@ def measured(results, rounds):
             for k in b:
                 if k.startswith("longest_ms/") and k[len("longest_ms/"):] not in names:
                     names.append(k[len("longest_ms/"):])
-        def cell(pack, name):
+        def change_cells(pack, name):
             runs = [b for b in change.get(pack, []) if f"longest_ms/{name}" in b]
             if not runs:
                 return "not run | not run"
@@ -182,7 +182,7 @@ def measured(results, rounds):
                   "| Change | longest (ms), placeholder | frames over 16.7 ms | longest (ms), 2x art | frames over 16.7 ms |",
                   "|---|---|---|---|---|"]
         for name in names:
-            lines.append(f"| {name.replace('_to_', ' -> ')} | {cell('placeholder', name)} | {cell('double', name)} |")
+            lines.append(f"| {name.replace('_to_', ' -> ')} | {change_cells('placeholder', name)} | {change_cells('double', name)} |")
         def figure(pack, key):
             runs = [b[key] for b in change.get(pack, []) if key in b]
             return f"{med(runs):.0f}" if runs else "not run"
