@@ -563,7 +563,8 @@ private:
     // The next few pages on their way are put together; the others wait their
     // turn, so that only a few pages' pixels are held at a time.
     void assembleAhead() {
-        for (size_t i = 0; i < std::min(pending_.size(), kPagesAssembledAhead); ++i) assemble(pending_[i].second);
+        for (size_t i = 0; i < std::min(pending_.size(), kPagesAssembledAhead); ++i)
+            if (pending_[i].second->single || !madeWithoutStorage(*pending_[i].second)) assemble(pending_[i].second);
     }
 
     // A page of even sides whose only half size is the one art at scale 2
@@ -775,6 +776,7 @@ private:
                     continue;
                 }
                 makeStorage(page);
+                assembleAhead();
                 return;
             }
             if (!textures_.isAssembled(page) && !textures_.hasReadyPiece(page)) {
