@@ -25,7 +25,10 @@
 // ms and how far from its request; SHOW_PAGES=1 each screen's pages and how
 // full they are (2: and what is on them); SHOW_PEAK=1 the pages still on
 // their way at each new high of resident memory; SHOW_CHANGES=1 where the
-// memory was at the frame's end that held the most within each change.
+// memory was at the frame's end that held the most within each change;
+// SHOW_MAPS=1 the mappings holding more than a mebibyte at the peak;
+// SHOW_TRIM=1 (a probe that changes what it measures) how much a trim of
+// the allocator gives back at each new high.
 
 #include <benchmark/benchmark.h>
 #include <GLES2/gl2.h>
@@ -260,6 +263,15 @@ void ScreenChange(benchmark::State& state, const char* (*pack)()) {
             const double rss = residentMb();
             if (rss > peak.rss) {
                 peak = residentNow(engine, frame);
+#if defined(__GLIBC__)
+                if (std::getenv("SHOW_TRIM")) {
+                    // How much of it the allocator holds free and could give back (a probe: it gives it back).
+                    const double before = residentMb();
+                    malloc_trim(0);
+                    std::printf("peak %.0f at frame %ld: %.1f MB given back by a trim\n", before, frame,
+                                before - residentMb());
+                }
+#endif
                 if (std::getenv("SHOW_MAPS")) {
                     // Every mapping holding more than a mebibyte, for a closer look.
                     std::ifstream smaps("/proc/self/smaps");
