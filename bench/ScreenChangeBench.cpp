@@ -24,7 +24,11 @@
 // put together; the allocator's). SHOW_FRAMES=1 prints each frame over 16.7
 // ms and how far from its request; SHOW_PAGES=1 each screen's pages and how
 // full they are (2: and what is on them); SHOW_PEAK=1 the pages still on
-// their way at each new high of resident memory.
+// their way at each new high of resident memory; SHOW_CHANGES=1 where the
+// memory was at the frame's end that held the most within each change;
+// SHOW_MAPS=1 the mappings holding more than a mebibyte at the peak;
+// SHOW_TRIM=1 (a probe that changes what it measures) how much a trim of
+// the allocator gives back at each new high.
 
 #include <benchmark/benchmark.h>
 #include <GLES2/gl2.h>
@@ -35,6 +39,7 @@
 #include <malloc.h>
 #endif
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -167,6 +172,16 @@ void showPages(const std::string& screen, engine::TextureCache& cache) {
     std::printf("\n");
 }
 
+// Where the resident memory was at a frame's end, on one line.
+void printMakeUp(const std::string& what, const Resident& r, long fromRequest, const std::string& of = "its") {
+    std::printf(
+        "%s %.0f MB at frame %+ld from %s%s request: anonymous %.0f "
+        "(GL pages %.0f, GL kept for reuse %.0f, pages being put together %.0f, decoded pictures %.0f, "
+        "heap in use %.0f, heap free %.0f, malloc's own mappings %.0f), files mapped %.0f\n",
+        what.c_str(), r.rss, fromRequest, of.c_str(), of == "its" ? "" : "'s", r.anonymous, r.glLive, r.glKept,
+        r.pagesHeld, r.decodedHeld, r.heapUsed, r.heapFree, r.heapMapped, r.file);
+}
+
 struct Change {
     std::string name;
     long requested = 0, running = -1;
@@ -211,6 +226,9 @@ void ScreenChange(benchmark::State& state, const char* (*pack)()) {
     long waits = 0, texturesMade = 0;
     double glPeak = 0;
     Resident peak;
+    const bool showChanges = std::getenv("SHOW_CHANGES") != nullptr;
+    std::string peakMaps;
+    std::vector<Resident> everyFrame;  // the resident memory at each frame's end
     for (auto _ : state) {
         std::FILE* sink = std::fopen("/dev/null", "w");
         sim::TraceWriter trace(sink);
@@ -219,6 +237,7 @@ void ScreenChange(benchmark::State& state, const char* (*pack)()) {
         bool started = false;
         double last = 0;
         frameMs.clear();
+        everyFrame.clear();
         sim::SessionOptions options;
         options.assetsDir = assets;
         options.onFrame = [&](engine::Engine& engine) {
@@ -241,8 +260,33 @@ void ScreenChange(benchmark::State& state, const char* (*pack)()) {
             // The GPU's own work is waited for outside the frame's time, and
             // the memory is looked at there too.
             glFinish();
-            if (residentMb() > peak.rss) {
+            const double rss = residentMb();
+            if (rss > peak.rss) {
                 peak = residentNow(engine, frame);
+#if defined(__GLIBC__)
+                if (std::getenv("SHOW_TRIM")) {
+                    // How much of it the allocator holds free and could give back (a probe: it gives it back).
+                    const double before = residentMb();
+                    malloc_trim(0);
+                    std::printf("peak %.0f at frame %ld: %.1f MB given back by a trim\n", before, frame,
+                                before - residentMb());
+                }
+#endif
+                if (std::getenv("SHOW_MAPS")) {
+                    // Every mapping holding more than a mebibyte, for a closer look.
+                    std::ifstream smaps("/proc/self/smaps");
+                    std::string line, head;
+                    peakMaps.clear();
+                    while (std::getline(smaps, line)) {
+                        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
+                            line.find('-') < 16) {
+                            head = line;
+                        } else if (line.rfind("Rss:", 0) == 0) {
+                            const long kb = std::atol(line.c_str() + 4);
+                            if (kb > 1024) peakMaps += "  " + std::to_string(kb / 1024) + " MB " + head + "\n";
+                        }
+                    }
+                }
                 if (std::getenv("SHOW_PEAK")) {
                     std::printf("peak %.0f at frame %ld:", peak.rss, frame);
                     for (const auto& page : engine.textures().pages())
@@ -253,6 +297,7 @@ void ScreenChange(benchmark::State& state, const char* (*pack)()) {
                     std::printf("\n");
                 }
             }
+            if (showChanges) everyFrame.push_back(residentNow(engine, frame));
             last = threadCpuMs();
             if (!heard.list.empty() && heard.list.back().running + 3 == frame) {
                 engine::Scene* running = engine.director().runningScene();
@@ -285,6 +330,12 @@ void ScreenChange(benchmark::State& state, const char* (*pack)()) {
                     std::printf("  frame %+ld from the request: %.1f ms\n", f - c.requested, frameMs[size_t(f - 1)]);
             }
         }
+        if (showChanges) {
+            const Resident* most = nullptr;
+            for (long f = first; f <= last && f <= long(everyFrame.size()); ++f)
+                if (!most || everyFrame[size_t(f - 1)].rss > most->rss) most = &everyFrame[size_t(f - 1)];
+            if (most) printMakeUp(c.name + " most", *most, most->frame - c.requested);
+        }
         state.counters["longest_ms/" + c.name] = c.longest;
         state.counters["over_16ms/" + c.name] = c.over;
         std::printf("%-40s longest %6.1f ms, %d frames over 16.7 ms\n", c.name.c_str(), c.longest, c.over);
@@ -302,12 +353,8 @@ void ScreenChange(benchmark::State& state, const char* (*pack)()) {
             near = c.name;
             from = peak.frame - c.requested;
         }
-    std::printf(
-        "most resident at a frame's end: %.0f MB at frame %+ld from %s's request: anonymous %.0f "
-        "(GL pages %.0f, GL kept for reuse %.0f, pages being put together %.0f, decoded pictures %.0f, "
-        "heap in use %.0f, heap free %.0f, malloc's own mappings %.0f), files mapped %.0f\n",
-        peak.rss, from, near.c_str(), peak.anonymous, peak.glLive, peak.glKept, peak.pagesHeld, peak.decodedHeld,
-        peak.heapUsed, peak.heapFree, peak.heapMapped, peak.file);
+    printMakeUp("most resident at a frame's end:", peak, from, near);
+    std::printf("%s", peakMaps.c_str());
     state.counters["at_peak/rss_mb"] = peak.rss;
     state.counters["at_peak/anonymous_mb"] = peak.anonymous;
     state.counters["at_peak/files_mb"] = peak.file;

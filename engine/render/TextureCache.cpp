@@ -262,27 +262,35 @@ private:
     size_t size_ = 0;
 };
 
-// One page being put together: a task a picture, each writing only its own place.
+// One page being put together: a task a picture. A page of its own is its
+// picture's pixels as decoded; a shared page comes as pieces, each picture
+// framed in its own place (and that place's half size), which go up to the
+// page's texture one by one as they come, so that no whole copy of a shared
+// page is ever held.
 struct PagePixels {
-    std::unique_ptr<PageBuffer> shared;  // a shared page: every picture framed into it
-    std::unique_ptr<PageBuffer> half;    // its half size, when asked for
-    std::vector<uint8_t> single;         // a page of its own: the picture's pixels as decoded
-    ~PagePixels() { pageBytesHeld -= single.size(); }
+    std::unique_ptr<PageBuffer> half;  // a page of its own: its half size, when asked for
+    std::vector<uint8_t> single;       // a page of its own: the picture's pixels as decoded
+    ~PagePixels() {
+        pageBytesHeld -= single.size();
+        for (const PagePiece& piece : ready) pageBytesHeld -= piece.bytes();
+    }
+    bool shared = false;
     std::vector<std::string> names;  // the pictures assembled, in the order of their tasks
     std::unique_ptr<std::atomic<bool>[]> ok;
     std::atomic<int> left{0};          // tasks, the half size's bands included
     std::atomic<int> picturesLeft{0};  // the half size is made once none is
     std::mutex mutex;
     std::condition_variable done;
-    bool finished = false;  // finishAssembly ran (engine thread only)
+    std::vector<PagePiece> ready;  // a shared page's pieces framed and not taken yet (under `mutex`)
+    bool finished = false;         // finishAssembly ran (engine thread only)
     // Rows (of the page, of its half size) on the GPU whose pixels were given
-    // back (engine thread only).
-    int rowsGone = 0, halfRowsGone = 0;
+    // back, and pieces taken (engine thread only).
+    int rowsGone = 0, halfRowsGone = 0, piecesGone = 0;
 
-    const uint8_t* pixels() const { return shared ? shared->data() : single.data(); }
+    const uint8_t* pixels() const { return single.data(); }
     // Its half size can be made (and, once the tasks are done, is there): a
     // page of its own whose picture could not be read has none.
-    bool halfReady() const { return half && (shared || !single.empty()); }
+    bool halfReady() const { return half && !single.empty(); }
     void taskDone() {
         if (left.fetch_sub(1) == 1) {
             std::lock_guard<std::mutex> lock(mutex);
@@ -292,6 +300,11 @@ struct PagePixels {
     void wait() {
         std::unique_lock<std::mutex> lock(mutex);
         done.wait(lock, [&] { return left.load() == 0; });
+    }
+    void add(PagePiece piece) {
+        pageBytesHeld += piece.bytes();
+        std::lock_guard<std::mutex> lock(mutex);
+        ready.push_back(std::move(piece));
     }
 };
 
@@ -337,27 +350,43 @@ PictureWorkers& TextureCache::workers() {
 // The half size goes in this many bands, each a task of its own.
 constexpr int kHalfSizeBands = 4;
 
+namespace {
+// A picture framed in its place on a shared page, and that place's half size
+// when asked for (its place starts on even pixels and has even sides then,
+// so its half size is the page's half size there).
+PagePiece framedPiece(const uint8_t* rgba, int width, int height, int x, int y, int roomWidth, int roomHeight,
+                      int border, bool withHalfSize) {
+    PagePiece piece;
+    piece.x = x;
+    piece.y = y;
+    piece.width = roomWidth;
+    piece.height = roomHeight;
+    piece.rgba.assign(size_t(roomWidth) * size_t(roomHeight) * 4, 0);
+    if (rgba) copyFramed(rgba, width, height, piece.rgba.data(), roomWidth, border, border, border);
+    if (withHalfSize) {
+        piece.half.resize(size_t(roomWidth / 2) * size_t(roomHeight / 2) * 4);
+        makeHalfSize(piece.rgba.data(), roomWidth, roomHeight, piece.half.data());
+    }
+    return piece;
+}
+}  // namespace
+
 void TextureCache::assemble(AtlasPage* page, bool withHalfSize) {
-    // Pixels part given back (their rows went up) are put together anew
-    // when those rows are wanted again.
+    // Pixels part given back (their rows or pieces went up) are put together
+    // anew when they are wanted again.
     if (!page || hasPixelsFor(page)) return;
     auto pixels = std::make_shared<PagePixels>();
     std::vector<Texture*> work;
     for (Texture* t : page->members)
         if (t->hasPixels()) work.push_back(t);
-    bool room = true;
-    if (!page->single) {
-        pixels->shared = std::make_unique<PageBuffer>(size_t(page->width) * size_t(page->height) * 4);
-        uint8_t* out = pixels->shared->data();
-        room = out != nullptr;
-        if (!out) work.clear();  // no memory: the page goes up empty, its pictures unshown
-        // The white square for untextured quads.
-        for (int y = 0; out && y < kAtlasWhiteSide + 2 * kAtlasBorder; ++y)
-            std::memset(out + size_t(y) * size_t(page->width) * 4, 255, size_t(kAtlasWhiteSide + 2 * kAtlasBorder) * 4);
-    } else if (work.empty()) {
-        room = false;  // nothing to halve
-    }
-    if (room && withHalfSize && page->width % 2 == 0 && page->height % 2 == 0) {
+    withHalfSize = withHalfSize && page->width % 2 == 0 && page->height % 2 == 0;
+    pixels->shared = !page->single;
+    if (pixels->shared) {
+        // The white square for untextured quads: a piece of its own.
+        constexpr int side = kAtlasWhiteSide + 2 * kAtlasBorder;
+        const std::vector<uint8_t> white(size_t(side) * side * 4, 255);
+        pixels->add(framedPiece(white.data(), side, side, 0, 0, side, side, 0, withHalfSize));
+    } else if (!work.empty() && withHalfSize) {
         pixels->half = std::make_unique<PageBuffer>(size_t(page->width / 2) * size_t(page->height / 2) * 4);
         if (!pixels->half->data()) pixels->half.reset();  // the GPU makes it then
     }
@@ -368,7 +397,8 @@ void TextureCache::assemble(AtlasPage* page, bool withHalfSize) {
     page->pending = pixels;
     page->rowsUploaded = 0;
     page->halfRowsUploaded = 0;
-    // The half size's bands, once the last picture is in place.
+    page->piecesUploaded = 0;
+    // A page of its own: its half size's bands, once its picture is decoded.
     auto halve = [pool = &workers(), halfBands, width = page->width,
                   height = page->height](const std::shared_ptr<PagePixels>& p) {
         for (int band = 0; band < halfBands; ++band)
@@ -385,10 +415,11 @@ void TextureCache::assemble(AtlasPage* page, bool withHalfSize) {
         Texture* t = work[i];
         pixels->names.push_back(t->name);
         pixels->ok[i] = false;
+        const int border = atlasBorderOf(*t);
         // Everything the task reads is its own copy: the picture may change pages meanwhile.
         workers().post([pixels, i, path = t->path, embedded = t->embedded, width = t->width, height = t->height,
-                        x = t->x, y = t->y, border = atlasBorderOf(*t), stride = page->width, single = page->single,
-                        halve] {
+                        x = t->x - border, y = t->y - border, roomWidth = t->roomWidth, roomHeight = t->roomHeight,
+                        border, single = page->single, withHalfSize, halve] {
             Texture source;
             source.path = path;
             source.embedded = embedded;
@@ -401,7 +432,9 @@ void TextureCache::assemble(AtlasPage* page, bool withHalfSize) {
                 pageBytesHeld += rgba.size();
                 pixels->single = std::move(rgba);
             } else if (ok) {
-                copyFramed(rgba.data(), w, h, pixels->shared->data(), stride, x, y, border);
+                PagePiece piece = framedPiece(rgba.data(), w, h, x, y, roomWidth, roomHeight, border, withHalfSize);
+                std::vector<uint8_t>().swap(rgba);
+                pixels->add(std::move(piece));
             }
             std::vector<uint8_t>().swap(rgba);
             decodedBytesHeld -= decoded;
@@ -423,27 +456,64 @@ void TextureCache::waitForAssembly() {
 }
 
 const uint8_t* TextureCache::assembledPixels(AtlasPage* page) {
-    if (!page || !page->pending) return nullptr;
+    if (!page || !page->pending || page->pending->shared) return nullptr;
     page->pending->wait();
     return page->pending->pixels();
 }
 
 const uint8_t* TextureCache::assembledHalfSize(AtlasPage* page) {
-    if (!page || !page->pending) return nullptr;
+    if (!page || !page->pending || page->pending->shared) return nullptr;
     page->pending->wait();
     return page->pending->halfReady() ? page->pending->half->data() : nullptr;
 }
 
+bool TextureCache::comesInPieces(const AtlasPage* page) const { return page && page->pending && page->pending->shared; }
+
+std::vector<PagePiece> TextureCache::takePieces(AtlasPage* page, size_t budget) {
+    std::vector<PagePiece> taken;
+    if (!comesInPieces(page)) return taken;
+    PagePixels& p = *page->pending;
+    if (!budget) p.wait();  // every piece, now
+    size_t bytes = 0;
+    {
+        std::lock_guard<std::mutex> lock(p.mutex);
+        auto it = p.ready.begin();
+        for (; it != p.ready.end(); ++it) {
+            // At least one piece a call, then as many as the budget takes.
+            if (budget && !taken.empty() && bytes + it->bytes() > budget) break;
+            bytes += it->bytes();
+            taken.push_back(std::move(*it));
+        }
+        p.ready.erase(p.ready.begin(), it);
+    }
+    for (const PagePiece& piece : taken) pageBytesHeld -= piece.bytes();
+    p.piecesGone += int(taken.size());
+    page->piecesUploaded += int(taken.size());
+    return taken;
+}
+
+bool TextureCache::allPiecesTaken(const AtlasPage* page) const {
+    if (!comesInPieces(page)) return false;
+    PagePixels& p = *page->pending;
+    if (p.left.load() != 0) return false;
+    std::lock_guard<std::mutex> lock(p.mutex);
+    return p.ready.empty();
+}
+
+bool TextureCache::hasReadyPiece(const AtlasPage* page) const {
+    if (!comesInPieces(page)) return false;
+    PagePixels& p = *page->pending;
+    std::lock_guard<std::mutex> lock(p.mutex);
+    return !p.ready.empty();
+}
+
 void TextureCache::uploadedRows(AtlasPage* page, int rows, int halfRows) {
-    if (!page || !page->pending) return;
+    if (!page || !page->pending || page->pending->shared) return;
     PagePixels& p = *page->pending;
     p.wait();
     const size_t rowBytes = size_t(page->width) * 4;
     const size_t upTo = std::min(size_t(std::max(rows, 0)) * rowBytes, size_t(page->height) * rowBytes);
-    if (p.shared)
-        giveBack(p.shared->data(), 0, std::min(upTo, p.shared->size()));
-    else if (!p.single.empty())
-        giveBack(p.single.data(), 0, std::min(upTo, p.single.size()));
+    if (!p.single.empty()) giveBack(p.single.data(), 0, std::min(upTo, p.single.size()));
     if (p.half) giveBack(p.half->data(), 0, std::min(size_t(std::max(halfRows, 0)) * (rowBytes / 2), p.half->size()));
     p.rowsGone = std::max(p.rowsGone, rows);
     p.halfRowsGone = std::max(p.halfRowsGone, halfRows);
@@ -451,7 +521,7 @@ void TextureCache::uploadedRows(AtlasPage* page, int rows, int halfRows) {
 
 bool TextureCache::hasPixelsFor(const AtlasPage* page) {
     return page && page->pending && page->pending->rowsGone <= page->rowsUploaded &&
-           page->pending->halfRowsGone <= page->halfRowsUploaded;
+           page->pending->halfRowsGone <= page->halfRowsUploaded && page->pending->piecesGone <= page->piecesUploaded;
 }
 
 void TextureCache::finishAssembly(AtlasPage* page) {

@@ -69,10 +69,23 @@ struct AtlasPage {
     // Where the next picture may go: rows of pictures, top to bottom.
     int rowX = 0, rowY = 0, rowHeight = 0;
     // Its pixels while worker threads put them together and the renderer
-    // takes them up a band of rows at a time; null once the page is whole.
+    // takes them up (a page of its own a band of rows at a time, a shared
+    // page a piece at a time); null once the page is whole.
     std::shared_ptr<PagePixels> pending;
     int rowsUploaded = 0;
     int halfRowsUploaded = 0;  // of its half size made on the CPU (see TextureCache::assemble)
+    int piecesUploaded = 0;
+};
+
+// A picture framed in its place on a shared page (or the page's white
+// square), on its way to the page's texture: its pixels (width x height, top
+// row first, the place's top-left at x, y) and, when the page's half size is
+// made on the CPU, that place's half size (the place then starts on even
+// pixels and has even sides, so it is the page's half size there).
+struct PagePiece {
+    int x = 0, y = 0, width = 0, height = 0;
+    std::vector<uint8_t> rgba, half;
+    size_t bytes() const { return rgba.size() + half.size(); }
 };
 
 // A picture of a screen named before the screen is asked for: what its
@@ -213,16 +226,29 @@ public:
 
     // --- Pages put together ahead -----------------------------------------------
     // The page's pixels are put together on worker threads (each picture
-    // decoded and framed into its place) while frames go on. `withHalfSize`:
-    // the page's half size (its next mipmap level, as the GPU would make it)
-    // is made there too, once every picture is in place.
+    // decoded and framed) while frames go on. `withHalfSize`: the page's half
+    // size (its next mipmap level, as the GPU would make it) is made there
+    // too. A page of its own is its picture as decoded (its half size made
+    // once it is); a shared page comes as pieces, a picture framed in its
+    // place each, with that place's half size, taken up as they come, so no
+    // whole copy of a shared page is held.
     void assemble(AtlasPage* page, bool withHalfSize = false);
     bool isAssembled(const AtlasPage* page) const;
+    // A shared page being put together: it comes in pieces.
+    bool comesInPieces(const AtlasPage* page) const;
+    // Its pieces framed so far, at least one (if any is ready) and then as
+    // many as `budget` bytes take (0: every piece, waited for); they are the
+    // caller's to take up, and are not kept.
+    std::vector<PagePiece> takePieces(AtlasPage* page, size_t budget);
+    bool hasReadyPiece(const AtlasPage* page) const;
+    // Every piece of the page is framed and taken.
+    bool allPiecesTaken(const AtlasPage* page) const;
     // Waits until every page being put together now is (tests, whose frames
     // must not depend on how fast the worker threads are).
     void waitForAssembly();
-    // The page's pixels (width * height * 4, top row first), waited for if
-    // they are not together yet; null when the page is not being assembled.
+    // A page of its own: its pixels (width * height * 4, top row first),
+    // waited for if they are not together yet; null when the page is not
+    // being assembled (or comes in pieces).
     const uint8_t* assembledPixels(AtlasPage* page);
     // Its half size ((width / 2) x (height / 2)), waited for likewise; null
     // when it was not asked for (or there was no memory for it).
@@ -237,7 +263,8 @@ public:
     void finishAssembly(AtlasPage* page);
     void noteWaited(long pictures) { picturesWaitedFor_ += pictures; }
     // Pixels on their way to the GPU, in bytes: pages being put together (and
-    // their half sizes), and pictures decoded but not framed into their page yet.
+    // their half sizes, and shared pages' pieces not taken up yet), and
+    // pictures decoded but not framed yet.
     struct PixelsHeld {
         size_t pages = 0, decoded = 0;
     };

@@ -546,6 +546,7 @@ private:
             if (owns(page)) continue;
             page->glName = 0;
             page->rowsUploaded = 0;
+            page->piecesUploaded = 0;
             if (!fitsThisGL(*page)) continue;
             for (Texture* t : page->members) t->uploaded = false;
             page->glName = textureFor(*page);
@@ -562,7 +563,8 @@ private:
     // The next few pages on their way are put together; the others wait their
     // turn, so that only a few pages' pixels are held at a time.
     void assembleAhead() {
-        for (size_t i = 0; i < std::min(pending_.size(), kPagesAssembledAhead); ++i) assemble(pending_[i].second);
+        for (size_t i = 0; i < std::min(pending_.size(), kPagesAssembledAhead); ++i)
+            if (pending_[i].second->single || !madeWithoutStorage(*pending_[i].second)) assemble(pending_[i].second);
     }
 
     // A page of even sides whose only half size is the one art at scale 2
@@ -631,6 +633,7 @@ private:
     // size's after its own; returns the bytes taken up.
     size_t uploadRows(AtlasPage* page, size_t budget) {
         TextureCache& cache = textures_;
+        if (cache.comesInPieces(page)) return uploadPieces(page, budget);
         const uint8_t* pixels = cache.assembledPixels(page);
         if (noStorage_.count(page->glName)) {
             makeStorage(page);
@@ -656,7 +659,8 @@ private:
         page->rowsUploaded = pixels ? page->rowsUploaded + std::max(rows, 0) : page->height;
         cache.uploadedRows(page, page->rowsUploaded, page->halfRowsUploaded);
         if (page->rowsUploaded < page->height) return taken;
-        if (const uint8_t* half = pixels ? cache.assembledHalfSize(page) : nullptr) {
+        const uint8_t* half = pixels ? cache.assembledHalfSize(page) : nullptr;
+        if (half) {
             // Its storage is made in a frame of its own, unless the page is wanted now.
             if (!halfStorage_.count(page->glName)) {
                 if (budget && taken) return taken;
@@ -674,16 +678,68 @@ private:
                 cache.uploadedRows(page, page->rowsUploaded, page->halfRowsUploaded);
             }
             if (page->halfRowsUploaded < halfHeight) return taken;
-        } else if (pixels && halfSizesFor(*page) > 0) {
-            bindTexture(page->glName);
-            glGenerateMipmap(GL_TEXTURE_2D);  // from the whole page
         }
-        cache.finishAssembly(page);
+        pageIsUp(page, pixels && !half && halfSizesFor(*page) > 0);
+        return taken;
+    }
+
+    // Every row or piece of the page is on the GPU (`halve`: the GPU makes its
+    // half sizes now, from the whole page); the next pages come together.
+    void pageIsUp(AtlasPage* page, bool halve) {
+        if (halve) {
+            bindTexture(page->glName);
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
+        textures_.finishAssembly(page);
         pending_.erase(
             std::remove_if(pending_.begin(), pending_.end(), [&](const auto& p) { return p.second == page; }),
             pending_.end());
         assembleAhead();
+    }
+
+    // Up to `budget` bytes of a shared page's pieces (at least one; 0: all of
+    // them, waited for), each a picture framed in its place, with its place's
+    // half size; returns the bytes taken up.
+    size_t uploadPieces(AtlasPage* page, size_t budget) {
+        TextureCache& cache = textures_;
+        size_t taken = 0;
+        // Half sizes the GPU makes (GL ES 2) are made from the whole page, so
+        // what lies between the pictures is cleared first, as a page put
+        // together whole would have it (a texture a gone page left holds that page).
+        const bool halvedByTheGpu = halfSizesFor(*page) > 0 && !halfSizeMadeAhead(*page);
+        if (noStorage_.count(page->glName)) {
+            makeStorage(page);
+        } else if (page->piecesUploaded == 0) {
+            bindTexture(page->glName);
+            setHalfSizes(halfSizesFor(*page));
+        }
+        if (halvedByTheGpu && page->piecesUploaded == 0) taken += clearPage(*page);
+        const size_t room = budget == 0 ? 0 : std::max<size_t>(1, budget > taken ? budget - taken : 0);
+        for (const PagePiece& piece : cache.takePieces(page, room)) {
+            bindTexture(page->glName);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, piece.x, piece.y, piece.width, piece.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                            piece.rgba.data());
+            if (!piece.half.empty()) {
+                if (!halfStorage_.count(page->glName)) makeHalfStorage(*page);
+                bindTexture(page->glName);
+                glTexSubImage2D(GL_TEXTURE_2D, 1, piece.x / 2, piece.y / 2, piece.width / 2, piece.height / 2, GL_RGBA,
+                                GL_UNSIGNED_BYTE, piece.half.data());
+            }
+            taken += piece.bytes();
+        }
+        if (cache.allPiecesTaken(page)) pageIsUp(page, halvedByTheGpu);
         return taken;
+    }
+
+    // The page's rows all zero, a band at a time from one small block; returns the bytes taken up.
+    size_t clearPage(const AtlasPage& page) {
+        static const std::vector<uint8_t> zeros(size_t(kAtlasPageSide) * 64 * 4, 0);
+        const int band = std::max(1, int(zeros.size() / (size_t(page.width) * 4)));
+        bindTexture(page.glName);
+        for (int y = 0; y < page.height; y += band)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, page.width, std::min(band, page.height - y), GL_RGBA,
+                            GL_UNSIGNED_BYTE, zeros.data());
+        return size_t(page.width) * size_t(page.height) * 4;
     }
 
     void completePage(AtlasPage* page) {
@@ -720,9 +776,10 @@ private:
                     continue;
                 }
                 makeStorage(page);
+                assembleAhead();
                 return;
             }
-            if (!textures_.isAssembled(page)) {
+            if (!textures_.isAssembled(page) && !textures_.hasReadyPiece(page)) {
                 ++i;
                 continue;
             }

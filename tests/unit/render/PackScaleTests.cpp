@@ -313,11 +313,13 @@ TEST_F(PackScale, TheSharedPictureKeepsTheFramesPixelSize) {
     EXPECT_EQ(h, 48);
 }
 
-TEST_F(PackScale, APageWhoseOwnRowsWentUpBeforeTheContextWasLostGoesUpWholeAgain) {
-    // A 2048 x 2048 page of art at scale 2: its own rows go up in one frame
-    // and their pixels go, its half size's rows in the next; renderer init
-    // after a lost context comes between the two.
-    writePng(art2x(), "2x big.png", 1400, 1400);  // opaque grey
+TEST_F(PackScale, APageWhosePiecesWentUpBeforeTheContextWasLostGoesUpWholeAgain) {
+    // A 2048 x 2048 page of art at scale 2 with two large pictures (one drawn,
+    // one the screen may show): more than a frame's share, so one goes up
+    // (and its pixels go) a frame before the other; renderer init after a
+    // lost context comes between the two.
+    writePng(art2x(), "2x big.png", 1800, 1000);   // opaque grey
+    writePng(art2x(), "2x other.png", 1800, 900);  // the same
     TextureCache& cache = engine().textures();
     const auto frame = [&] {
         cache.waitForAssembly();
@@ -327,17 +329,21 @@ TEST_F(PackScale, APageWhoseOwnRowsWentUpBeforeTheContextWasLostGoesUpWholeAgain
     render(*runScene(Scene::create()));
     auto next = Scene::create();
     Sprite* big = next->addChild(Sprite::create("2x big.png"));
+    cache.expect({"2x other.png"});  // after every drawn picture: onto the page's last row
     big->setPosition(32, 24);
     big->setScale(2);  // a pixel of its own a pixel of the screen: drawn from the page's own rows
     director().replaceSceneWithFade(std::move(next), 1.0f);
     const AtlasPage* page = nullptr;
-    for (int i = 0; i < 20 && !(page && page->rowsUploaded == page->height && page->pending); ++i) {
+    for (int i = 0; i < 20 && !(page && page->piecesUploaded > 0 && page->pending); ++i) {
         frame();
         page = cache.find("2x big.png")->page;
     }
-    ASSERT_TRUE(page && page->rowsUploaded == page->height && page->pending) << "its own rows up, its half size not";
+    ASSERT_TRUE(page && page->piecesUploaded > 0 && page->pending) << "some of its pieces up, not all";
+    ASSERT_EQ(page, cache.find("2x other.png")->page);
     engine().renderer().invalidateGLState();
     for (int i = 0; i < 60; ++i) frame();  // through the fade
+    EXPECT_TRUE(near(frame().atDesign(32, 24), {128, 128, 128, 255}));
+    big->setPicture("2x other.png");
     EXPECT_TRUE(near(frame().atDesign(32, 24), {128, 128, 128, 255}));
 }
 
