@@ -138,10 +138,10 @@ private:
     std::vector<Timer*> retired_;
     // The one-shot whose callback runs now. Scheduling its operation again
     // from there takes the same timer up again (with a new clock at the end,
-    // so the order of scheduling holds): a timer that arms itself stays where
-    // it was in memory, next to its node's, and tearing the node down later
-    // does not hop across the heap. Its new callable waits until the running
-    // one returns.
+    // so the order of scheduling holds): a timer that arms itself stays in
+    // its cell, near the timers made with it, and tearing the nodes down
+    // later does not hop across memory. Its new callable waits until the
+    // running one returns.
     Timer* firing_ = nullptr;
     std::function<void()> rearmedFn_;
     bool rearmed_ = false;
