@@ -11,9 +11,11 @@ namespace {
 
 // How far ahead of the action it steps the tick asks for the memory of the next ones.
 constexpr size_t kPrefetchAhead = 16;
-// Fewer running actions than this, with their targets, stay in a core's own
-// cache from frame to frame, and asking for them ahead only costs.
-constexpr size_t kPrefetchFrom = 2048;
+// Fewer running actions than this, with their targets, stay in the shared
+// cache from frame to frame, where the machine's own prefetching keeps up
+// with the pass and asking for them ahead only costs (measured: 0.4 ns an
+// action slower at 10 000, even at 20 000, faster from 40 000 on).
+constexpr size_t kPrefetchFrom = 16384;
 // The sweep reads the action of each entry it keeps or destroys.
 constexpr size_t kSweepAhead = 16;
 constexpr unsigned kCacheLine = 64;

@@ -276,9 +276,17 @@ void noteRunning(const Run& run) {
     Action& action = run.action;
     R::runningCount(action) = 0;
     if (action.isDone() || !action.isRunning()) return;
+    // A record's word and whether it is a spawn's child (a finished record
+    // in a spawn is passed over), packed in one word: the top is read back
+    // right after it is pushed, and a value written in two parts is read
+    // back only once both writes have landed, where one word is handed on
+    // from its write at once.
     struct Visit {
-        uint32_t w;
-        bool inSpawn;  // a finished record in a spawn is passed over
+        uint32_t packed;
+        Visit() = default;
+        Visit(uint32_t at, bool inSpawn) : packed(at << 1 | uint32_t(inSpawn)) {}
+        uint32_t wordAt() const { return packed >> 1; }
+        bool inSpawn() const { return packed & 1; }
     };
     SmallStack<Visit> todo;
     SmallStack<uint32_t> children;
@@ -287,23 +295,24 @@ void noteRunning(const Run& run) {
     while (!todo.empty()) {
         const Visit v = todo.top();
         todo.pop();
-        const RecordHead& h = run.at(v.w);
+        const uint32_t w = v.wordAt();
+        const RecordHead& h = run.at(w);
         if (h.done()) {
-            if (v.inSpawn) continue;
+            if (v.inSpawn()) continue;
             return;
         }
         switch (h.kind) {
             case Kind::Sequence: {
-                const auto& box = run.as<BoxRecord>(v.w);
-                if (box.current >= v.w + box.span) return;
+                const auto& box = run.as<BoxRecord>(w);
+                if (box.current >= w + box.span) return;
                 todo.push({box.current, false});
                 break;
             }
             case Kind::Spawn: {
                 // Pushed last to first, so they are visited first to last.
-                const uint32_t end = v.w + run.as<BoxRecord>(v.w).span;
+                const uint32_t end = w + run.as<BoxRecord>(w).span;
                 bool any = false;
-                for (uint32_t c = v.w + kWords[size_t(Kind::Spawn)]; c < end; c += run.span(c)) {
+                for (uint32_t c = w + kWords[size_t(Kind::Spawn)]; c < end; c += run.span(c)) {
                     children.push(c);
                     any = any || !run.at(c).done();
                 }
@@ -315,16 +324,16 @@ void noteRunning(const Run& run) {
                 break;
             }
             case Kind::Repeat:
-            case Kind::RepeatForever: todo.push({v.w + kWords[size_t(h.kind)], false}); break;
+            case Kind::RepeatForever: todo.push({w + kWords[size_t(h.kind)], false}); break;
             case Kind::Ease:
                 if (!(h.flags & kRecordInterval)) {
-                    todo.push({v.w + kWords[size_t(Kind::Ease)], false});
+                    todo.push({w + kWords[size_t(Kind::Ease)], false});
                     break;
                 }
                 [[fallthrough]];
             default:
                 if (h.kind == Kind::Instant || count == R::kMostRunning) return;
-                R::running(action)[count++] = v.w;
+                R::running(action)[count++] = w;
                 break;
         }
     }

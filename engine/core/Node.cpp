@@ -66,6 +66,25 @@ void Node::prefetchAhead(const std::vector<Node*>& nodes, size_t i) {
     }
 }
 
+// What sits on a node's first line (see Node.h): everything the action pass
+// writes of a tween's target and everything a timer's firing reads of its node.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+struct NodeLayout {
+    template <size_t kOffset, size_t kSize>
+    static constexpr bool onFirstLine = kOffset + kSize <= 64;
+#define TIARA_ON_FIRST_LINE(field) onFirstLine<offsetof(Node, field), sizeof(Node::field)>
+    static_assert(TIARA_ON_FIRST_LINE(position_) && TIARA_ON_FIRST_LINE(scaleX_) && TIARA_ON_FIRST_LINE(scaleY_) &&
+                  TIARA_ON_FIRST_LINE(rotation_) && TIARA_ON_FIRST_LINE(skewX_) && TIARA_ON_FIRST_LINE(skewY_) &&
+                  TIARA_ON_FIRST_LINE(localDirty_) && TIARA_ON_FIRST_LINE(worldDirty_));
+    static_assert(TIARA_ON_FIRST_LINE(firstTimer_) && TIARA_ON_FIRST_LINE(timerCount_) &&
+                  TIARA_ON_FIRST_LINE(timersIndexed_) && TIARA_ON_FIRST_LINE(timersHeld_) &&
+                  TIARA_ON_FIRST_LINE(services_) && TIARA_ON_FIRST_LINE(running_) && TIARA_ON_FIRST_LINE(paused_));
+#undef TIARA_ON_FIRST_LINE
+    static_assert(sizeof(Node) <= 256);
+};
+#pragma GCC diagnostic pop
+
 // Nodes by size in whole lines, up to kMostLines, each size from chunks of its
 // own: the sprites of a layer made one after the other lie one after the
 // other, whatever else is made between them (their actions, their timers,

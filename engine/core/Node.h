@@ -225,17 +225,32 @@ private:
     void visitPlaced(RenderQueue& queue, const Affine& parentToWorld, bool parentMoved, float parentOpacity) const;
     void drawPlaced(RenderQueue& queue, bool moved, float opacity) const;
 
+    // The first line: what a frame's action pass writes (the geometry and its
+    // dirty marks) and what a timer's firing reads and writes of its node (its
+    // list of timers, whether they are held, whether it runs, its services),
+    // so a firing finds its node on the line the pass touched this frame.
     Vec2 position_;
-    Vec2 anchor_;
-    Size contentSize_;
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
     float skewX_ = 0, skewY_ = 0;
+    // Kept by the scheduler: this node's timers, and whether they are on hold.
+    unsigned timerCount_ = 0;
+    ScheduledTimer* firstTimer_ = nullptr;
+    Services* services_;
     // Next to the geometry they follow: the transforms of the last drawing
     // walk are dirty until recomputed.
     mutable bool localDirty_ = true;
     mutable bool worldDirty_ = true;
     bool visible_ = true;
+    bool running_ = false;
+    bool paused_ = false;
+    bool timersIndexed_ = false;  // its timers are also in the scheduler's index
+    bool timersHeld_ = false;
+    bool updateScheduled_ = false;
+
+    // What the drawing walk reads besides.
+    Vec2 anchor_;
+    Size contentSize_;
     bool ignoreAnchorForPosition_ = false;
     bool cascadeOpacity_ = false;
     uint8_t opacity_ = 255;
@@ -252,27 +267,18 @@ private:
     mutable bool drawOrderDirty_ = false;
     const std::vector<Node*>& drawOrder() const;
 
-    bool running_ = false;
-    bool paused_ = false;
+    // Kept by the action manager: this node's running actions, and whether they are on hold.
+    bool actionsHeld_ = false;
+    Action* firstAction_ = nullptr;
 
     mutable Affine local_;
     mutable Affine world_;
-
-    // Kept by the action manager and the scheduler: this node's running
-    // actions and timers, and whether they are on hold.
-    Action* firstAction_ = nullptr;
-    ScheduledTimer* firstTimer_ = nullptr;
-    unsigned timerCount_ = 0;
-    bool timersIndexed_ = false;  // its timers are also in the scheduler's index
-    bool actionsHeld_ = false;
-    bool timersHeld_ = false;
-    bool updateScheduled_ = false;
 
     // Walks over the children in progress on this node (see forEachChildStillHere).
     struct ChildWalk;
     ChildWalk* walks_ = nullptr;
 
-    Services* services_;
+    friend struct NodeLayout;
 };
 
 }  // namespace engine

@@ -6,6 +6,18 @@
 
 #include "core/Node.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TIARA_POISON_CELLS 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define TIARA_POISON_CELLS 1
+#endif
+#ifdef TIARA_POISON_CELLS
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -17,9 +29,39 @@ constexpr size_t kCloseUpFrom = 64;
 }  // namespace
 
 Scheduler::~Scheduler() {
-    for (Timer* t : clockTimers_) delete t;
+    for (const Clock& c : clocks_)
+        if (!(c.word & kCancelled)) timerIn(c.cell())->~Timer();
     for (Timer* t : retired_)
-        if (t->cancelled) delete t;
+        if (t->cancelled) t->~Timer();
+    for (std::byte* chunk : cellChunks_) ::operator delete(chunk, std::align_val_t(kCellBytes));
+}
+
+// A freed cell is the next one taken, while its lines are still near.
+Scheduler::Timer* Scheduler::makeTimer(Node* target, TimerKey key, std::function<void()>&& fn) {
+    uint32_t cell;
+    if (!freeCells_.empty()) {
+        cell = freeCells_.back();
+        freeCells_.pop_back();
+    } else {
+        cell = cellsMade_++;
+        if ((cell >> kCellsPerChunkBits) == cellChunks_.size())
+            cellChunks_.push_back(static_cast<std::byte*>(
+                ::operator new(kCellBytes << kCellsPerChunkBits, std::align_val_t(kCellBytes))));
+    }
+    Timer* t = timerIn(cell);
+#ifdef TIARA_POISON_CELLS
+    ASAN_UNPOISON_MEMORY_REGION(t, kCellBytes);
+#endif
+    return new (t) Timer{target, key, std::move(fn), 0, cell};
+}
+
+void Scheduler::destroyTimer(Timer* t) {
+    const uint32_t cell = t->cell;
+    t->~Timer();
+#ifdef TIARA_POISON_CELLS
+    ASAN_POISON_MEMORY_REGION(t, kCellBytes);
+#endif
+    freeCells_.push_back(cell);
 }
 
 size_t Scheduler::SlotHash::operator()(const Slot& s) const {
@@ -49,9 +91,7 @@ void Scheduler::index(Node* target) {
 
 void Scheduler::cancel(Timer* t) {
     if (t->cancelled) return;
-    Clock& clock = clocks_[t->clock];
-    clock.off |= kCancelled;
-    clockTimers_[t->clock] = nullptr;
+    clocks_[t->clock].mark(kCancelled, true);
     ++cancelledClocks_;
     t->cancelled = true;
     if (!t->listedRetired) {
@@ -84,21 +124,21 @@ void Scheduler::schedule(Node* target, TimerKey key, std::function<void()> fn, f
     if (Timer* existing = find(target, key)) {
         // Pending: a one-shot keeps its first time; a repeating timer takes the new interval.
         Clock& clock = clocks_[existing->clock];
-        if (clock.repeat) clock.interval = std::max(0.0f, interval);
+        if (clock.repeats()) clock.interval = std::max(0.0f, interval);
         return;
     }
     Timer* timer;
     if (firing_ && firing_->cancelled && firing_->target == target && firing_->key == key) {
         timer = firing_;
         timer->cancelled = false;
-        timer->clock = clocks_.size();
         rearmedFn_ = std::move(fn);
         rearmed_ = true;
     } else {
-        timer = new Timer{target, key, std::move(fn), clocks_.size()};
+        timer = makeTimer(target, key, std::move(fn));
     }
-    clocks_.push_back({0, std::max(0.0f, interval), repeat, uint8_t(target->timersHeld_ ? kHeld : 0)});
-    clockTimers_.push_back(timer);
+    timer->clock = uint32_t(clocks_.size());
+    clocks_.push_back({0, std::max(0.0f, interval),
+                       timer->cell << kMarkBits | (repeat ? kRepeat : 0) | (target->timersHeld_ ? kHeld : 0)});
     timer->nextOfTarget = target->firstTimer_;
     if (target->firstTimer_) target->firstTimer_->previousOfTarget = timer;
     target->firstTimer_ = timer;
@@ -138,12 +178,12 @@ bool Scheduler::isUpdateScheduled(const Node* target) const { return target->upd
 
 void Scheduler::pauseTarget(Node* target) {
     target->timersHeld_ = true;
-    for (Timer* t = target->firstTimer_; t; t = t->nextOfTarget) clocks_[t->clock].off |= kHeld;
+    for (Timer* t = target->firstTimer_; t; t = t->nextOfTarget) clocks_[t->clock].mark(kHeld, true);
 }
 
 void Scheduler::resumeTarget(Node* target) {
     target->timersHeld_ = false;
-    for (Timer* t = target->firstTimer_; t; t = t->nextOfTarget) clocks_[t->clock].off &= uint8_t(~kHeld);
+    for (Timer* t = target->firstTimer_; t; t = t->nextOfTarget) clocks_[t->clock].mark(kHeld, false);
 }
 
 bool Scheduler::isTargetPaused(const Node* target) const { return target->timersHeld_; }
@@ -175,7 +215,7 @@ void Scheduler::tick(float dt) {
     const double step = dt;
     for (size_t i = 0; i < fresh; ++i) {
         Clock& c = clocks[i];
-        const bool on = c.off == 0;
+        const bool on = !c.off();
         c.elapsed += on ? step : 0.0;
         if (!(on & (c.elapsed + kTimeEpsilon >= c.interval))) continue;
         fire(i);
@@ -190,8 +230,8 @@ void Scheduler::tick(float dt) {
 
 void Scheduler::fire(size_t i) {
     Clock& c = clocks_[i];
-    Timer* t = clockTimers_[i];
-    if (c.repeat) {
+    Timer* t = timerIn(c.cell());
+    if (c.repeats()) {
         c.elapsed -= c.interval;  // keeps the remainder; at most once a frame
         if (c.elapsed < 0) c.elapsed = 0;
     } else {
@@ -212,7 +252,7 @@ void Scheduler::fire(size_t i) {
 void Scheduler::destroyRetired() {
     for (Timer* t : retired_) {
         if (t->cancelled)
-            delete t;
+            destroyTimer(t);
         else
             t->listedRetired = false;
     }
@@ -222,16 +262,14 @@ void Scheduler::destroyRetired() {
 void Scheduler::closeUpClocks() {
     size_t kept = 0;
     for (size_t i = 0; i < clocks_.size(); ++i) {
-        if (clocks_[i].off & kCancelled) continue;
+        if (clocks_[i].word & kCancelled) continue;
         if (kept != i) {
             clocks_[kept] = clocks_[i];
-            clockTimers_[kept] = clockTimers_[i];
-            clockTimers_[kept]->clock = kept;
+            timerIn(clocks_[kept].cell())->clock = uint32_t(kept);
         }
         ++kept;
     }
     clocks_.resize(kept);
-    clockTimers_.resize(kept);
     cancelledClocks_ = 0;
 }
 

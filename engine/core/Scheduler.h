@@ -39,12 +39,14 @@ struct TimerKey {
 
 // One pending timer: what only scheduling, cancelling and firing read. Each
 // target's timers also form a list that starts at the target, so everything
-// about one target is found without a walk over all.
+// about one target is found without a walk over all. Timers live in cells
+// of the scheduler's own, found from their clocks by number.
 struct ScheduledTimer {
     Node* target;
     TimerKey key;
     std::function<void()> fn;
-    size_t clock;  // its entry in the scheduler's clocks
+    uint32_t clock;  // its entry in the scheduler's clocks
+    uint32_t cell;   // its number among the scheduler's cells
     ScheduledTimer* previousOfTarget = nullptr;
     ScheduledTimer* nextOfTarget = nullptr;
     bool cancelled = false;      // waits among the retired to be destroyed
@@ -93,34 +95,53 @@ private:
         unsigned long long frame = 0;
     };
     // What a frame's pass reads of each timer, side by side in order of
-    // scheduling, four to a cache line, so the pass streams through memory
-    // and touches a timer itself only when it fires (its place is the same
-    // in `clockTimers_`). A cancelled entry stays until enough have gathered
-    // to be worth closing up (the timers that stay learn their new places
-    // then).
+    // scheduling, four to a cache line, so the pass streams through memory;
+    // a due clock names its timer's cell, so a firing goes from the clock
+    // straight to the timer. A cancelled entry stays until enough have
+    // gathered to be worth closing up (the timers that stay learn their new
+    // places then).
     struct Clock {
         double elapsed = 0;
         float interval;
-        bool repeat;
-        uint8_t off = 0;  // kCancelled, kHeld: does not advance
+        uint32_t word;  // the timer's cell, shifted past the marks below
+        bool off() const { return word & (kCancelled | kHeld); }
+        bool repeats() const { return word & kRepeat; }
+        uint32_t cell() const { return word >> kMarkBits; }
+        void mark(uint32_t m, bool on) { word = on ? word | m : word & ~m; }
     };
-    static constexpr uint8_t kCancelled = 1;
-    static constexpr uint8_t kHeld = 2;  // its target is on hold
+    static constexpr uint32_t kCancelled = 1;  // does not advance
+    static constexpr uint32_t kHeld = 2;       // its target is on hold: does not advance
+    static constexpr uint32_t kRepeat = 4;
+    static constexpr unsigned kMarkBits = 3;
     static_assert(sizeof(Clock) == 16);
     std::vector<Clock, LineAllocator<Clock>> clocks_;
-    std::vector<Timer*> clockTimers_;  // null once cancelled
     // Timers scheduled during the frame being ticked first advance in the next.
     FreshFrom freshClocks_;
     size_t cancelledClocks_ = 0;
+    // The cells timers are made in, in chunks that stay until the scheduler
+    // goes; a cell is two lines of its own, on a line, so a firing reads its
+    // timer from two lines it can ask for at once.
+    static constexpr size_t kCellBytes = 128;
+    static constexpr unsigned kCellsPerChunkBits = 9;
+    static_assert(sizeof(Timer) <= kCellBytes);
+    std::vector<std::byte*> cellChunks_;
+    std::vector<uint32_t> freeCells_;
+    uint32_t cellsMade_ = 0;
+    Timer* timerIn(uint32_t cell) const {
+        return reinterpret_cast<Timer*>(cellChunks_[cell >> kCellsPerChunkBits] +
+                                        (cell & ((1u << kCellsPerChunkBits) - 1)) * kCellBytes);
+    }
+    Timer* makeTimer(Node* target, TimerKey key, std::function<void()>&& fn);
+    void destroyTimer(Timer* t);
     // Cancelled timers, destroyed at the end of a tick: a callback may cancel
     // the timer that runs it (a one-shot is cancelled before it fires).
     std::vector<Timer*> retired_;
     // The one-shot whose callback runs now. Scheduling its operation again
     // from there takes the same timer up again (with a new clock at the end,
-    // so the order of scheduling holds): a timer that arms itself stays where
-    // it was in memory, next to its node's, and tearing the node down later
-    // does not hop across the heap. Its new callable waits until the running
-    // one returns.
+    // so the order of scheduling holds): a timer that arms itself stays in
+    // its cell, near the timers made with it, and tearing the nodes down
+    // later does not hop across memory. Its new callable waits until the
+    // running one returns.
     Timer* firing_ = nullptr;
     std::function<void()> rearmedFn_;
     bool rearmed_ = false;

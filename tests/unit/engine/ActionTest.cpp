@@ -428,6 +428,55 @@ TEST_F(ActionTest, ThePassGivesWhatEachTreesOwnStepGives) {
     }
 }
 
+// Past some thousands of running actions the pass asks for what it reads
+// ahead of stepping it; every action still gets its own tree's values, the
+// held ones stay and the stopped ones stop where they were.
+TEST_F(ActionTest, APassOverManyActionsGivesWhatEachTreesOwnStepGives) {
+    constexpr int kNodes = 20000, kWatchEvery = 97, kFrames = 70;
+    auto motion = [](int k) {
+        const float way = 0.3f + float(k % 13) / 20;
+        return repeatForever(spawn(sequence(moveBy(way, {40, 3}), moveBy(way, {-40, -3})),
+                                   sequence(scaleTo(way * 0.7f, 1.3f), scaleTo(way * 0.7f, 1.0f)),
+                                   sequence(rotateTo(way * 1.3f, 35), skewTo(way, 3, 1))));
+    };
+    std::vector<Node*> nodes;
+    std::vector<std::pair<int, std::unique_ptr<Node>>> alone;
+    std::vector<ActionPtr> own;
+    for (int k = 0; k < kNodes; ++k) {
+        Node* n = scene->addChild(Node::create());
+        n->setPosition(float(k % 100), float(k / 100));
+        n->runAction(motion(k));
+        nodes.push_back(n);
+        if (k % kWatchEvery == 0) {
+            auto copy = Node::create();
+            copy->setPosition(n->position());
+            own.push_back(motion(k));
+            own.back()->start(copy.get());
+            alone.emplace_back(k, std::move(copy));
+        }
+    }
+    for (int k = 0; k < kNodes; k += 5) nodes[size_t(k)]->pauseSchedulerAndActions();
+    for (int frame = 1; frame <= kFrames; ++frame) {
+        if (frame == kFrames / 2)
+            for (int k = 1; k < kNodes; k += 7) nodes[size_t(k)]->stopAllActions();
+        step();
+        for (size_t i = 0; i < alone.size(); ++i) {
+            const int k = alone[i].first;
+            const bool held = k % 5 == 0, stopped = k % 7 == 1 && frame >= kFrames / 2;
+            if (!held && !stopped) own[i]->step(1.0f / 60);
+        }
+    }
+    for (size_t i = 0; i < alone.size(); ++i) {
+        const Node& run = *nodes[size_t(alone[i].first)];
+        const Node& by = *alone[i].second;
+        SCOPED_TRACE(alone[i].first);
+        EXPECT_EQ(run.position(), by.position());
+        EXPECT_EQ(run.scaleX(), by.scaleX());
+        EXPECT_EQ(run.rotation(), by.rotation());
+        EXPECT_EQ(run.skewX(), by.skewX());
+    }
+}
+
 TEST_F(ActionTest, ANodeNeverAddedHoldsItsActionsAndOwnsThem) {
     {
         auto loose = Sprite::create();

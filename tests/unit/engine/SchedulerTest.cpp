@@ -345,6 +345,27 @@ TEST_F(SchedulerTest, TimersThatStayAfterManyAreCancelledKeepTheirOrderAndContro
     EXPECT_EQ(engine().scheduler().timerCount(), 0u);
 }
 
+// Thousands of timers, every other one cancelled and its place taken by a
+// new one: each fires its own callable, once, in order of scheduling.
+TEST_F(SchedulerTest, ManyTimersWithCancelledOnesReplacedEachFireTheirOwnInOrder) {
+    constexpr int kFirst = 1500, kMore = 750;
+    std::vector<int> fired;
+    auto arm = [&](int k, float delay) {
+        probe->scheduleTimer(
+            TimerKey::number(unsigned(k)), [&fired, k] { fired.push_back(k); }, delay, false);
+    };
+    for (int k = 0; k < kFirst; ++k) arm(k, 0.5f);
+    for (int k = 1; k < kFirst; k += 2) probe->unscheduleTimer(TimerKey::number(unsigned(k)));
+    step();
+    for (int k = kFirst; k < kFirst + kMore; ++k) arm(k, 29.0f / 60);
+    step(29);
+    std::vector<int> expected;
+    for (int k = 0; k < kFirst; k += 2) expected.push_back(k);
+    for (int k = kFirst; k < kFirst + kMore; ++k) expected.push_back(k);
+    EXPECT_EQ(fired, expected);
+    EXPECT_EQ(engine().scheduler().timerCount(), 0u);
+}
+
 // One-shots that arm themselves again from their callbacks, next to timers
 // scheduled before and after that, due in one frame: they fire in order of
 // scheduling, the re-armed one after those scheduled before it was armed
