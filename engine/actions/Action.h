@@ -222,13 +222,17 @@ private:
     // of them in order, so what counts is the bytes it streams, 104 an entry
     // rather than 128.
     // A node starts on a line, so the target's address leaves six low bits
-    // for the marks: how many leaves are copied, whether they blend, and
-    // whether the action is off (removed, or its target on hold).
+    // for the marks: how many leaves are copied, whether they blend (and on
+    // one clock), and whether the action is off (removed, or its target on hold).
     static constexpr unsigned kCopiedLeaves = 3;
     static constexpr uintptr_t kCopiedMask = 3;  // 0: the tree steps itself
     static constexpr uintptr_t kBlends = 4;      // the copies are blends of the target's geometry
     static constexpr uintptr_t kRemoved = 8;
     static constexpr uintptr_t kHeld = 16;  // its target is on hold
+    // The blends' clocks are one: every copy had the same duration and the
+    // same elapsed time, so the first copy's clock, summed and divided once,
+    // stands for them all.
+    static constexpr uintptr_t kOneClock = 32;
     static constexpr uintptr_t kOff = kRemoved | kHeld;
     static constexpr uintptr_t kMarks = 63;
     struct Running {

@@ -127,7 +127,7 @@ void ActionManager::pauseTarget(Node* target) { hold(target, true); }
 void ActionManager::resumeTarget(Node* target) { hold(target, false); }
 
 void ActionManager::copyLeaves(Running& r, Action& action) {
-    r.target &= ~(kCopiedMask | kBlends);
+    r.target &= ~(kCopiedMask | kBlends | kOneClock);
     const unsigned n = ActionRecords::runningCount(action);
     static_assert(kCopiedLeaves == 3);  // stepCopies takes 1 to 3
     if (n == 0 || n > kCopiedLeaves) return;
@@ -149,7 +149,7 @@ void ActionManager::copyLeaves(Running& r, Action& action) {
         else
             std::memcpy(r.leaves[k].bytes, &leaf, ActionRecords::wordsOf(leaf.kind) * ActionRecords::kWord);
     }
-    r.target |= n | (blends ? kBlends : 0);
+    r.target |= n | (blends ? kBlends : 0) | (blends && n > 1 && leaves::oneClock(r.leaves, n) ? kOneClock : 0);
 }
 
 // The blend of a move, scale, skew or rotation record: its values and where
@@ -193,14 +193,15 @@ void ActionManager::copyBlend(const RecordHead& leaf, Node& target, leaves::Blen
 }
 
 // The copies were made from the leaves the tree noted as running, and the
-// tree has not been stepped since.
+// tree has not been stepped since. Blends on one clock keep it in the first.
 void ActionManager::returnLeaves(Running& r, Action& action) {
     const uint32_t* running = ActionRecords::running(action);
     const bool blends = r.target & kBlends;
+    const bool oneClock = r.target & kOneClock;
     for (unsigned k = 0; k < r.copied(); ++k)
         ActionRecords::at<ClockRecord>(action, running[k]).elapsed =
-            blends ? leaves::blendOf(r.leaves[k]).elapsed : leaves::elapsedOf(r.leaves[k]);
-    r.target &= ~(kCopiedMask | kBlends);
+            blends ? leaves::blendOf(r.leaves[oneClock ? 0 : k]).elapsed : leaves::elapsedOf(r.leaves[k]);
+    r.target &= ~(kCopiedMask | kBlends | kOneClock);
 }
 
 void ActionManager::beginFrame() { fresh_.beginFrame(running_.size()); }
@@ -246,7 +247,9 @@ void ActionManager::pass(size_t fresh, float dt) {
         const unsigned copied = unsigned(marks & kCopiedMask);
         if (marks & kBlends) {
             Node* target = r.node();
-            if (leaves::stepBlends(r.leaves, copied, reinterpret_cast<std::byte*>(target), dt)) {
+            auto* bytes = reinterpret_cast<std::byte*>(target);
+            if ((marks & kOneClock) ? leaves::stepBlendsOnOneClock(r.leaves, copied, bytes, dt)
+                                    : leaves::stepBlends(r.leaves, copied, bytes, dt)) {
                 target->transformChanged();
                 continue;
             }

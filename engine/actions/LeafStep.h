@@ -234,6 +234,50 @@ template <unsigned kCount>
     return true;
 }
 
+// Whether the blends' clocks are one: the same duration and the same elapsed
+// time, bit for bit, so every step gives them the same sum, the same finish
+// and the same t.
+inline bool oneClock(LeafCopy* leaves, unsigned n) {
+    const BlendCopy& first = blendOf(leaves[0]);
+    for (unsigned k = 1; k < n; ++k) {
+        const BlendCopy& b = blendOf(leaves[k]);
+        if (std::memcmp(&b.duration, &first.duration, sizeof b.duration) != 0 ||
+            std::memcmp(&b.elapsed, &first.elapsed, sizeof b.elapsed) != 0)
+            return false;
+    }
+    return true;
+}
+
+// stepBlends for blends on one clock: the first copy's clock is the clock of
+// them all (the others' stay as they were copied, unread until the copies go
+// back to the tree, which gives every leaf the first one's), summed and
+// divided once.
+template <unsigned kCount>
+[[gnu::always_inline]] inline bool stepBlendsOnOneClock(LeafCopy* leaves, std::byte* target, float dt) {
+    BlendCopy& clock = blendOf(leaves[0]);
+    const double elapsed = clock.elapsed + dt;
+    if (elapsed + kTimeEpsilon >= clock.duration) return false;
+    const float t = float(elapsed / clock.duration);
+    clock.elapsed = elapsed;
+    for (unsigned k = 0; k < kCount; ++k) {
+        const BlendCopy& b = blendOf(leaves[k]);
+        const float v0 = b.from[0] + b.delta[0] * t;
+        const float v1 = b.from[1] + b.delta[1] * t;
+        std::memcpy(target + b.at[0], &v0, sizeof v0);
+        std::memcpy(target + b.at[1], &v1, sizeof v1);
+    }
+    return true;
+}
+
+[[gnu::always_inline]] inline bool stepBlendsOnOneClock(LeafCopy* leaves, unsigned n, std::byte* target, float dt) {
+    switch (n) {
+        case 1: return stepBlendsOnOneClock<1>(leaves, target, dt);
+        case 2: return stepBlendsOnOneClock<2>(leaves, target, dt);
+        case 3: return stepBlendsOnOneClock<3>(leaves, target, dt);
+    }
+    return false;
+}
+
 [[gnu::always_inline]] inline bool stepBlends(LeafCopy* leaves, unsigned n, std::byte* target, float dt) {
     switch (n) {
         case 1: return stepBlends<1>(leaves, target, dt);
