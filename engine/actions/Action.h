@@ -230,8 +230,8 @@ private:
     static constexpr uintptr_t kRemoved = 8;
     static constexpr uintptr_t kHeld = 16;  // its target is on hold
     // The blends' clocks are one: every copy had the same duration and the
-    // same elapsed time, so the first copy's clock, summed and divided once,
-    // stands for them all.
+    // same elapsed time, so one clock, summed and divided once, stands for
+    // them all; it waits in clocks_, so the pass only reads such an entry.
     static constexpr uintptr_t kOneClock = 32;
     static constexpr uintptr_t kOff = kRemoved | kHeld;
     static constexpr uintptr_t kMarks = 63;
@@ -245,6 +245,8 @@ private:
     static_assert(sizeof(Running) == 8 + kCopiedLeaves * sizeof(LeafCopy));
     static void hold(Running& r, bool on) { r.mark(kHeld, on); }
     std::vector<Running, LineAllocator<Running>> running_;
+    // Beside each entry, the clock of blends on one clock (unread otherwise).
+    std::vector<double, LineAllocator<double>> clocks_;
     // Beside each entry, what only a tree's own step and the sweep read: the
     // action (owned; destroyed by the sweep) and the lines of its block that
     // its step reads, from the first.
@@ -259,9 +261,9 @@ private:
     size_t retired_ = 0;
     void retire(size_t i, bool stop = true);
     // Copies the leaves the action runs now into its entry, if they can be.
-    static void copyLeaves(Running& r, Action& action);
+    static void copyLeaves(Running& r, double& clock, Action& action);
     // Puts the copies' clocks back into the tree, before the tree is stepped.
-    static void returnLeaves(Running& r, Action& action);
+    static void returnLeaves(Running& r, double clock, Action& action);
     static void copyBlend(const RecordHead& leaf, Node& target, leaves::BlendCopy& b);
     // Steps the actions before `fresh`, asking for what they read ahead or not.
     template <bool kAskAhead>

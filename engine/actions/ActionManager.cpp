@@ -41,10 +41,11 @@ Action* ActionManager::add(ActionPtr&& action, Node* target, bool paused) {
     const auto lines = uint32_t(std::min<size_t>(kMostLinesAhead, (raw->steppedBytes() + kCacheLine - 1) / kCacheLine));
     running_.push_back({reinterpret_cast<uintptr_t>(target) | (target->actionsHeld_ ? kHeld : 0), {}});
     trees_.push_back({raw, lines});
+    clocks_.push_back(0);
     ++live_;
     raw->start(target);
     // A callback cannot run in start, so the entry is still where it was put.
-    copyLeaves(running_[slot], *raw);
+    copyLeaves(running_[slot], clocks_[slot], *raw);
     return raw;
 }
 
@@ -126,7 +127,7 @@ void ActionManager::pauseTarget(Node* target) { hold(target, true); }
 
 void ActionManager::resumeTarget(Node* target) { hold(target, false); }
 
-void ActionManager::copyLeaves(Running& r, Action& action) {
+void ActionManager::copyLeaves(Running& r, double& clock, Action& action) {
     r.target &= ~(kCopiedMask | kBlends | kOneClock);
     const unsigned n = ActionRecords::runningCount(action);
     static_assert(kCopiedLeaves == 3);  // stepCopies takes 1 to 3
@@ -149,7 +150,9 @@ void ActionManager::copyLeaves(Running& r, Action& action) {
         else
             std::memcpy(r.leaves[k].bytes, &leaf, ActionRecords::wordsOf(leaf.kind) * ActionRecords::kWord);
     }
-    r.target |= n | (blends ? kBlends : 0) | (blends && n > 1 && leaves::oneClock(r.leaves, n) ? kOneClock : 0);
+    const bool oneClock = blends && n > 1 && leaves::oneClock(r.leaves, n);
+    if (oneClock) clock = leaves::blendOf(r.leaves[0]).elapsed;
+    r.target |= n | (blends ? kBlends : 0) | (oneClock ? kOneClock : 0);
 }
 
 // The blend of a move, scale, skew or rotation record: its values and where
@@ -193,14 +196,15 @@ void ActionManager::copyBlend(const RecordHead& leaf, Node& target, leaves::Blen
 }
 
 // The copies were made from the leaves the tree noted as running, and the
-// tree has not been stepped since. Blends on one clock keep it in the first.
-void ActionManager::returnLeaves(Running& r, Action& action) {
+// tree has not been stepped since. Blends on one clock keep it apart.
+void ActionManager::returnLeaves(Running& r, double clock, Action& action) {
     const uint32_t* running = ActionRecords::running(action);
     const bool blends = r.target & kBlends;
     const bool oneClock = r.target & kOneClock;
     for (unsigned k = 0; k < r.copied(); ++k)
-        ActionRecords::at<ClockRecord>(action, running[k]).elapsed =
-            blends ? leaves::blendOf(r.leaves[oneClock ? 0 : k]).elapsed : leaves::elapsedOf(r.leaves[k]);
+        ActionRecords::at<ClockRecord>(action, running[k]).elapsed = oneClock ? clock
+                                                                     : blends ? leaves::blendOf(r.leaves[k]).elapsed
+                                                                              : leaves::elapsedOf(r.leaves[k]);
     r.target &= ~(kCopiedMask | kBlends | kOneClock);
 }
 
@@ -221,6 +225,7 @@ void ActionManager::tick(float dt) {
 template <bool kAskAhead>
 void ActionManager::pass(size_t fresh, float dt) {
     Running* entries = running_.data();
+    double* clocks = clocks_.data();
     for (size_t i = 0; i < fresh; ++i) {
         // Asked for in two stages: an entry's lines further ahead, then for
         // an entry nearer (its lines in memory by then) what its step reads
@@ -235,7 +240,8 @@ void ActionManager::pass(size_t fresh, float dt) {
             const Running& ahead = entries[i + kPrefetchAhead];
             __builtin_prefetch(ahead.node(), 1);
             const LeafCopy& first = ahead.leaves[0];
-            if (!ahead.copied() || leaves::finishes(leaves::headOf(first).duration, leaves::elapsedOf(first) + dt)) {
+            const double elapsed = (ahead.target & kOneClock) ? clocks[i + kPrefetchAhead] : leaves::elapsedOf(first);
+            if (!ahead.copied() || leaves::finishes(leaves::headOf(first).duration, elapsed + dt)) {
                 const Tree& tree = trees_[i + kPrefetchAhead];
                 const char* block = reinterpret_cast<const char*>(tree.action);
                 for (uint32_t line = 0; line < tree.lines; ++line) __builtin_prefetch(block + line * kCacheLine);
@@ -248,7 +254,7 @@ void ActionManager::pass(size_t fresh, float dt) {
         if (marks & kBlends) {
             Node* target = r.node();
             auto* bytes = reinterpret_cast<std::byte*>(target);
-            if ((marks & kOneClock) ? leaves::stepBlendsOnOneClock(r.leaves, copied, bytes, dt)
+            if ((marks & kOneClock) ? leaves::stepBlendsOnOneClock(r.leaves, copied, clocks[i], bytes, dt)
                                     : leaves::stepBlends(r.leaves, copied, bytes, dt)) {
                 target->transformChanged();
                 continue;
@@ -258,19 +264,20 @@ void ActionManager::pass(size_t fresh, float dt) {
         }
         stepTree(i, dt);
         entries = running_.data();  // the step may have run more actions
+        clocks = clocks_.data();
     }
 }
 
 void ActionManager::stepTree(size_t i, float dt) {
     Action* action = trees_[i].action;
-    returnLeaves(running_[i], *action);
+    returnLeaves(running_[i], clocks_[i], *action);
     action->step(dt);
     Running& r = running_[i];  // looked up again: the step may have run more actions
     if (r.target & kRemoved) return;
     if (action->isDone())
         retire(i);
     else
-        copyLeaves(r, *action);
+        copyLeaves(r, clocks_[i], *action);
 }
 
 void ActionManager::sweep() {
@@ -284,12 +291,14 @@ void ActionManager::sweep() {
         if (kept != i) {
             running_[kept] = running_[i];
             trees_[kept] = trees_[i];
+            clocks_[kept] = clocks_[i];
             trees_[kept].action->slot_ = uint32_t(kept);
         }
         ++kept;
     }
     running_.erase(running_.begin() + long(kept), running_.end());
     trees_.erase(trees_.begin() + long(kept), trees_.end());
+    clocks_.erase(clocks_.begin() + long(kept), clocks_.end());
     retired_ = 0;
 }
 
