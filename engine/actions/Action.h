@@ -61,9 +61,6 @@ public:
     void setTag(int tag) { tag_ = tag; }
     int tag() const { return tag_; }
 
-    // The bytes of the block a step reads: this header and the records.
-    size_t steppedBytes() const;
-
 private:
     friend class ActionManager;
     friend struct ActionRecords;
@@ -248,11 +245,9 @@ private:
     // Beside each entry, the clock of blends on one clock (unread otherwise).
     std::vector<double, LineAllocator<double>> clocks_;
     // Beside each entry, what only a tree's own step and the sweep read: the
-    // action (owned; destroyed by the sweep) and the lines of its block that
-    // its step reads, from the first.
+    // action (owned; destroyed by the sweep).
     struct Tree {
         Action* action;
-        uint32_t lines;
     };
     std::vector<Tree> trees_;
     // Actions run during the frame being ticked first advance in the next.
@@ -265,8 +260,7 @@ private:
     // Puts the copies' clocks back into the tree, before the tree is stepped.
     static void returnLeaves(Running& r, double clock, Action& action);
     static void copyBlend(const RecordHead& leaf, Node& target, leaves::BlendCopy& b);
-    // Steps the actions before `fresh`, asking for what they read ahead or not.
-    template <bool kAskAhead>
+    // Steps the actions before `fresh`.
     void pass(size_t fresh, float dt);
     // The step of the action at i by its tree, and what follows from it.
     [[gnu::noinline]] void stepTree(size_t i, float dt);

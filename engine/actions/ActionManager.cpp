@@ -9,18 +9,14 @@ namespace engine {
 
 namespace {
 
-// How far ahead of the action it steps the tick asks for the memory of the next ones.
+// How far ahead of the action it steps the pass asks for the target of the
+// next ones. The machine's own prefetching keeps up with the entries and the
+// clocks beside them, which it streams through, but not with the targets it
+// writes, a node's first line every few hundred bytes (measured: asking for
+// entries and trees ahead as well costs more than it gains, at every size).
 constexpr size_t kPrefetchAhead = 16;
-// Fewer running actions than this, with their targets, stay in the shared
-// cache from frame to frame, where the machine's own prefetching keeps up
-// with the pass and asking for them ahead only costs (measured: 0.4 ns an
-// action slower at 10 000, even at 20 000, faster from 40 000 on).
-constexpr size_t kPrefetchFrom = 16384;
 // The sweep reads the action of each entry it keeps or destroys.
 constexpr size_t kSweepAhead = 16;
-constexpr unsigned kCacheLine = 64;
-// A large tree's step reads only the records on its way; its first lines are asked for.
-constexpr size_t kMostLinesAhead = 8;
 
 }  // namespace
 
@@ -38,9 +34,8 @@ Action* ActionManager::add(ActionPtr&& action, Node* target, bool paused) {
     Action** last = &target->firstAction_;
     while (*last) last = &(*last)->nextOfTarget_;
     *last = raw;
-    const auto lines = uint32_t(std::min<size_t>(kMostLinesAhead, (raw->steppedBytes() + kCacheLine - 1) / kCacheLine));
     running_.push_back({reinterpret_cast<uintptr_t>(target) | (target->actionsHeld_ ? kHeld : 0), {}});
-    trees_.push_back({raw, lines});
+    trees_.push_back({raw});
     clocks_.push_back(0);
     ++live_;
     raw->start(target);
@@ -215,38 +210,18 @@ void ActionManager::tick(float dt) {
     // more actions (appended, fresh, not reached) or stop any action, this
     // one included (marked, destroyed in the sweep).
     const size_t fresh = fresh_.beginTick(running_.size());
-    if (fresh >= kPrefetchFrom)
-        pass<true>(fresh, dt);
-    else
-        pass<false>(fresh, dt);
+    pass(fresh, dt);
     if (retired_) sweep();
 }
 
-template <bool kAskAhead>
 void ActionManager::pass(size_t fresh, float dt) {
     Running* entries = running_.data();
     double* clocks = clocks_.data();
     for (size_t i = 0; i < fresh; ++i) {
-        // Asked for in two stages: an entry's lines further ahead, then for
-        // an entry nearer (its lines in memory by then) what its step reads
-        // beyond them: the target it writes, and the first lines of its
-        // tree's block when the tree steps itself or its first copy finishes
-        // in this step; nothing beyond the entry for one on hold or removed.
-        if (kAskAhead && i + 2 * kPrefetchAhead < fresh) {
-            __builtin_prefetch(entries + i + 2 * kPrefetchAhead, 1);
-            __builtin_prefetch(reinterpret_cast<const char*>(entries + i + 2 * kPrefetchAhead + 1) - 1, 1);
-        }
-        if (kAskAhead && i + kPrefetchAhead < fresh && !(entries[i + kPrefetchAhead].target & kOff)) {
-            const Running& ahead = entries[i + kPrefetchAhead];
-            __builtin_prefetch(ahead.node(), 1);
-            const LeafCopy& first = ahead.leaves[0];
-            const double elapsed = (ahead.target & kOneClock) ? clocks[i + kPrefetchAhead] : leaves::elapsedOf(first);
-            if (!ahead.copied() || leaves::finishes(leaves::headOf(first).duration, elapsed + dt)) {
-                const Tree& tree = trees_[i + kPrefetchAhead];
-                const char* block = reinterpret_cast<const char*>(tree.action);
-                for (uint32_t line = 0; line < tree.lines; ++line) __builtin_prefetch(block + line * kCacheLine);
-            }
-        }
+        // The node an entry further on writes (one on hold or removed too:
+        // asking costs less than the test, and asking for memory gone is harmless).
+        if (i + kPrefetchAhead < fresh)
+            __builtin_prefetch(reinterpret_cast<const char*>(entries[i + kPrefetchAhead].target & ~kMarks), 1);
         Running& r = entries[i];
         const uintptr_t marks = r.target & kMarks;
         if (marks & kOff) continue;
