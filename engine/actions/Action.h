@@ -61,9 +61,6 @@ public:
     void setTag(int tag) { tag_ = tag; }
     int tag() const { return tag_; }
 
-    // The bytes of the block a step reads: this header and the records.
-    size_t steppedBytes() const;
-
 private:
     friend class ActionManager;
     friend struct ActionRecords;
@@ -222,13 +219,17 @@ private:
     // of them in order, so what counts is the bytes it streams, 104 an entry
     // rather than 128.
     // A node starts on a line, so the target's address leaves six low bits
-    // for the marks: how many leaves are copied, whether they blend, and
-    // whether the action is off (removed, or its target on hold).
+    // for the marks: how many leaves are copied, whether they blend (and on
+    // one clock), and whether the action is off (removed, or its target on hold).
     static constexpr unsigned kCopiedLeaves = 3;
     static constexpr uintptr_t kCopiedMask = 3;  // 0: the tree steps itself
     static constexpr uintptr_t kBlends = 4;      // the copies are blends of the target's geometry
     static constexpr uintptr_t kRemoved = 8;
     static constexpr uintptr_t kHeld = 16;  // its target is on hold
+    // The blends' clocks are one: every copy had the same duration and the
+    // same elapsed time, so one clock, summed and divided once, stands for
+    // them all; it waits in clocks_, so the pass only reads such an entry.
+    static constexpr uintptr_t kOneClock = 32;
     static constexpr uintptr_t kOff = kRemoved | kHeld;
     static constexpr uintptr_t kMarks = 63;
     struct Running {
@@ -241,12 +242,12 @@ private:
     static_assert(sizeof(Running) == 8 + kCopiedLeaves * sizeof(LeafCopy));
     static void hold(Running& r, bool on) { r.mark(kHeld, on); }
     std::vector<Running, LineAllocator<Running>> running_;
+    // Beside each entry, the clock of blends on one clock (unread otherwise).
+    std::vector<double, LineAllocator<double>> clocks_;
     // Beside each entry, what only a tree's own step and the sweep read: the
-    // action (owned; destroyed by the sweep) and the lines of its block that
-    // its step reads, from the first.
+    // action (owned; destroyed by the sweep).
     struct Tree {
         Action* action;
-        uint32_t lines;
     };
     std::vector<Tree> trees_;
     // Actions run during the frame being ticked first advance in the next.
@@ -255,12 +256,11 @@ private:
     size_t retired_ = 0;
     void retire(size_t i, bool stop = true);
     // Copies the leaves the action runs now into its entry, if they can be.
-    static void copyLeaves(Running& r, Action& action);
+    static void copyLeaves(Running& r, double& clock, Action& action);
     // Puts the copies' clocks back into the tree, before the tree is stepped.
-    static void returnLeaves(Running& r, Action& action);
+    static void returnLeaves(Running& r, double clock, Action& action);
     static void copyBlend(const RecordHead& leaf, Node& target, leaves::BlendCopy& b);
-    // Steps the actions before `fresh`, asking for what they read ahead or not.
-    template <bool kAskAhead>
+    // Steps the actions before `fresh`.
     void pass(size_t fresh, float dt);
     // The step of the action at i by its tree, and what follows from it.
     [[gnu::noinline]] void stepTree(size_t i, float dt);

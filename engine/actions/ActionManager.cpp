@@ -9,18 +9,14 @@ namespace engine {
 
 namespace {
 
-// How far ahead of the action it steps the tick asks for the memory of the next ones.
+// How far ahead of the action it steps the pass asks for the target of the
+// next ones. The machine's own prefetching keeps up with the entries and the
+// clocks beside them, which it streams through, but not with the targets it
+// writes, a node's first line every few hundred bytes (measured: asking for
+// entries and trees ahead as well costs more than it gains, at every size).
 constexpr size_t kPrefetchAhead = 16;
-// Fewer running actions than this, with their targets, stay in the shared
-// cache from frame to frame, where the machine's own prefetching keeps up
-// with the pass and asking for them ahead only costs (measured: 0.4 ns an
-// action slower at 10 000, even at 20 000, faster from 40 000 on).
-constexpr size_t kPrefetchFrom = 16384;
 // The sweep reads the action of each entry it keeps or destroys.
 constexpr size_t kSweepAhead = 16;
-constexpr unsigned kCacheLine = 64;
-// A large tree's step reads only the records on its way; its first lines are asked for.
-constexpr size_t kMostLinesAhead = 8;
 
 }  // namespace
 
@@ -38,13 +34,13 @@ Action* ActionManager::add(ActionPtr&& action, Node* target, bool paused) {
     Action** last = &target->firstAction_;
     while (*last) last = &(*last)->nextOfTarget_;
     *last = raw;
-    const auto lines = uint32_t(std::min<size_t>(kMostLinesAhead, (raw->steppedBytes() + kCacheLine - 1) / kCacheLine));
     running_.push_back({reinterpret_cast<uintptr_t>(target) | (target->actionsHeld_ ? kHeld : 0), {}});
-    trees_.push_back({raw, lines});
+    trees_.push_back({raw});
+    clocks_.push_back(0);
     ++live_;
     raw->start(target);
     // A callback cannot run in start, so the entry is still where it was put.
-    copyLeaves(running_[slot], *raw);
+    copyLeaves(running_[slot], clocks_[slot], *raw);
     return raw;
 }
 
@@ -126,8 +122,8 @@ void ActionManager::pauseTarget(Node* target) { hold(target, true); }
 
 void ActionManager::resumeTarget(Node* target) { hold(target, false); }
 
-void ActionManager::copyLeaves(Running& r, Action& action) {
-    r.target &= ~(kCopiedMask | kBlends);
+void ActionManager::copyLeaves(Running& r, double& clock, Action& action) {
+    r.target &= ~(kCopiedMask | kBlends | kOneClock);
     const unsigned n = ActionRecords::runningCount(action);
     static_assert(kCopiedLeaves == 3);  // stepCopies takes 1 to 3
     if (n == 0 || n > kCopiedLeaves) return;
@@ -149,7 +145,9 @@ void ActionManager::copyLeaves(Running& r, Action& action) {
         else
             std::memcpy(r.leaves[k].bytes, &leaf, ActionRecords::wordsOf(leaf.kind) * ActionRecords::kWord);
     }
-    r.target |= n | (blends ? kBlends : 0);
+    const bool oneClock = blends && n > 1 && leaves::oneClock(r.leaves, n);
+    if (oneClock) clock = leaves::blendOf(r.leaves[0]).elapsed;
+    r.target |= n | (blends ? kBlends : 0) | (oneClock ? kOneClock : 0);
 }
 
 // The blend of a move, scale, skew or rotation record: its values and where
@@ -193,14 +191,16 @@ void ActionManager::copyBlend(const RecordHead& leaf, Node& target, leaves::Blen
 }
 
 // The copies were made from the leaves the tree noted as running, and the
-// tree has not been stepped since.
-void ActionManager::returnLeaves(Running& r, Action& action) {
+// tree has not been stepped since. Blends on one clock keep it apart.
+void ActionManager::returnLeaves(Running& r, double clock, Action& action) {
     const uint32_t* running = ActionRecords::running(action);
     const bool blends = r.target & kBlends;
+    const bool oneClock = r.target & kOneClock;
     for (unsigned k = 0; k < r.copied(); ++k)
-        ActionRecords::at<ClockRecord>(action, running[k]).elapsed =
-            blends ? leaves::blendOf(r.leaves[k]).elapsed : leaves::elapsedOf(r.leaves[k]);
-    r.target &= ~(kCopiedMask | kBlends);
+        ActionRecords::at<ClockRecord>(action, running[k]).elapsed = oneClock ? clock
+                                                                     : blends ? leaves::blendOf(r.leaves[k]).elapsed
+                                                                              : leaves::elapsedOf(r.leaves[k]);
+    r.target &= ~(kCopiedMask | kBlends | kOneClock);
 }
 
 void ActionManager::beginFrame() { fresh_.beginFrame(running_.size()); }
@@ -210,43 +210,27 @@ void ActionManager::tick(float dt) {
     // more actions (appended, fresh, not reached) or stop any action, this
     // one included (marked, destroyed in the sweep).
     const size_t fresh = fresh_.beginTick(running_.size());
-    if (fresh >= kPrefetchFrom)
-        pass<true>(fresh, dt);
-    else
-        pass<false>(fresh, dt);
+    pass(fresh, dt);
     if (retired_) sweep();
 }
 
-template <bool kAskAhead>
 void ActionManager::pass(size_t fresh, float dt) {
     Running* entries = running_.data();
+    double* clocks = clocks_.data();
     for (size_t i = 0; i < fresh; ++i) {
-        // Asked for in two stages: an entry's lines further ahead, then for
-        // an entry nearer (its lines in memory by then) what its step reads
-        // beyond them: the target it writes, and the first lines of its
-        // tree's block when the tree steps itself or its first copy finishes
-        // in this step; nothing beyond the entry for one on hold or removed.
-        if (kAskAhead && i + 2 * kPrefetchAhead < fresh) {
-            __builtin_prefetch(entries + i + 2 * kPrefetchAhead, 1);
-            __builtin_prefetch(reinterpret_cast<const char*>(entries + i + 2 * kPrefetchAhead + 1) - 1, 1);
-        }
-        if (kAskAhead && i + kPrefetchAhead < fresh && !(entries[i + kPrefetchAhead].target & kOff)) {
-            const Running& ahead = entries[i + kPrefetchAhead];
-            __builtin_prefetch(ahead.node(), 1);
-            const LeafCopy& first = ahead.leaves[0];
-            if (!ahead.copied() || leaves::finishes(leaves::headOf(first).duration, leaves::elapsedOf(first) + dt)) {
-                const Tree& tree = trees_[i + kPrefetchAhead];
-                const char* block = reinterpret_cast<const char*>(tree.action);
-                for (uint32_t line = 0; line < tree.lines; ++line) __builtin_prefetch(block + line * kCacheLine);
-            }
-        }
+        // The node an entry further on writes (one on hold or removed too:
+        // asking costs less than the test, and asking for memory gone is harmless).
+        if (i + kPrefetchAhead < fresh)
+            __builtin_prefetch(reinterpret_cast<const char*>(entries[i + kPrefetchAhead].target & ~kMarks), 1);
         Running& r = entries[i];
         const uintptr_t marks = r.target & kMarks;
         if (marks & kOff) continue;
         const unsigned copied = unsigned(marks & kCopiedMask);
         if (marks & kBlends) {
             Node* target = r.node();
-            if (leaves::stepBlends(r.leaves, copied, reinterpret_cast<std::byte*>(target), dt)) {
+            auto* bytes = reinterpret_cast<std::byte*>(target);
+            if ((marks & kOneClock) ? leaves::stepBlendsOnOneClock(r.leaves, copied, clocks[i], bytes, dt)
+                                    : leaves::stepBlends(r.leaves, copied, bytes, dt)) {
                 target->transformChanged();
                 continue;
             }
@@ -255,19 +239,20 @@ void ActionManager::pass(size_t fresh, float dt) {
         }
         stepTree(i, dt);
         entries = running_.data();  // the step may have run more actions
+        clocks = clocks_.data();
     }
 }
 
 void ActionManager::stepTree(size_t i, float dt) {
     Action* action = trees_[i].action;
-    returnLeaves(running_[i], *action);
+    returnLeaves(running_[i], clocks_[i], *action);
     action->step(dt);
     Running& r = running_[i];  // looked up again: the step may have run more actions
     if (r.target & kRemoved) return;
     if (action->isDone())
         retire(i);
     else
-        copyLeaves(r, *action);
+        copyLeaves(r, clocks_[i], *action);
 }
 
 void ActionManager::sweep() {
@@ -281,12 +266,14 @@ void ActionManager::sweep() {
         if (kept != i) {
             running_[kept] = running_[i];
             trees_[kept] = trees_[i];
+            clocks_[kept] = clocks_[i];
             trees_[kept].action->slot_ = uint32_t(kept);
         }
         ++kept;
     }
     running_.erase(running_.begin() + long(kept), running_.end());
     trees_.erase(trees_.begin() + long(kept), trees_.end());
+    clocks_.erase(clocks_.begin() + long(kept), clocks_.end());
     retired_ = 0;
 }
 

@@ -647,8 +647,6 @@ ActionPtr Action::clone() const {
 
 float Action::duration() const { return ActionRecords::head(*this, 0).duration; }
 
-size_t Action::steppedBytes() const { return ActionRecords::kHeader + size_t(words_) * ActionRecords::kWord; }
-
 void Action::start(Node* target) {
     target_ = target;
     const Run run(*this);

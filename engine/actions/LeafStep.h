@@ -204,6 +204,7 @@ static_assert(offsetof(BlendCopy, duration) == 4 && offsetof(BlendCopy, elapsed)
 constexpr float kBlendLongest = 32;
 
 inline BlendCopy& blendOf(LeafCopy& leaf) { return *reinterpret_cast<BlendCopy*>(leaf.bytes); }
+inline const BlendCopy& blendOf(const LeafCopy& leaf) { return *reinterpret_cast<const BlendCopy*>(leaf.bytes); }
 
 // Whether a leaf of this kind blends geometry floats alone.
 inline bool blends(RecordKind kind) {
@@ -232,6 +233,50 @@ template <unsigned kCount>
         std::memcpy(target + b.at[1], &v1, sizeof v1);
     }
     return true;
+}
+
+// Whether the blends' clocks are one: the same duration and the same elapsed
+// time, bit for bit, so every step gives them the same sum, the same finish
+// and the same t.
+inline bool oneClock(const LeafCopy* leaves, unsigned n) {
+    const BlendCopy& first = blendOf(leaves[0]);
+    for (unsigned k = 1; k < n; ++k) {
+        const BlendCopy& b = blendOf(leaves[k]);
+        if (std::memcmp(&b.duration, &first.duration, sizeof b.duration) != 0 ||
+            std::memcmp(&b.elapsed, &first.elapsed, sizeof b.elapsed) != 0)
+            return false;
+    }
+    return true;
+}
+
+// stepBlends for blends on one clock, kept apart from the copies (`elapsed`)
+// with the first copy's duration: summed and divided once, for them all.
+template <unsigned kCount>
+[[gnu::always_inline]] inline bool stepBlendsOnOneClock(const LeafCopy* leaves, double& clock, std::byte* target,
+                                                        float dt) {
+    const float duration = blendOf(leaves[0]).duration;
+    const double elapsed = clock + dt;
+    if (elapsed + kTimeEpsilon >= duration) return false;
+    const float t = float(elapsed / duration);
+    clock = elapsed;
+    for (unsigned k = 0; k < kCount; ++k) {
+        const BlendCopy& b = blendOf(leaves[k]);
+        const float v0 = b.from[0] + b.delta[0] * t;
+        const float v1 = b.from[1] + b.delta[1] * t;
+        std::memcpy(target + b.at[0], &v0, sizeof v0);
+        std::memcpy(target + b.at[1], &v1, sizeof v1);
+    }
+    return true;
+}
+
+[[gnu::always_inline]] inline bool stepBlendsOnOneClock(const LeafCopy* leaves, unsigned n, double& clock,
+                                                        std::byte* target, float dt) {
+    switch (n) {
+        case 1: return stepBlendsOnOneClock<1>(leaves, clock, target, dt);
+        case 2: return stepBlendsOnOneClock<2>(leaves, clock, target, dt);
+        case 3: return stepBlendsOnOneClock<3>(leaves, clock, target, dt);
+    }
+    return false;
 }
 
 [[gnu::always_inline]] inline bool stepBlends(LeafCopy* leaves, unsigned n, std::byte* target, float dt) {

@@ -394,6 +394,21 @@ TEST_F(ActionTest, ThePassGivesWhatEachTreesOwnStepGives) {
                                         sequence(scaleTo(0.45f, 1.3f), scaleTo(0.45f, 1.0f)),
                                         sequence(rotateTo(0.6f, 35), skewTo(0.6f, 3, 1))));
          }},
+        {"three of one length at once, for ever",
+         [] {
+             return repeatForever(spawn(sequence(moveBy(0.5f, {40, 3}), moveBy(0.5f, {-40, -3})),
+                                        sequence(scaleTo(0.5f, 1.3f), scaleTo(0.5f, 1.0f)),
+                                        sequence(rotateTo(0.5f, 35), skewTo(0.5f, 3, 1))));
+         }},
+        {"two of one length, then one goes on alone",
+         [] {
+             return spawn(moveBy(0.5f, {13, 7}), scaleTo(0.5f, 1.2f), rotateBy(0.8f, 40));
+         }},
+        {"one length, clocks apart",
+         [] {
+             return spawn(sequence(moveBy(0.6f, {13, 7}), moveBy(0.6f, {-13, -7})),
+                          sequence(scaleTo(0.25f, 1.2f), scaleTo(0.6f, 0.8f), scaleTo(0.6f, 1)));
+         }},
         {"a move beside a fade",
          [] {
              return spawn(moveBy(0.8f, {13, 7}), fadeTo(0.5f, 30));
