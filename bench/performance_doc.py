@@ -85,18 +85,21 @@ def measured(results, rounds):
              "rotation to 5 degrees and back, 1.5 s each way, and holds a one-shot timer of 1 to 2 s that arms itself "
              "again. Time per sprite per frame, in ns. Tiara: bench/StormBench.cpp, its frame step alone and with the "
              "render-queue walk. Loop: the same storm written by hand in C++ on flat arrays, with the engine's "
-             "arithmetic (bench/peer/LoopStorm.cpp). Godot 3 (bench/peer/storm.gd): a Tween node per sprite, an "
+             "arithmetic (bench/peer/LoopStorm.cpp), the three motions (of one length, started together) on one "
+             "clock, the fastest way to write it; beside it the same loop with a clock for each motion. Godot 3 (bench/peer/storm.gd): a Tween node per sprite, an "
              "AnimationPlayer per sprite, and one script loop setting every sprite's position, scale and rotation.", "",
-             "| N | Tiara update | Tiara update + render queue | loop | Godot tween | Godot animation | Godot script loop |",
-             "|---|---|---|---|---|---|---|"]
+             "| N | Tiara update | Tiara update + render queue | loop | loop, a clock each | Godot tween | Godot animation "
+             "| Godot script loop |",
+             "|---|---|---|---|---|---|---|---|"]
     figures = {}
     for n in (1000, 10000, 100000):
         u = per_sprite(f"sprite_storm/{n}")
         q = per_sprite(f"sprite_storm_queue/{n}")
         l = per_sprite(f"loop_storm/{n}")
+        each = per_sprite(f"loop_storm_clock_each/{n}")
         g = {w: med(peer[(w, n)]) if (w, n) in peer else None for w in ways}
         figures[n] = (u, l, g)
-        lines.append(f"| {n:,} | {cell(u)} | {cell(q)} | {cell(l)} | ".replace(",", " ")
+        lines.append(f"| {n:,} | {cell(u)} | {cell(q)} | {cell(l)} | {cell(each)} | ".replace(",", " ")
                      + " | ".join(cell(g[w], 0) for w in ways) + " |")
     lines += ["", "| N | Tiara / loop | fastest Godot / Tiara | Godot tween / Tiara |", "|---|---|---|---|"]
     for n, (u, l, g) in figures.items():

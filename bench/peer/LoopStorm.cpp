@@ -5,8 +5,14 @@
 // 2 s that arms itself again, with the engine's arithmetic: elapsed time in
 // double, t = elapsed / duration, a linear blend in float, the end value
 // exactly on finishing and the leftover carried into the way back.
+// The three motions are of one length and start together, so the fastest
+// hand-written way keeps one clock for them and divides once (the engine's
+// pass does the same for such blends); the way with a clock for each motion
+// is kept beside it.
 //
-//   loop_storm/N   one frame of N sprites; "per_sprite" is its time over N
+//   loop_storm/N              one frame of N sprites, the motions on one clock;
+//                             "per_sprite" is its time over N
+//   loop_storm_clock_each/N   the same, a clock for each motion
 
 #include <benchmark/benchmark.h>
 
@@ -81,18 +87,82 @@ struct Storm {
             g.rotation = advance(rotate[i], dt);
             g.dirty = true;
         }
-        for (size_t i = 0; i < n; ++i) {
-            timerElapsed[i] += dt;
-            if (timerElapsed[i] + kTimeEpsilon >= timerDelay[i]) {
-                timerElapsed[i] = 0;  // armed again
+        timers(timerElapsed, timerDelay, firings, dt);
+    }
+
+    // Each sprite's one-shot: fires, counts and arms itself again.
+    static void timers(std::vector<double>& elapsed, const std::vector<float>& delay, std::vector<unsigned>& firings,
+                       float dt) {
+        for (size_t i = 0; i < elapsed.size(); ++i) {
+            elapsed[i] += dt;
+            if (elapsed[i] + kTimeEpsilon >= delay[i]) {
+                elapsed[i] = 0;  // armed again
                 ++firings[i];
             }
         }
     }
 };
 
-void LoopStorm(benchmark::State& state) {
-    Storm storm(int(state.range(0)));
+// The same storm with the three motions on one clock: the ends of each
+// motion's ways, and one elapsed time and way for all three.
+struct OneClockStorm {
+    struct Ends {
+        float from[2], to[2];  // [0] there, [1] back
+        float at(int way, float t) const { return from[way] + (to[way] - from[way]) * t; }
+    };
+    std::vector<Geometry> geometry;
+    std::vector<Ends> moveX, scale, rotate;
+    std::vector<double> elapsed;
+    std::vector<int> way;
+    std::vector<double> timerElapsed;
+    std::vector<float> timerDelay;
+    std::vector<unsigned> firings;
+
+    explicit OneClockStorm(int n) {
+        const Storm storm(n);
+        geometry = storm.geometry;
+        timerElapsed = storm.timerElapsed;
+        timerDelay = storm.timerDelay;
+        firings = storm.firings;
+        for (size_t i = 0; i < size_t(n); ++i) {
+            moveX.push_back(ends(storm.moveX[i]));
+            scale.push_back(ends(storm.scale[i]));
+            rotate.push_back(ends(storm.rotate[i]));
+        }
+        elapsed.assign(size_t(n), 0);
+        way.assign(size_t(n), 0);
+    }
+    static Ends ends(const Motion& m) { return {{m.from[0], m.from[1]}, {m.to[0], m.to[1]}}; }
+
+    void frame(float dt) {
+        const size_t n = geometry.size();
+        for (size_t i = 0; i < n; ++i) {
+            Geometry& g = geometry[i];
+            double& e = elapsed[i];
+            const int w = way[i];
+            e += dt;
+            if (e + kTimeEpsilon >= kWay) {
+                g.x = moveX[i].to[w];
+                g.scaleX = g.scaleY = scale[i].to[w];
+                g.rotation = rotate[i].to[w];
+                e = e - kWay;  // the leftover goes on to the way back
+                if (e < 0) e = 0;
+                way[i] = w ^ 1;
+            } else {
+                const float t = float(e / kWay);
+                g.x = moveX[i].at(w, t);
+                g.scaleX = g.scaleY = scale[i].at(w, t);
+                g.rotation = rotate[i].at(w, t);
+            }
+            g.dirty = true;
+        }
+        Storm::timers(timerElapsed, timerDelay, firings, dt);
+    }
+};
+
+template <class S>
+void runStorm(benchmark::State& state) {
+    S storm(int(state.range(0)));
     for (int i = 0; i < 150; ++i) storm.frame(kFrame);
     for (auto _ : state) {
         storm.frame(kFrame);
@@ -101,6 +171,17 @@ void LoopStorm(benchmark::State& state) {
     state.counters["per_sprite"] = benchmark::Counter(
         double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(LoopStorm)->Name("loop_storm")->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(runStorm<OneClockStorm>)
+    ->Name("loop_storm")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(runStorm<Storm>)
+    ->Name("loop_storm_clock_each")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
