@@ -214,6 +214,14 @@ inline bool blends(RecordKind kind) {
 
 // stepCopies for blends: the same clocks, the same values; the caller marks
 // the target's transform changed.
+// A blend's two floats at t, written into its target's geometry.
+[[gnu::always_inline]] inline void writeBlend(const BlendCopy& b, float t, std::byte* target) {
+    const float v0 = b.from[0] + b.delta[0] * t;
+    const float v1 = b.from[1] + b.delta[1] * t;
+    std::memcpy(target + b.at[0], &v0, sizeof v0);
+    std::memcpy(target + b.at[1], &v1, sizeof v1);
+}
+
 template <unsigned kCount>
 [[gnu::always_inline]] inline bool stepBlends(LeafCopy* leaves, std::byte* target, float dt) {
     double elapsed[kCount];
@@ -227,10 +235,7 @@ template <unsigned kCount>
     for (unsigned k = 0; k < kCount; ++k) {
         BlendCopy& b = blendOf(leaves[k]);
         b.elapsed = elapsed[k];
-        const float v0 = b.from[0] + b.delta[0] * t[k];
-        const float v1 = b.from[1] + b.delta[1] * t[k];
-        std::memcpy(target + b.at[0], &v0, sizeof v0);
-        std::memcpy(target + b.at[1], &v1, sizeof v1);
+        writeBlend(b, t[k], target);
     }
     return true;
 }
@@ -259,13 +264,7 @@ template <unsigned kCount>
     if (elapsed + kTimeEpsilon >= duration) return false;
     const float t = float(elapsed / duration);
     clock = elapsed;
-    for (unsigned k = 0; k < kCount; ++k) {
-        const BlendCopy& b = blendOf(leaves[k]);
-        const float v0 = b.from[0] + b.delta[0] * t;
-        const float v1 = b.from[1] + b.delta[1] * t;
-        std::memcpy(target + b.at[0], &v0, sizeof v0);
-        std::memcpy(target + b.at[1], &v1, sizeof v1);
-    }
+    for (unsigned k = 0; k < kCount; ++k) writeBlend(blendOf(leaves[k]), t, target);
     return true;
 }
 

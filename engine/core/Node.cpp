@@ -10,15 +10,9 @@
 #include <typeinfo>
 #include <unordered_set>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TIARA_NODES_FROM_HEAP 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define TIARA_NODES_FROM_HEAP 1
-#endif
-#ifdef TIARA_NODES_FROM_HEAP
+#include "core/AddressSanitizer.h"
+
+#ifdef TIARA_ADDRESS_SANITIZER
 constexpr bool kNodesFromHeap = true;
 #else
 constexpr bool kNodesFromHeap = false;

@@ -6,15 +6,8 @@
 
 #include "core/Node.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TIARA_POISON_CELLS 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define TIARA_POISON_CELLS 1
-#endif
-#ifdef TIARA_POISON_CELLS
+#include "core/AddressSanitizer.h"
+#ifdef TIARA_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -49,7 +42,7 @@ Scheduler::Timer* Scheduler::makeTimer(Node* target, TimerKey key, std::function
                 ::operator new(kCellBytes << kCellsPerChunkBits, std::align_val_t(kCellBytes))));
     }
     Timer* t = timerIn(cell);
-#ifdef TIARA_POISON_CELLS
+#ifdef TIARA_ADDRESS_SANITIZER
     ASAN_UNPOISON_MEMORY_REGION(t, kCellBytes);
 #endif
     return new (t) Timer{target, key, std::move(fn), 0, cell};
@@ -58,7 +51,7 @@ Scheduler::Timer* Scheduler::makeTimer(Node* target, TimerKey key, std::function
 void Scheduler::destroyTimer(Timer* t) {
     const uint32_t cell = t->cell;
     t->~Timer();
-#ifdef TIARA_POISON_CELLS
+#ifdef TIARA_ADDRESS_SANITIZER
     ASAN_POISON_MEMORY_REGION(t, kCellBytes);
 #endif
     freeCells_.push_back(cell);

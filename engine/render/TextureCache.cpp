@@ -432,9 +432,7 @@ void TextureCache::assemble(AtlasPage* page, bool withHalfSize) {
                 pageBytesHeld += rgba.size();
                 pixels->single = std::move(rgba);
             } else if (ok) {
-                PagePiece piece = framedPiece(rgba.data(), w, h, x, y, roomWidth, roomHeight, border, withHalfSize);
-                std::vector<uint8_t>().swap(rgba);
-                pixels->add(std::move(piece));
+                pixels->add(framedPiece(rgba.data(), w, h, x, y, roomWidth, roomHeight, border, withHalfSize));
             }
             std::vector<uint8_t>().swap(rgba);
             decodedBytesHeld -= decoded;
